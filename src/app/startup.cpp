@@ -1,0 +1,3 @@
+#include "app/startup.h"
+
+int LectorMain(int, char**) { return 0; }

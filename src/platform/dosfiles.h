@@ -1,0 +1,43 @@
+// DOS-style files. Names use '\' or '/' as separators and are looked up
+// case-insensitively; a drive letter is resolved through --drive=C:DIR.
+// Every operation returns a DOS error number, 0 for success:
+// 2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+// 100 disk read error, 101 disk write error, 103 file not open,
+// 150-162 critical errors where a host error matches one.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct DosFile {
+  std::FILE* Handle = nullptr;
+  std::string HostPath;
+  bool IsPrinter = false;
+  bool Writable = false;
+};
+
+int DosOpenRead(DosFile& f, const std::string& name);
+int DosOpenReadWrite(DosFile& f, const std::string& name);
+int DosCreate(DosFile& f, const std::string& name);   // create or replace
+int DosOpenAppend(DosFile& f, const std::string& name);
+int DosClose(DosFile& f);
+int DosErase(const std::string& name);
+int DosRead(DosFile& f, void* buffer, uint32_t count, uint32_t* got);  // got may be null: short read is error 100
+int DosWrite(DosFile& f, const void* buffer, uint32_t count);
+int DosReadByte(DosFile& f, uint8_t& value);
+int DosReadWord(DosFile& f, int16_t& value);          // little-endian
+int DosWriteWord(DosFile& f, int16_t value);
+int DosReadLine(DosFile& f, std::string& line, bool& atEnd);  // text files: CR LF or LF
+int DosWriteText(DosFile& f, const std::string& text);
+int DosFileSize(DosFile& f, int32_t& size);
+int DosSeek(DosFile& f, int32_t position);
+int DosFilePos(DosFile& f, int32_t& position);
+bool DosEof(DosFile& f);
+bool DosFileExists(const std::string& name);          // find first
+int32_t DosDiskFree(int drive);                       // 0 current, 1 = A; -1 no such drive
+int DosMakeDir(const std::string& name);
+
+// The host path a DOS name resolves to ("" when its directory does not exist).
+std::string DosResolve(const std::string& name);
+// Joins a directory (with or without a trailing '\') and a name.
+std::string DosJoin(const std::string& dir, const std::string& name);

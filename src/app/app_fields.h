@@ -1,4 +1,5 @@
 // ProgramState fields of the application shell (start-up, main loop, intro).
+// Arrays that the reader numbers from 1 keep slot 0 unused.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,9 +25,9 @@ struct AppFields {
   bool SoundEnabled = true;
   bool KeepMusic = false;
   uint16_t IdleSeconds = 300;
-  std::string ProgramDirectory;
-  std::string StartDirectory;
-  std::string NotesDirectory;
+  std::string ProgramDirectory;   // at most 67 characters
+  std::string StartDirectory;     // at most 80
+  std::string NotesDirectory;     // at most 80
   std::string ContentFileName = "13.cpz";
   uint8_t SavedTextAttribute = 7;
   int16_t StartRow = 1;
@@ -38,12 +39,15 @@ struct AppFields {
   int16_t ListKind = 0;
   int16_t CurrentItem = 0;
   int16_t ItemCount = 0;
-  int16_t ItemTarget = 0;
-  int16_t LastChosenItem = 0;
-  PageNumber PageHistory[64] = {};
-  int16_t HistoryCount = 0;
+  // The page each item leads to is ItemTable.Target (ui/items.h).
+  int16_t LastChosenItem[21] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                1, 1, 1, 1, 1, 1, 1, 1, 1, 1};   // 1..20, per list kind
+  PageNumber PageHistory[65] = {};      // 1..64
+  int16_t HistoryCount = 1;
   int16_t TourIndex = 0;
-  int16_t ZoomMode = 0;
-  int16_t ZoomColumn = 0;
-  int16_t ZoomLine = 0;
+  bool ZoomMode = false;
+  int16_t ZoomColumn = 1;
+  int16_t ZoomLine = 1;
+  // Headless runs with --trace: each page shown is written to standard error.
+  bool TracePages = false;
 };

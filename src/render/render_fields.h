@@ -1,17 +1,31 @@
 // ProgramState fields of page rendering.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct RenderFields {
   // Page text interpreter.
   bool PageZoomable = false;
   bool PageInterrupted = false;
-  int16_t ColumnLeft[2] = {};
-  int16_t ColumnWidth = 0;
+  int16_t ColumnLeft = 0;
+  int16_t FirstColumnLeft = 0;
+  uint16_t ColumnWidth = 0;
+  // The 80-character scratch string of captions, file names, headings.
+  std::string WorkString;
+  // Palettes.
+  bool TransitionsOff = false;       // pages cleared with one Bar, no pauses
+  bool SkipNextTransition = false;   // the next page clear makes no transition
   // Header.
   int16_t PageTextTop = 0;
   // Text output.
-  int16_t TextStyle = 0;
+  int16_t TextStyle = 2;
   int16_t TextLineSpacing = 0;
-  int16_t ShadowColour = 0;
+  int16_t ShadowColour = 16;
+  int16_t UserCharMultX = 14;       // user character size of the Small font, over 10
+  int16_t UserCharMultY = 16;
+  // Set by the page interpreter for the line drawer: the page's starting
+  // text style (escape selectors "n", "F") and the top of the line being
+  // drawn (code 6).
+  int16_t PageStartStyle = 2;
+  int16_t CurrentLineTop = 0;
 };

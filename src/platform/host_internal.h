@@ -1,0 +1,63 @@
+// Private seams between the platform's own source files: the clock, the
+// two backends, the audio pull and the text-screen picture. Nothing above
+// src/platform includes this header.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Clock (clock.cpp).
+bool ClockIsVirtual();
+void ClockSetVirtual(bool on);      // headless: time moves only when told
+void ClockAdvance(uint64_t ms);     // virtual clock: moves time, runs the audio pull
+void ClockReset();                  // back to the start of the run (tests)
+
+// The program blocks until input comes (ReadKey with an empty buffer).
+// Headless: the script may let time pass freely; window: waits for events.
+void HostWaitInput();
+
+// Headless audio (audio.cpp): produce the samples for the virtual time up
+// to `nowMs`, and close the WAV output.
+void AudioPullTo(uint64_t nowMs);
+void AudioShutdown();
+
+// Speaker output through its own device (speaker.cpp).
+void SpeakerShutdown();
+
+// Headless mouse bookkeeping (host_headless.cpp): a poll has read the state.
+void HeadlessMouseRead();
+
+// The screen as shown, as 0x00RRGGBB pixels (host_present.cpp).
+struct ShownScreen {
+  int Width = 0, Height = 0;
+  std::vector<uint32_t> Pixels;
+};
+// The text screen at 8x16 cells (8x8 glyph rows doubled), or the graphics
+// framebuffer through the shown colours. `cursorOn` draws the text cursor.
+void RenderShownScreen(ShownScreen& out, bool cursorOn);
+void RenderTextScreen(ShownScreen& out, bool cursorOn);
+void RenderGraphScreen(ShownScreen& out);
+bool WritePngRgb(const std::string& path, const ShownScreen& screen);
+
+// Console (console.cpp): the start-up screen shows the prompt that started
+// the program, the cursor on the line below.
+void ConsoleInitForStart(const std::string& promptLine);
+void ConsoleResetForTests();
+void ConsoleSetEcho(bool on);
+
+// Keyboard (keyboard.cpp).
+void KeyboardReset();
+// Mouse (mouse.cpp).
+void MouseResetForTests();
+int MouseHostButtons();
+
+// Headless script (host_headless.cpp).
+int HeadlessLoadScript(const std::string& text, bool keysForm, std::string& error);
+void HeadlessPump(bool idle);
+void HeadlessReset();
+
+// Window backend (host_window.cpp).
+int WindowStart(std::string& error);
+void WindowStop();
+void WindowPump(bool block);
+void WindowSetTitle(const std::string& utf8);

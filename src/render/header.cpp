@@ -1,0 +1,3 @@
+#include "render/header.h"
+
+void DrawPageHeader(const std::string&) {}

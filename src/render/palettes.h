@@ -1,0 +1,31 @@
+// Palettes, colour schemes, the prompt shade and the page transitions.
+#pragma once
+#include <cstdint>
+
+// The palette register behind each of the 16 colours on a VGA.
+extern const uint8_t PaletteEntryOf[16];
+
+void SetStandardPalette();
+void ResetPagePalette();
+void SetGreyPalette();
+void SetPromptShade();
+void ApplyColourScheme();
+
+// The colour schemes: levels [scheme][colour 0 text, 1 paper][red, green, blue].
+extern int16_t SchemeLevels[4][2][3];
+extern const uint8_t SchemeEntries[2];
+void ResetSchemeLevels();
+
+// Clears the page area (between the header and the button bar) in `colour`
+// with one of the eight transitions.
+void ClearPageArea(int16_t colour);
+// The closing-rectangle fill of transitions 5 to 7.
+void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
+                 int16_t divisor, int16_t colour);
+// A pause of `steps` steps of an empty counting loop on a machine measured at
+// ClockReadsPerSecond: ClockReadsPerSecond steps last 10 ms of real time, so
+// pauses keep the length they had whatever the count. Pumps the window.
+// Nothing while TransitionsOff is set.
+void PauseLoopSteps(uint32_t steps);
+// The transition drawn by the last ClearPageArea (0 to 7), for tests.
+int16_t LastTransitionKind();

@@ -1,0 +1,9 @@
+#include "ui/items.h"
+
+ItemTableType ItemTable;
+int16_t NextItemSlot = 1;
+
+void ClearItemTable() {
+  ItemTable = ItemTableType{};
+  NextItemSlot = 1;
+}

@@ -1,7 +1,88 @@
+// Page display: the record that governs a page, the cleared page area,
+// palette and text style, the header, the page's music and its text.
 #include "app/page_display.h"
 
-void ShowPage(int16_t) {}
-void DisplayPage(int16_t) {}
-void ShowHelpPage() {}
-void ClearPage(int16_t) {}
-int16_t PageRecordOf(int16_t) { return 0; }
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "content/catalogue.h"
+#include "content/messages.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/mouse.h"
+#include "render/header.h"
+#include "render/interpreter.h"
+#include "render/palettes.h"
+#include "render/special.h"
+#include "render/text.h"
+#include "sound/music.h"
+#include "ui/keys.h"
+#include "ui/pointer.h"
+#include "ui/widgets.h"
+
+void ShowPage(int16_t page) {
+  State.ListKind = 0;
+  int16_t record = PageRecordOf(page);
+  if (page == 0) State.ListKind = 2;
+  DisplayPage(record);
+}
+
+void DisplayPage(int16_t record) {
+  // A record number outside the table shows the page with record 0.
+  const PageRecord& rec = PageRecordTable[record >= 0 && record < MaxPageRecords ? record : 0];
+  HidePointer();
+  ClearPage(rec.BackgroundColour == 100 ? State.PageColour
+                                        : static_cast<int16_t>(rec.BackgroundColour));
+  SetStandardPalette();
+  const int16_t savedStyle = State.TextStyle;
+  if (rec.BaseTextStyle < 100) {
+    int16_t style = static_cast<int16_t>(rec.BaseTextStyle);
+    const int low = style & 255;
+    if (State.MaxY <= 200 && low >= 7 && low <= 12) style = 0;
+    SelectTextStyle(style, 0, 0);
+  }
+  State.CurrentScheme = static_cast<int16_t>(rec.ColourScheme);
+  DrawPageHeader(GetMessage(static_cast<int16_t>(rec.TitleMessage)));
+  if (State.CurrentPage == 1000 && State.HistoryCount > 1)
+    DrawCaptionBox(std::string(1, static_cast<char>(216)), State.MaxX,
+                   static_cast<int16_t>(State.MaxY - State.LineHeight - 1), 0, 11, 6, 11, 0, 2, 2);
+  if (State.CurrentPage == 1)
+    DrawBookTitle(static_cast<int16_t>(State.HalfX - 170),
+                  static_cast<int16_t>(State.LineHeight + ScaleY(10)));
+  if (State.CurrentPage == -1) State.ShadowColour = 0;
+  PageMusic(State.CurrentPage);
+  DrawPageText(State.CurrentPage, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
+  SelectTextStyle(savedStyle, 0, 0);
+  ShowPointer();
+}
+
+void ShowHelpPage() {
+  const int16_t savedStyle = State.TextStyle;
+  SelectTextStyle(2, 0, 0);
+  DiscardKeys();
+  const int16_t savedPage = State.CurrentPage;
+  State.CurrentPage = -2;
+  DisplayPage(0);
+  for (;;) {
+    PollMouse();
+    int x = 0, y = 0, buttons = 0;
+    if (State.MousePresent) MouseGetState(x, y, buttons);
+    if (KeyWaiting() || buttons != 0 || HostQuitRequested()) break;
+  }
+  State.CurrentPage = savedPage;
+  SelectTextStyle(savedStyle, 0, 0);
+}
+
+void ClearPage(int16_t colour) {
+  if (State.GraphDriver == VGA && GetGraphMode() != State.GraphMode) {
+    SetUpGraphicsMode(State.GraphMode);
+    State.BarDrawnSet = 0;
+    if (State.MousePresent) PlacePointer();
+  }
+  if (!State.GraphicsReady) {
+    SetUpGraphicsMode(State.GraphMode);
+    if (State.MousePresent) SetUpMouse();
+  }
+  ClearPageArea(colour);
+  State.GraphicsReady = true;
+  SetTextJustify(LeftText, TopText);
+}

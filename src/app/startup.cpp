@@ -1,3 +1,510 @@
+// Start-up, command line and shutdown; the console excursion; the exit
+// handler with its run-time error report; the program's fixed texts.
 #include "app/startup.h"
 
-int LectorMain(int, char**) { return 0; }
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/intro.h"
+#include "app/later_stubs.h"
+#include "app/main_loop.h"
+#include "app/program_state.h"
+#include "content/catalogue.h"
+#include "content/content_error.h"
+#include "content/messages.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/dosfiles.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "render/text.h"
+#include "sound/music.h"
+#include "ui/keys.h"
+#include "ui/button_bar.h"
+#include "ui/pointer.h"
+#include "ui/retry_prompts.h"
+#include "ui/widgets.h"
+
+// ---------------------------------------------------------------------------
+// The fixed texts. Each is kept in the program with every byte complemented
+// and complemented back once, at start. Code page 437 bytes.
+
+namespace {
+
+template <size_t N>
+struct StoredText {
+  uint8_t Bytes[N > 1 ? N - 1 : 1];
+  int Length;
+};
+
+template <size_t N>
+consteval StoredText<N> Scramble(const char (&text)[N]) {
+  StoredText<N> t{};
+  for (size_t i = 0; i + 1 < N; i++) t.Bytes[i] = static_cast<uint8_t>(255 - static_cast<uint8_t>(text[i]));
+  t.Length = static_cast<int>(N - 1);
+  return t;
+}
+
+constexpr auto StoredReportAdvice = Scramble("Anote el n\xA3mero y el lugar, y");
+constexpr auto StoredReportContact = Scramble("cons\xA3ltelos con quien le dio el libro.");
+constexpr auto StoredError = Scramble("Error ");
+constexpr auto StoredSectionRetry = Scramble(" de secci\xA2n. \xA8Reintento?");
+constexpr auto StoredReportEnd = Scramble("Lector no puede seguir.");
+constexpr auto StoredInputOutput = Scramble("(E/S)");
+constexpr auto StoredCannotOpen = Scramble(": no se abre");
+constexpr auto StoredFileWord = Scramble(" archivo");
+constexpr auto StoredContentRetry = Scramble(" del libro. \xA8S/N?");
+constexpr auto StoredDamagedBook = Scramble("El libro est\xA0 da\xA4" "ado o incompleto:");
+constexpr auto StoredPrinter = Scramble(": impresora no lista.");
+
+struct StoredRef {
+  const uint8_t* Bytes;
+  int Length;
+};
+const StoredRef StoredTexts[FixedTextCount] = {
+    {StoredReportAdvice.Bytes, StoredReportAdvice.Length},
+    {StoredReportContact.Bytes, StoredReportContact.Length},
+    {StoredError.Bytes, StoredError.Length},
+    {StoredSectionRetry.Bytes, StoredSectionRetry.Length},
+    {StoredReportEnd.Bytes, StoredReportEnd.Length},
+    {StoredInputOutput.Bytes, StoredInputOutput.Length},
+    {StoredCannotOpen.Bytes, StoredCannotOpen.Length},
+    {StoredFileWord.Bytes, StoredFileWord.Length},
+    {StoredContentRetry.Bytes, StoredContentRetry.Length},
+    {StoredDamagedBook.Bytes, StoredDamagedBook.Length},
+    {StoredPrinter.Bytes, StoredPrinter.Length},
+};
+
+std::string FixedTexts[FixedTextCount];
+
+// The exit handler that was installed before ours.
+ExitHandlerProc PreviousExitHandler = nullptr;
+bool HandlerInstalled = false;
+
+// Places of run-time errors raised here: segment 1 is this module, the
+// offset the start-up step.
+constexpr uint32_t StartUpPlace(uint16_t step) { return (0x0001u << 16) | step; }
+
+// Cursor placement that ignores a position off the text screen.
+void PlaceCursor(int column, int row) {
+  if (column < 1 || row < 1 || column > ConsoleColumns() || row > 25) return;
+  GotoXY(column, row);
+}
+
+std::string Hex4(uint16_t v) {
+  char s[8];
+  std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(v));
+  return s;
+}
+
+// Upper case of the letters a-z only.
+std::string UpperCaseLetters(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The integer after "/DELAY=": leading blanks, an optional sign, decimal
+// digits or "$" and hexadecimal digits, read into 32 bits. A text that is no
+// number gives ok = false.
+int32_t ReadInteger(const std::string& text, bool& ok) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') i++;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint32_t value = 0;
+  size_t digits = 0;
+  if (i < text.size() && text[i] == '$') {
+    i++;
+    for (; i < text.size(); i++, digits++) {
+      char c = text[i];
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) break;
+      value = value * 16 + static_cast<uint32_t>(d);
+    }
+  } else {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++, digits++)
+      value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+  }
+  ok = digits > 0 && i == text.size();
+  if (!ok) return 0;
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+std::string NotesIndexName() { return State.NotesDirectory + "n" + BookCode + ".idx"; }
+
+}  // namespace
+
+const int FixedTextLengths[FixedTextCount] = {32, 40, 6, 26, 23, 5, 12, 8, 18, 34, 22};
+
+const std::string& FixedText(int id) {
+  static const std::string none;
+  if (id < 0 || id >= FixedTextCount) return none;
+  return FixedTexts[id];
+}
+
+void ComplementText(std::string& s) {
+  for (char& c : s) c = static_cast<char>(255 - static_cast<uint8_t>(c));
+}
+
+void RestoreFixedTexts() {
+  for (int i = 0; i < FixedTextCount; i++) {
+    FixedTexts[i].assign(reinterpret_cast<const char*>(StoredTexts[i].Bytes), StoredTexts[i].Length);
+    ComplementText(FixedTexts[i]);
+  }
+}
+
+std::string SectionRetryText() {
+  return FixedText(FixedError) + FixedText(FixedInputOutput) + FixedText(FixedCannotOpen) +
+         FixedText(FixedFileWord) + FixedText(FixedSectionRetry);
+}
+
+std::string ContentRetryText() {
+  return FixedText(FixedError) + FixedText(FixedInputOutput) + FixedText(FixedCannotOpen) +
+         FixedText(FixedFileWord) + FixedText(FixedContentRetry);
+}
+
+// ---------------------------------------------------------------------------
+// The console snapshot.
+
+uint8_t TextScreenCopy[4000];
+bool TextScreenSaved = false;
+
+void SaveTextScreen() {
+  ReadTextScreen(TextScreenCopy);
+  TextScreenSaved = true;
+}
+
+void RestoreTextScreen() {
+  if (TextScreenSaved) WriteTextScreen(TextScreenCopy);
+}
+
+// ---------------------------------------------------------------------------
+// Options and the screen.
+
+void ParseCommandLine() {
+  for (const std::string& raw : ProgramArgs()) ApplyOption(raw);
+}
+
+void ApplyOption(const std::string& raw) {
+  {
+    std::string a = UpperCaseLetters(raw);
+    if (a == "/V") {
+      if (State.GraphDriver == VGA) State.GraphMode = State.DetectedMode;
+    }
+    if (a.compare(0, 7, "/DELAY=") == 0 && a.size() >= 7) {
+      bool ok = false;
+      int32_t v = ReadInteger(a.substr(7), ok);
+      // The number must be at least 10 seconds; anything else keeps 300.
+      if (ok && static_cast<uint16_t>(v) >= 10) State.IdleSeconds = static_cast<uint16_t>(v);
+      else State.IdleSeconds = 300;
+    }
+    if (a.compare(0, 7, "/NOTAS=") == 0 && a.size() >= 7) {
+      std::string d = a.substr(7);
+      if (d.empty() || d.back() != '\\') d += '\\';
+      State.NotesDirectory = d.substr(0, 80);
+    }
+    if (a == "/O") {
+      LoadSettings("13");
+      State.SettingsOption = true;
+    }
+    if (a.compare(0, 2, "/F") == 0) State.KeepMusic = true;
+    if (a.compare(0, 6, "/NOSON") == 0) State.SoundEnabled = false;
+  }
+}
+
+void SetUpGraphicsMode(int16_t mode) {
+  SetGraphMode(mode);
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
+  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
+}
+
+// ---------------------------------------------------------------------------
+// Bookmark.
+
+int16_t ReadBookmark() {
+  DosFile f;
+  if (DosOpenRead(f, State.ProgramDirectory + GetMessage(79)) != 0) return NoBookmark;
+  int16_t value = NoBookmark;
+  int err = DosReadWord(f, value);
+  DosClose(f);
+  return err == 0 ? value : NoBookmark;
+}
+
+int16_t AskResume() {
+  int16_t b = ReadBookmark();
+  State.Bookmark = NoBookmark;
+  if (b >= 1 && b <= static_cast<int>(LastPage)) {
+    State.Bookmark = b;
+    uint8_t key = ShowPrompt(GetMessage(19));
+    if (key == 'S' || key == 's') return b;
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// The exit handler.
+
+void ExitHandler(int exitCode, int, uint32_t errorAddr) {
+  if (errorAddr != 0) {
+    RestoreCrtMode();
+    SetTextAttr(State.SavedTextAttribute);
+    ClrScr();
+    for (int i = 0; i < 5; i++) ConsoleWriteLn("");
+    ConsoleWriteLn(FixedText(FixedError) + std::to_string(exitCode) + " en " +
+                   Hex4(static_cast<uint16_t>(errorAddr >> 16)) + ":" +
+                   Hex4(static_cast<uint16_t>(errorAddr & 0xFFFF)));
+    if (exitCode == 203) {
+      ConsoleWriteLn("");
+      ConsoleWriteLn(GetMessage(78));
+    }
+    if (State.ContentError != 0) {
+      ConsoleWriteLn("");
+      ConsoleWriteLn(FixedText(FixedDamagedBook));
+      ConsoleWriteLn(State.ContentErrorText.substr(0, 80));
+    }
+    ConsoleWriteLn("");
+    ConsoleWriteLn(FixedText(FixedReportEnd));
+    ConsoleWriteLn("");
+    ConsoleWriteLn(FixedText(FixedReportAdvice));
+    ConsoleWriteLn(FixedText(FixedReportContact));
+    ConsoleWriteLn("");
+  } else if (exitCode != 0) {
+    RestoreCrtMode();
+    if (GetTextMode() != State.SavedTextMode) SetTextMode(State.SavedTextMode);
+    RestoreTextScreen();
+    SetTextAttr(State.SavedTextAttribute);
+    PlaceCursor(1, State.StartRow - 1);
+  }
+  SetExitHandler(PreviousExitHandler);
+  HandlerInstalled = false;
+  CloseGraph();
+}
+
+// ---------------------------------------------------------------------------
+// The console excursion of the space bar.
+
+uint8_t ConsolePrompt() {
+  State.BarDrawnSet = 0;
+  RestoreCrtMode();
+  State.GraphicsReady = false;
+  if (GetTextMode() != State.SavedTextMode) SetTextMode(State.SavedTextMode);
+  RestoreTextScreen();
+  SetTextAttr(State.SavedTextAttribute);
+  PlaceCursor(1, State.StartRow - 1);
+  ConsoleWrite(State.StartDirectory + ">");
+  return WaitKey();
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown.
+
+void WriteFarewell() {
+  const std::string m28 = GetMessage(28), m29 = GetMessage(29), m1 = GetMessage(1), m77 = GetMessage(77);
+  if (State.SavedTextMode == BW40 || State.SavedTextMode == CO40) {
+    PlaceCursor(20 - static_cast<int>(m28.size()) / 2, 1);
+    ConsoleWrite(m28);
+    ConsoleWriteLn("");
+    ClrEol();
+    PlaceCursor(20 - static_cast<int>((m29 + m1 + m77 + " ").size()) / 2, 2);
+    ConsoleWrite(m29);
+    ConsoleWrite(m1 + m77);
+    ConsoleWrite("!");
+    ConsoleWriteLn("");
+  } else {
+    PlaceCursor(40 - static_cast<int>((m28 + m29 + m1 + m77 + " ").size()) / 2, 1);
+    ConsoleWrite(m28 + " " + m29 + m1 + m77 + "!");
+    ConsoleWriteLn("");
+  }
+}
+
+void ShutDown() {
+  SaveSettings();
+  int16_t err = 0;
+  WriteNotesIndex(NotesIndexName(), err);
+  RestoreCrtMode();
+  if (GetTextMode() != State.SavedTextMode) SetTextMode(State.SavedTextMode);
+  RestoreTextScreen();
+  TextBackground(3);
+  TextColor(15);
+  PlaceCursor(1, 1);
+  ClrEol();
+  WriteFarewell();
+  ConsoleWriteLn("");
+  SetTextAttr(State.SavedTextAttribute);
+  PlaceCursor(1, State.StartRow - 2);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up.
+
+namespace {
+
+void ExitHandlerThunk(int exitCode, int errorNumber, uint32_t errorAddr) {
+  ExitHandler(exitCode, errorNumber, errorAddr);
+}
+
+// Step 7: the drivers and the two stroked fonts.
+void RegisterGraphics() {
+  static const struct { int Driver; const char* Name; } drivers[] = {
+      {CGA, "CGA"}, {EGA, "EGA/VGA"}, {HercMono, "Herc"}, {PC3270, "PC 3270"}};
+  for (const auto& d : drivers) {
+    if (RegisterBGIdriver(d.Driver) < 0) {
+      ConsoleWriteLn(std::string(d.Name) + ": " + GraphErrorMsg(GraphResult()));
+      Halt(1);
+    }
+  }
+  if (RegisterBGIfont(TriplexFont) < 0 || RegisterBGIfont(SmallFont) < 0) Halt(0);
+}
+
+// A damaged book (or a failed read of it) ends the run through the run-time
+// error report, which names the file and the fault.
+void ReportContentFault(int16_t, const std::string&) {
+  RunError(100, (0x0002u << 16) | static_cast<uint16_t>(State.ContentError));
+}
+
+// Step 26: the page and ink colours by the screen.
+void SettleColours() {
+  if (State.MaxColor == 1) {
+    if (!(State.SettingsOption && State.PageColour <= 1 && State.InkColour <= 1)) {
+      State.PageColour = 1;
+      State.InkColour = 0;
+    }
+  }
+  if (State.MaxColor > 1 && State.GraphDriver != VGA && State.GraphDriver != IBM8514) {
+    if (!(State.SettingsOption && State.PageColour + State.InkColour != 1)) {
+      State.PageColour = 7;
+      State.InkColour = 0;
+    }
+  }
+  if (State.GraphDriver == VGA || State.GraphDriver == IBM8514) {
+    State.PageColour = 7;
+    State.InkColour = 8;
+  }
+}
+
+}  // namespace
+
+// Steps 1 to 33. Returns when the main loop may start.
+static void StartUp() {
+  // 1. DOS version.
+  int major = 0, minor = 0;
+  DosVersion(major, minor);
+  if (major <= 2) {
+    ConsoleWriteLn("Este programa no funciona con una versi\xA2n del DOS menor o igual a 2");
+    Halt(100);
+  }
+  // 2. The farewell colours (white on cyan) are set again at shutdown.
+  // 3. Printer output goes to the first parallel port (the print dialog opens it by name).
+  // 4. The fixed texts.
+  RestoreFixedTexts();
+  // 5, 6.
+  State.MousePresent = false;
+  Randomize();
+  // 7.
+  RegisterGraphics();
+  // 8.
+  SetBreakCheck(false);
+  State.SearchText.clear();
+  State.HistoryCount = 1;
+  // 9.
+  PreviousExitHandler = nullptr;
+  SetExitHandler(ExitHandlerThunk);
+  HandlerInstalled = true;
+  InstallContentPrompts();
+  ContentErrorReport = ReportContentFault;
+  // 10, 11.
+  std::string path = ProgramPath();
+  size_t slash = path.find_last_of('\\');
+  State.ProgramDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  if (State.ProgramDirectory == "..\\") State.ProgramDirectory.clear();
+  State.ProgramDirectory = State.ProgramDirectory.substr(0, 67);
+  State.StartDirectory = CurrentDirectory().substr(0, 80);
+  // 12 - 15. The console as it was, without the command line that started us.
+  State.SavedTextAttribute = GetTextAttr();
+  State.StartRow = static_cast<int16_t>(WhereY());
+  State.SavedTextMode = static_cast<uint8_t>(GetTextMode());
+  PlaceCursor(1, State.StartRow - 1);
+  ClrEol();
+  SaveTextScreen();
+  if (GetTextMode() != CO80 && GetTextMode() != Mono) SetTextMode(CO80);
+  // 16.
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  int initResult = GraphResult();
+  if (initResult < 0) {
+    ConsoleWriteLn(GraphErrorMsg(initResult));
+    Halt(1);
+  }
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.DetectedMode = static_cast<int16_t>(mode);
+  // 17 - 20.
+  State.NotesDirectory.clear();
+  State.GraphMode = VGAMed;
+  ParseCommandLine();
+  if (State.GraphDriver != VGA) State.GraphMode = State.DetectedMode;
+  if (State.NotesDirectory.empty()) State.NotesDirectory = State.ProgramDirectory;
+  // 21, 22.
+  SetUpGraphicsMode(State.GraphMode);
+  State.LineHeight = State.MaxY > 200 ? 16 : 9;
+  // 23 - 25. The section buffer is the content store's own; the Catalogue
+  // is read from the last 2000 bytes of the content file.
+  State.ContentFileName = "13.cpz";
+  if (ReadCatalogue() != 0) RunError(100, StartUpPlace(24));
+  // 26, 27.
+  SettleColours();
+  if (!State.SettingsOption) State.CursorShape = 0;
+  // 28.
+  SetColor(State.InkColour);
+  SetupTextMetrics();
+  State.CurrentPage = -500;
+  if (LoadGlobalMessages() != 0) RunError(100, StartUpPlace(28));
+  std::string title = GetMessage(117);
+  HostSetTitle(title.empty() ? "Lector" : "Lector - " + Cp437ToUtf8(title));
+  // 29.
+  StartUpSound();
+  // 30.
+  InitMouse();
+  // 31.
+  State.QuitFlag = true;
+  int16_t err = 0;
+  ReadNotesIndex(NotesIndexName(), err);
+  State.QuitFlag = false;
+  // 32.
+  uint8_t key = RunIntro();
+  PlacePointer();
+  DiscardKeys();
+  // 33.
+  if (key == 27) {
+    State.QuitFlag = true;
+    State.Bookmark = ReadBookmark();
+  } else {
+    State.CurrentPage = AskResume();
+  }
+}
+
+int LectorMain(int argc, char** argv) {
+  // --trace (an option of headless runs for tests) is ours, not the host's.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; i++) {
+    if (i > 0 && std::strcmp(argv[i], "--trace") == 0) {
+      State.TracePages = true;
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  args.push_back(nullptr);
+  int rc = HostStart(static_cast<int>(args.size()) - 1, args.data());
+  if (rc != 0) return rc;
+  if (Host().Help) return 0;
+  StartUp();
+  MainLoop();
+  ShutDown();
+  Halt(0);
+}

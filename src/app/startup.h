@@ -10,6 +10,8 @@ int LectorMain(int argc, char** argv);
 // Applies the options table (/V, /DELAY=, /NOTAS=, /O, /F, /NOSON) to the
 // arguments of the program.
 void ParseCommandLine();
+// One argument of the command line (compared after upper-casing a-z).
+void ApplyOption(const std::string& argument);
 // Sets the graphics mode and recomputes MaxX, MaxY, HalfX, HalfY, MaxColor,
 // ScaleFactorY. Clears the screen.
 void SetUpGraphicsMode(int16_t mode);

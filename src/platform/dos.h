@@ -17,3 +17,8 @@ void SetExitHandler(ExitHandlerProc handler);
 [[noreturn]] void Halt(int exitCode);
 // A run-time error: the handler sees the number and a stable place.
 [[noreturn]] void RunError(int errorNumber, uint32_t place);
+
+// For tests: called with the exit code after the exit handler and HostStop,
+// instead of ending the process. The hook must not return (it may longjmp
+// or throw); if it does, the process ends as usual.
+void SetHaltHookForTests(void (*hook)(int exitCode));

@@ -135,3 +135,22 @@ const uint8_t* GraphFramebuffer();  // colour numbers 0..15, row-major, visual p
 // The colour each colour number shows now, as 8-bit RGB triples.
 void GraphShownColours(uint8_t rgb[16][3]);
 uint32_t GraphChangeCount();        // grows with every change of pixels or palette
+
+// Host and test hooks.
+// The adapter InitGraph's detection finds: "vga" (default), "ega", "cga",
+// "herc" or "8514". The host calls this before InitGraph; unknown names are
+// ignored.
+void GraphSetHostAdapter(const std::string& name);
+// Makes one registration fail, so the start-up's failure paths can be
+// exercised: a driver number (CGA, EGA or VGA for the EGA/VGA driver,
+// HercMono, PC3270) fails RegisterBGIdriver, minus a font number (-1, -2)
+// fails RegisterBGIfont; 0 makes every registration succeed again.
+void GraphFailRegistration(int which);
+// The 8x8 DefaultFont: 256 characters of 8 bytes, index = code page 437
+// code, one byte per row from the top, bit 7 leftmost.
+const uint8_t* DefaultFontBitmap();
+// The shown screen (visual page) through the current palette, as
+// 0xAARRGGBB words, GraphScreenWidth() x GraphScreenHeight(), row-major.
+void GraphConvertToRGBA(uint32_t* out);
+// Writes the shown screen as a PNG file; false when it cannot be written.
+bool GraphWritePng(const std::string& path);

@@ -61,3 +61,16 @@ int WindowStart(std::string& error);
 void WindowStop();
 void WindowPump(bool block);
 void WindowSetTitle(const std::string& utf8);
+
+// Directories (host.cpp): the host's current directory when Lector
+// started, and the program directory (--book=DIR or the executable's).
+const std::string& HostStartDirectory();
+const std::string& HostProgramDirectory();
+// The printer sink: --printer=PATH, else impresora.prn in the start directory.
+std::string HostPrinterPath();
+
+// DOS names (dosfiles.cpp): the drive letter whose mapping holds a host
+// path (0 when none) and that path's DOS form, e.g. C:\LIBROS or
+// Z:\home\ana (drive Z: stands for the host's root unless --drive maps it).
+std::string DosFormOfHostPath(const std::string& hostPath);
+const std::string& HostTitle();

@@ -1,2 +1,471 @@
+// The text line drawer.
 #include "render/line.h"
-void DrawTextLine(int16_t, int16_t, const std::string&, int16_t, int16_t, int16_t) {}
+
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "platform/graph.h"
+#include "render/symbols.h"
+#include "render/text.h"
+#include "ui/items.h"
+#include "ui/widgets.h"
+
+namespace {
+
+const int16_t NormalColours[8] = {14, 10, 11, 9, 12, 13, 15, 7};
+const int16_t DarkColourTable[8] = {6, 2, 3, 1, 4, 5, 0, 8};
+
+inline bool ColourScreen() { return State.MaxColor > 1; }
+inline bool ZoomedPage() { return State.ZoomMode != 0 && State.PageZoomable; }
+
+struct LineState {
+  int16_t X = 0, Y = 0;
+  int16_t CallStyle = 0;
+  int16_t Width = 0;
+  int16_t Style = 0;
+  int16_t PreviousStyle = 0;
+  int16_t DrawStyle = 0;       // the style the characters are drawn in
+  int16_t StyleSize = 0;       // character size the style is selected with
+  int16_t CharWidth = 8, VOffset = 0, Height = 8;
+  int16_t GlyphEffect = 0;
+  bool Bold = false, Underline = false, DarkColours = false, ItemOpen = false;
+  int SavedColour = 0;
+  int ExtraSpace = 0;
+  bool Fitted = false;
+  int FittedDown = 100;
+};
+
+void TakeMetrics(LineState& s) {
+  GetStyleMetrics(s.Style, s.CharWidth, s.VOffset, s.Height);
+}
+
+// Style 1000: style 1 with its width shrunk until the line fits the target.
+void FitLine(LineState& s, const std::string& text) {
+  s.Style = 1;
+  s.DrawStyle = 1;
+  s.CharWidth = 17;
+  s.VOffset = 0;
+  s.Height = 30;
+  s.FittedDown = State.MaxY <= 200 ? 50 : 100;
+  int across = 100;
+  SetUserCharSize(across, 100, s.FittedDown, 100);
+  SelectTextStyle(1, 0, 0);
+  int target = TextWidth("a") * s.Width;
+  while (s.Width > 0 && across > 1 && MeasureText(text) > target) {
+    --across;
+    SetUserCharSize(across, 100, s.FittedDown, 100);
+  }
+}
+
+void SelectLineStyle(LineState& s) {
+  SelectTextStyle(s.Style, 0, s.StyleSize);
+  TakeMetrics(s);
+}
+
+// The escape selector after byte 27 or 28.
+void Escape(LineState& s, uint8_t selector) {
+  auto toStyle = [&](int16_t style) {
+    s.PreviousStyle = s.Style;
+    if (State.MaxY < 200 && (style == 7 || style == 11 || style == 12)) style = 0;
+    s.Style = style;
+    s.StyleSize = style == 1 ? 1 : 0;
+    s.DrawStyle = (style == 1 && State.MaxY < 200) ? 0 : style;
+  };
+  if ((selector >= '0' && selector <= '8') || (selector >= 'a' && selector <= 'f')) {
+    toStyle(HexDigitValue(selector));
+  } else if (selector == 'E') {
+    toStyle(11);
+  } else if (selector == '9') {
+    s.Style = s.PreviousStyle = State.MaxY > 200 ? 7 : 0;
+    s.DrawStyle = s.Style;
+    s.StyleSize = 0;
+  } else if (selector == 'n' || selector == 'F') {
+    s.Style = s.DrawStyle = State.PageStartStyle;
+    s.StyleSize = 0;
+  } else if (selector == 'x') {
+    s.Style = s.DrawStyle = s.PreviousStyle;
+    s.StyleSize = s.Style == 1 ? 1 : 0;
+  } else if (selector == 'g' || selector == 'w') {
+    if (!ColourScreen()) SetColor(selector == 'g' ? 0 : 1);
+  } else if (selector >= 16 && selector <= 30) {
+    s.GlyphEffect = selector;
+  } else if (selector == 31) {
+    s.GlyphEffect = 0;
+  } else if (selector >= 0xB2 && selector <= 0xEF) {
+    int x = GetX(), y = GetY();
+    DrawBoxCell(static_cast<int16_t>(x), static_cast<int16_t>(y + s.VOffset), selector);
+    MoveTo(x + 8, y);
+  }
+  SelectLineStyle(s);
+}
+
+// Code 14: the item's left, top and bottom, and its target number.
+void StartItem(LineState& s, std::string& text, size_t k) {
+  int16_t slot = std::clamp<int16_t>(NextItemSlot, 1, MaxItems);
+  int x = GetX(), y = GetY();
+  ItemTable.Left[slot] = static_cast<int16_t>(x);
+  ItemTable.Top[slot] = static_cast<int16_t>(y + s.VOffset + ((s.Style == 2 || s.Style == 12) ? 2 : 0));
+  ItemTable.Bottom[slot] = static_cast<int16_t>(y + State.TextLineSpacing + 2);
+  s.ItemOpen = true;
+  int sign = 1;
+  size_t d = k + 1;
+  if (d < text.size() && text[d] == '-') {
+    sign = -1;
+    text[d] = ' ';
+    ++d;
+  }
+  if (d < text.size() && text[d] >= '1' && text[d] <= '9') {
+    int32_t number = 0;
+    for (size_t i = d; i < text.size() && i < d + 8 && text[i] >= '0' && text[i] <= '9'; ++i)
+      number = number * 10 + (text[i] - '0');
+    ItemTable.Target[slot] = static_cast<int16_t>(sign * number);
+    if (sign < 0) text[d] = ' ';
+  }
+}
+
+void EndItem(LineState& s) {
+  if (!s.ItemOpen) return;
+  int16_t slot = std::clamp<int16_t>(NextItemSlot, 1, MaxItems);
+  ItemTable.Right[slot] = static_cast<int16_t>(GetX());
+  if (NextItemSlot < MaxItems) ++NextItemSlot;
+  s.ItemOpen = false;
+}
+
+// Code C7h: the rest of the line is a heading in a panel (colour) or over a
+// hatch (two colours).
+void DrawHeading(LineState& s, const std::string& text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c == 0xC7 || c == 0xCC) {
+      start = i + 1;
+      break;
+    }
+  }
+  std::string heading = text.substr(start, 80);
+  State.WorkString = heading;
+  int16_t x1 = s.X, x2 = static_cast<int16_t>(State.MaxX - s.X);
+  int16_t y0 = static_cast<int16_t>(GetY());
+  int16_t bottom = static_cast<int16_t>(y0 + RoundHalfAway(State.TextLineSpacing * 2.5));
+  int16_t bold = heading.size() > 32 ? 1 : 2;
+
+  s.SavedColour = GetColor();
+  SetColor(0);
+  SetFillStyle(SolidFill, 0);
+  if (ColourScreen()) {
+    SetFillStyle(SolidFill, State.PanelFill);
+    DrawPanel(static_cast<int16_t>(x1 - 4), static_cast<int16_t>(y0 - 4), static_cast<int16_t>(x2 + 4),
+              static_cast<int16_t>(y0 + 56), State.PanelLight, State.PanelDark, 3);
+    SetColor(0);
+    DrawFittedText(heading, bold, 1, x1, x2, y0, bottom);
+    SetColor(State.ShadowColour);
+    SetFillStyle(SolidFill, State.ShadowColour);
+  } else {
+    SetColor(State.InkColour & 1);
+    SetFillStyle(SolidFill, State.InkColour);
+    SetColor(State.InkColour);
+    SetLineStyle(UserBitLn, 0x8888, NormWidth);
+    int last = RoundHalfAway(State.ScaleFactorY * 20);
+    for (int i = -3; i <= last; ++i) Line(x1 - 5, y0 + 11 + 2 * i, x2 + 3, y0 + 11 + 2 * i);
+    SetLineStyle(SolidLn, 0, NormWidth);
+    SetColor(State.InkColour & 1);
+  }
+  DrawFittedText(heading, 1, 1, static_cast<int16_t>(x1 + 1), static_cast<int16_t>(x2 + 1),
+                 static_cast<int16_t>(y0 + 1), static_cast<int16_t>(bottom + 1));
+  DrawFittedText(heading, 1, 1, static_cast<int16_t>(x1 + 1), static_cast<int16_t>(x2 + 1),
+                 static_cast<int16_t>(y0 + 2), static_cast<int16_t>(bottom + 2));
+  SetColor(s.SavedColour);
+  SetFillStyle(SolidFill, State.PanelFill);
+}
+
+// Codes E0h, E2h, E4h, E8h: a coloured or framed label under the text up to E1h.
+void StartLabel(LineState& s, std::string& text, size_t k) {
+  uint8_t code = static_cast<uint8_t>(text[k]);
+  text[k] = 0;
+  int colour = k + 1 < text.size() ? HexDigitValue(static_cast<uint8_t>(text[k + 1])) : 0;
+  if (k + 1 < text.size()) text[k + 1] = 0;
+  size_t from = std::min(k + 2, text.size());
+  size_t end = text.find(static_cast<char>(0xE1), from);
+  std::string label = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  State.WorkString = label.substr(0, 80);
+  int w = MeasureText(label);
+  int x = GetX(), y = GetY();
+  int left = x, right = x + w;
+  int top = y + s.VOffset - s.Height / 4, bottom = y + s.VOffset + s.Height + s.Height / 4;
+  if (ColourScreen() && (code == 0xE0 || code == 0xE4 || code == 0xE8)) {
+    if (!ZoomedPage()) {
+      SetFillStyle(SolidFill, colour);
+      Bar(left, top, right, bottom);
+    }
+    SetFillStyle(SolidFill, State.PanelFill);
+  }
+  if (!ColourScreen() && code == 0xE4) {
+    SetFillStyle(SolidFill, State.PageColour);
+    Bar(left, top, right, bottom);
+    SetFillStyle(SolidFill, State.PanelFill);
+  }
+  if ((code == 0xE2 || code == 0xE8) && State.ZoomMode == 0) Rectangle(left, top, right, bottom);
+}
+
+// Draws the character c by the character rule.
+void DrawCharacter(LineState& s, uint8_t c) {
+  if (c < 32) return;
+  if (c == 32) {
+    MoveRel(s.CharWidth + s.ExtraSpace, 0);
+    return;
+  }
+  std::string one(1, static_cast<char>(c));
+  int16_t style = s.DrawStyle;
+  bool stroked = style == 1 || style == 2 || style == 4;
+  int x = GetX(), y = GetY();
+  if (s.Bold) {
+    if (style == 2 || style == 4) {
+      if (State.MaxY > 200)
+        OutTextXY(x, y - 1 + s.VOffset, one);
+      else
+        OutTextXY(x - 1, y + s.VOffset, one);
+    } else if (style == 1) {
+      if (State.MaxY > 200) OutTextXY(x, y - 1 + s.VOffset, one);
+      OutTextXY(x - 2, y + s.VOffset, one);
+    } else {
+      DrawGlyph(static_cast<int16_t>(x - 1), static_cast<int16_t>(y + s.VOffset), c, style, s.GlyphEffect);
+    }
+  }
+  if (stroked) {
+    MoveTo(x, y + s.VOffset);
+    OutText(one);
+    if (s.Underline) {
+      int ny = GetY(), nx = GetX();
+      int uy = (State.ZoomMode != 0 && style == 1) ? ny + s.VOffset + ScaleY(36)
+                                                   : ny + State.TextLineSpacing + s.VOffset + 2;
+      Line(nx, uy, nx - s.CharWidth, uy);
+    }
+    MoveRel(0, -s.VOffset);
+  } else {
+    DrawGlyph(static_cast<int16_t>(x), static_cast<int16_t>(y + s.VOffset), c, style, s.GlyphEffect);
+    MoveRel(s.CharWidth, 0);
+    if (s.Underline) {
+      int nx = GetX();
+      if (style == 5)
+        Line(nx - 1, y + 7, nx - s.CharWidth, y + 7);
+      else if (style == 13)
+        Line(nx - 1, y + 5, nx - s.CharWidth, y + 5);
+      else
+        Line(nx, y + State.TextLineSpacing + 2, nx - s.CharWidth, y + State.TextLineSpacing + 2);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style, int16_t width,
+                  int16_t effect) {
+  std::string text = textIn.substr(0, 255);
+  LineState s;
+  s.X = x;
+  s.Y = y;
+  s.CallStyle = style;
+  s.Width = width;
+  s.GlyphEffect = effect;
+  if (style == FittedLineStyle) {
+    s.Fitted = true;
+    FitLine(s, text);
+  } else {
+    s.Style = s.DrawStyle = style;
+    TakeMetrics(s);
+  }
+  s.PreviousStyle = s.Style;
+  if ((s.Style == 0 || s.Style == 5 || s.Style == 6 || s.Style == 7 || s.Style == 8) &&
+      (effect == 5 || effect == 15))
+    std::reverse(text.begin(), text.end());
+
+  MoveTo(x, y);
+  s.SavedColour = GetColor();
+
+  if (text.size() >= 2 && static_cast<uint8_t>(text[0]) == 28 && State.ZoomMode == 0) {
+    int16_t v = HexDigitValue(static_cast<uint8_t>(text[1]));
+    if (v <= 12) SelectTextStyle(v, 0, v == 1 ? 1 : 0);
+  }
+  if (s.Width > 500) s.Width = 0;
+
+  if (s.Width > 0) {
+    int target = s.Width * s.CharWidth;
+    size_t blanks[256];
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ') blanks[count++] = i;
+    int natural = MeasureText(text);
+    SelectTextStyle(s.Style, 0, s.StyleSize);
+    uint8_t last = text.empty() ? 0 : static_cast<uint8_t>(text.back());
+    if (count > 0 && last != 0xFF && last != 0xF9) {
+      s.ExtraSpace = (target - natural) / count;
+      int r = (target - natural) % count;
+      int left = 0, right = count - 1;
+      bool fromLeft = true;
+      while (r > 0 && left <= right) {
+        text[blanks[fromLeft ? left++ : right--]] = 1;
+        fromLeft = !fromLeft;
+        --r;
+      }
+    }
+  }
+  if (!text.empty()) {
+    size_t n = text.size();
+    if (static_cast<uint8_t>(text[n - 1]) == 0xF9 || (n >= 2 && static_cast<uint8_t>(text[n - 2]) == 0xF9))
+      s.ExtraSpace = 0;
+  }
+
+  for (size_t k = 0; k < text.size(); ++k) {
+    uint8_t c = static_cast<uint8_t>(text[k]);
+    uint8_t draw = c;
+    SymbolContext ctx{s.VOffset, s.CharWidth};
+    switch (c) {
+      case 1:
+        MoveRel(1, 0);
+        draw = 32;
+        break;
+      case 3:
+        DrawFlagIcon(text, k, ctx);
+        break;
+      case 6:
+        MoveTo(s.X, State.CurrentLineTop);
+        break;
+      case 14:
+        StartItem(s, text, k);
+        break;
+      case 15:
+        if (!ColourScreen()) s.Bold = true;
+        break;
+      case 16:
+        if (s.Style == 1 || s.Style == 2)
+          s.Bold = true;
+        else
+          s.GlyphEffect = 1;
+        break;
+      case 17:
+        s.Bold = false;
+        s.DarkColours = false;
+        s.GlyphEffect = 0;
+        SetColor(State.InkColour);
+        EndItem(s);
+        break;
+      case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
+        if (ColourScreen()) SetColor(s.DarkColours ? DarkColourTable[c - 18] : NormalColours[c - 18]);
+        break;
+      case 27: case 28:
+        if (k + 1 < text.size()) {
+          uint8_t selector = static_cast<uint8_t>(text[k + 1]);
+          text[k + 1] = 0;
+          if (!ZoomedPage()) Escape(s, selector);
+        }
+        break;
+      case 30:
+        s.DarkColours = true;
+        break;
+      case 95: {
+        int ry = GetY() + s.VOffset + State.TextLineSpacing / 2;
+        Line(s.X, ry, s.X + State.ColumnWidth, ry);
+        text[k] = 0;
+        draw = 0;
+        break;
+      }
+      case 127:
+        DrawBlockBullet();
+        text[k] = ' ';
+        draw = 32;
+        break;
+      case 157:
+        DrawUpDownBullet(ctx);
+        text[k] = ' ';
+        draw = 32;
+        break;
+      case 158:
+        if (text.size() > 1 && k + 1 < text.size()) {
+          State.ShadowColour = HexDigitValue(static_cast<uint8_t>(text[k + 1]));
+          text[k + 1] = 0;
+        }
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 195:
+        DrawSpecialSymbol(text, k, ctx);
+        draw = static_cast<uint8_t>(text[k]);
+        break;
+      case 199:
+        DrawHeading(s, text);
+        k = text.size();
+        draw = 0;
+        break;
+      case 202: case 203:
+        if (State.MaxY > 200) MoveRel(0, c == 202 ? -3 : 3);
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 204:
+        if (ColourScreen()) {
+          s.SavedColour = GetColor();
+          SetColor(14);
+        } else {
+          s.Underline = true;
+        }
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 205: {
+        int h = State.TextLineSpacing, cy = GetY();
+        int y1 = cy + h / 2 + h / 8 + 1, y2 = cy + h / 2 + h / 4 + 1;
+        Line(s.X, y1, s.X + State.ColumnWidth, y1);
+        Line(s.X, y2, s.X + State.ColumnWidth, y2);
+        text[k] = 0;
+        draw = 0;
+        break;
+      }
+      case 206:
+        s.Underline = true;
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 207:
+        if (ColourScreen()) SetColor(s.SavedColour);
+        s.Underline = false;
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 218: {
+        bool doubled = ZoomedPage() && State.ColumnWidth == 256;
+        int16_t spacing = State.TextLineSpacing;
+        if (doubled) State.TextLineSpacing = static_cast<int16_t>(spacing * 2);
+        k = DrawInitialLetter(text, k);
+        State.TextLineSpacing = spacing;
+        if (s.Fitted) FitLine(s, text);
+        draw = 0;
+        break;
+      }
+      case 224: case 226: case 228: case 232:
+        StartLabel(s, text, k);
+        draw = 0;
+        break;
+      case 225:
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 242: case 243:
+        if (State.MaxY < 200) MoveRel(0, c == 242 ? -2 : 2);
+        text[k] = 0;
+        draw = 0;
+        break;
+      case 249:
+        draw = '.';
+        break;
+      case 254:
+        DrawSquareBullet();
+        text[k] = ' ';
+        draw = 32;
+        break;
+      default:
+        break;
+    }
+    DrawCharacter(s, draw);
+  }
+  if (s.Style == 1 || s.Fitted) SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
+}

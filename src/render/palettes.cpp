@@ -29,6 +29,7 @@ const int16_t DefaultSchemeLevels[4][2][3] = {
 };
 
 int16_t LastKind = 0;
+int16_t ForcedKind = -1;
 double PauseCarryMs = 0;
 
 bool OnVga() { return State.GraphDriver == VGA; }
@@ -121,36 +122,45 @@ void PauseLoopSteps(uint32_t steps) {
 
 int16_t LastTransitionKind() { return LastKind; }
 
+void ForceNextTransition(int16_t kind) { ForcedKind = kind; }
+
+bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, int16_t tx,
+                 int16_t ty, int16_t divisor) {
+  int d = divisor < 1 ? 1 : divisor;   // a divisor of 0 would divide by zero: close at once
+  int n;
+  if (left != tx) {
+    n = std::abs(tx - left) > d ? left + (tx - left) / d : tx;
+    Bar(left, top, n, bottom);
+    left = static_cast<int16_t>(n);
+  }
+  if (right != tx) {
+    n = std::abs(tx - right) > d ? right - (right - tx) / d : tx;
+    Bar(n, top, right, bottom);
+    right = static_cast<int16_t>(n);
+  }
+  if (top != ty) {
+    n = std::abs(ty - top) > d ? top + (ty - top) / d : ty;
+    Bar(left, top, right, n);
+    top = static_cast<int16_t>(n);
+  }
+  if (bottom != ty) {
+    n = std::abs(ty - bottom) > d ? bottom - (bottom - ty) / d : ty;
+    Bar(left, n, right, bottom);
+    bottom = static_cast<int16_t>(n);
+  }
+  return left != right && top != bottom;
+}
+
 void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
                  int16_t divisor, int16_t colour) {
   SetFillStyle(SolidFill, colour);
-  int l = left, t = top, r = right, b = bottom;
-  int d = divisor < 1 ? 1 : divisor;   // a divisor of 0 would divide by zero: close at once
   uint32_t pause = static_cast<uint32_t>(RoundHalfAway(State.ClockReadsPerSecond * 0.5));
-  for (int pass = 0; pass < 100000; ++pass) {
-    int n;
-    if (l != tx) {
-      n = std::abs(tx - l) > d ? l + (tx - l) / d : tx;
-      Bar(l, t, n, b);
-      l = n;
-    }
-    if (r != tx) {
-      n = std::abs(tx - r) > d ? r - (r - tx) / d : tx;
-      Bar(n, t, r, b);
-      r = n;
-    }
-    if (t != ty) {
-      n = std::abs(ty - t) > d ? t + (ty - t) / d : ty;
-      Bar(l, t, r, n);
-      t = n;
-    }
-    if (b != ty) {
-      n = std::abs(ty - b) > d ? b - (b - ty) / d : ty;
-      Bar(l, n, r, b);
-      b = n;
-    }
+  // Every pass moves each open edge by at least one pixel, so the passes end;
+  // the bound only guards against a target far outside the screen.
+  for (int pass = 0; pass < 70000; ++pass) {
+    bool open = CloseInPass(left, top, right, bottom, tx, ty, divisor);
     PauseLoopSteps(pause);
-    if (l == r || t == b) break;
+    if (!open) break;
   }
 }
 
@@ -165,6 +175,10 @@ void ClearPageArea(int16_t colour) {
       State.ZoomMode != 0 || State.TransitionsOff) {
     kind = 0;
     State.SkipNextTransition = false;
+  }
+  if (ForcedKind >= 0 && ForcedKind <= 7) {
+    kind = ForcedKind;
+    ForcedKind = -1;
   }
   LastKind = static_cast<int16_t>(kind);
   int h = bottom - top;

@@ -27,5 +27,12 @@ void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16
 // pauses keep the length they had whatever the count. Pumps the window.
 // Nothing while TransitionsOff is set.
 void PauseLoopSteps(uint32_t steps);
-// The transition drawn by the last ClearPageArea (0 to 7), for tests.
+// One pass of CloseInFill: each edge moves 1/divisor of its distance to the
+// target (or onto it), filling what it leaves. False once the rectangle is closed.
+bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, int16_t tx,
+                 int16_t ty, int16_t divisor);
+// The transition drawn by the last ClearPageArea (0 to 7).
 int16_t LastTransitionKind();
+// Tests and benchmarks: the next ClearPageArea draws transition `kind` (0 to
+// 7) whatever the page and the clock; -1 goes back to the random choice.
+void ForceNextTransition(int16_t kind);

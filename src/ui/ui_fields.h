@@ -1,6 +1,8 @@
 // ProgramState fields of the user interface (widgets, mouse, settings).
+// MousePresent and CursorShape are set at start and live in app/app_fields.h.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct UiFields {
   // Widgets.
@@ -10,7 +12,15 @@ struct UiFields {
   int16_t FollowX = 0;
   int16_t FollowY = 0;
   // Mouse and button bar.
-  int16_t BarDrawnSet = 0;
+  uint16_t MouseButtons = 0;            // 1 left, 2 right, 4 middle
+  int16_t MouseX = 0, MouseY = 0;       // the last poll, clamped
+  int16_t LastPointerX = 0, LastPointerY = 0;
+  // 1 drawn, 0 hidden; right after SetUpMouse the driver's reset status
+  // (65535), in which ShowPointer does nothing.
+  uint16_t CursorVisible = 0;
+  std::vector<uint8_t> PointerBackground;   // the pixels under the pointer
+  int16_t ButtonLeft[17] = {};          // 1..16
+  int16_t BarDrawnSet = 0;              // 91 or 104; 0 = draw the bar again
   // Colour settings.
   int16_t CurrentScheme = 0;
   uint8_t SchemeColours[16] = {};

@@ -1,0 +1,19 @@
+// Faults of a damaged book.
+#include "content/content_error.h"
+#include "app/program_state.h"
+
+void (*ContentErrorReport)(int16_t error, const std::string& text) = nullptr;
+
+int16_t RaiseContentError(int16_t error, const std::string& text) {
+  if (State.ContentError == 0) {
+    State.ContentError = error;
+    State.ContentErrorText = text;
+  }
+  if (ContentErrorReport) ContentErrorReport(error, text);
+  return error;
+}
+
+void ClearContentError() {
+  State.ContentError = 0;
+  State.ContentErrorText.clear();
+}

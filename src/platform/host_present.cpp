@@ -1,0 +1,145 @@
+// The screen as it is shown: the text screen drawn with the PC's 8x8
+// character set (each glyph row twice, 8x16 cells) in the text colours, or
+// the graphics framebuffer through the colours its palette shows now; and
+// the PNG writer for snapshots.
+#include <png.h>
+
+#include <cstdio>
+
+#include <SDL2/SDL2_gfxPrimitives_font.h>
+
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/host_internal.h"
+
+namespace {
+
+constexpr uint32_t TextColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+uint32_t Grey(uint32_t rgb) {
+  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  const uint32_t y = (r * 30 + g * 59 + b * 11) / 100;
+  return (y << 16) | (y << 8) | y;
+}
+
+// Foreground, background and underline of an attribute in the text mode.
+void CellColours(int mode, uint8_t attr, uint32_t& fg, uint32_t& bg, bool& underline) {
+  underline = false;
+  if (mode == Mono) {
+    const int f = attr & 0x07, b = (attr >> 4) & 0x07;
+    const uint32_t normal = 0xAAAAAA, bright = 0xFFFFFF;
+    if (f == 0 && b == 7) {           // reverse video
+      fg = 0x000000;
+      bg = normal;
+    } else if (f == 0) {              // invisible
+      fg = bg = 0x000000;
+    } else {
+      fg = (attr & 0x08) ? bright : normal;
+      bg = 0x000000;
+      underline = f == 1;
+    }
+    return;
+  }
+  fg = TextColours[attr & 0x0F];
+  bg = TextColours[(attr >> 4) & 0x07];
+  if (mode == BW40 || mode == BW80) {
+    fg = Grey(fg);
+    bg = Grey(bg);
+  }
+}
+
+}  // namespace
+
+void RenderTextScreen(ShownScreen& out, bool cursorOn) {
+  const int cols = ConsoleColumns();
+  const int mode = GetTextMode();
+  out.Width = cols * 8;
+  out.Height = 25 * 16;
+  out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height), 0);
+  const uint8_t* screen = ConsoleScreen();
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const int cell = row * cols + col;
+      const uint8_t ch = screen[cell * 2];
+      const uint8_t attr = screen[cell * 2 + 1];
+      uint32_t fg = 0, bg = 0;
+      bool underline = false;
+      CellColours(mode, attr, fg, bg, underline);
+      const bool cursorHere = cursorOn && row == ConsoleCursorY() && col == ConsoleCursorX();
+      for (int y = 0; y < 16; ++y) {
+        const uint8_t bits = gfxPrimitivesFontdata[ch * 8 + y / 2];
+        const bool solid = (underline && y == 15) || (cursorHere && y >= 13 && y <= 14);
+        uint32_t* p = &out.Pixels[static_cast<size_t>(row * 16 + y) * out.Width + col * 8];
+        for (int x = 0; x < 8; ++x)
+          p[x] = (solid || (bits & (0x80 >> x))) ? fg : bg;
+      }
+    }
+  }
+}
+
+void RenderGraphScreen(ShownScreen& out) {
+  const int w = GraphScreenWidth();
+  const int h = GraphScreenHeight();
+  const uint8_t* fb = GraphFramebuffer();
+  if (w <= 0 || h <= 0 || fb == nullptr) {
+    out.Width = 640;
+    out.Height = 480;
+    out.Pixels.assign(640u * 480u, 0);
+    return;
+  }
+  uint8_t rgb[16][3];
+  GraphShownColours(rgb);
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) {
+    const int c = i & 15;
+    lut[i] = (static_cast<uint32_t>(rgb[c][0]) << 16) | (static_cast<uint32_t>(rgb[c][1]) << 8) | rgb[c][2];
+  }
+  out.Width = w;
+  out.Height = h;
+  out.Pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const size_t n = out.Pixels.size();
+  for (size_t i = 0; i < n; ++i) out.Pixels[i] = lut[fb[i]];
+}
+
+void RenderShownScreen(ShownScreen& out, bool cursorOn) {
+  if (GraphActive()) RenderGraphScreen(out);
+  else RenderTextScreen(out, cursorOn);
+}
+
+bool WritePngRgb(const std::string& path, const ShownScreen& screen) {
+  if (screen.Width <= 0 || screen.Height <= 0) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  std::vector<uint8_t> row(static_cast<size_t>(screen.Width) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(screen.Width), static_cast<png_uint_32>(screen.Height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < screen.Height; ++y) {
+    const uint32_t* src = &screen.Pixels[static_cast<size_t>(y) * screen.Width];
+    for (int x = 0; x < screen.Width; ++x) {
+      row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
+      row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}

@@ -1,0 +1,404 @@
+// The module player: the sequencer (rows, notes, effects), one tick at a time.
+#include <algorithm>
+
+#include "sound/player.h"
+
+namespace {
+
+constexpr uint16_t LowestPeriod = 113;
+constexpr uint16_t HighestPeriod = 856;
+constexpr uint32_t HeaderBytes = 1084;
+
+// The step of a period: StepBase div period, in bytes per output sample
+// with an 8-bit fraction (LargeSampleMode steps count 2-byte units).
+void SetOutputPeriod(ChannelState& c, uint16_t period) {
+  c.OutPeriod = period;
+  if (period == 0) {
+    c.Step = 0;
+  } else {
+    uint32_t step = Player.StepBase / period;
+    c.Step = Player.LargeSampleMode ? step * 2 : step;
+  }
+}
+
+int ChannelIndex(const ChannelState& c) { return static_cast<int>(&c - Player.Channels); }
+
+// MixVolume from a volume v (0..64) and the channel's master volume.
+void SetMixVolume(ChannelState& c, int v) {
+  v = std::clamp(v, 0, 64);
+  int master = PlayerShared.MasterVolumes[ChannelIndex(c)].load(std::memory_order_relaxed);
+  c.MixVolume = static_cast<uint8_t>(v * master / 256);
+}
+
+void SetNoteVolume(ChannelState& c, int v) {
+  c.NoteVolume = static_cast<uint8_t>(std::clamp(v, 0, 64));
+  SetMixVolume(c, c.NoteVolume);
+}
+
+// Index of a period in a fine-tune row: the first entry the period is not
+// below; the last entry when it is below them all.
+int PeriodIndex(uint16_t period, uint8_t fineTune) {
+  const uint16_t* row = PeriodTable[fineTune & 15];
+  for (int i = 0; i < 36; i++)
+    if (period >= row[i]) return i;
+  return 35;
+}
+
+// Starts the channel's sample from byte 0 (or the sample offset).
+void StartNote(ChannelState& c) {
+  c.Active = false;
+  c.Data = nullptr;
+  c.DataBytes = 0;
+  c.Position = 0;
+  if (c.SampleNumber < 1 || c.SampleNumber > 30) return;  // 0 none, 31 not loaded: silence
+  const ModuleSample& s = Player.Samples[c.SampleNumber - 1];
+  if (s.Data.empty()) return;
+  int32_t bytes = static_cast<int32_t>(s.Data.size());
+  c.Data = s.Data.data();
+  c.DataBytes = static_cast<uint32_t>(bytes);
+  c.NoteEnd = 2 * (static_cast<int32_t>(s.Length) - 3);
+  c.End = c.NoteEnd;
+  c.LoopStart = 2 * static_cast<int32_t>(s.LoopStart);
+  c.LoopEnd = s.LoopLength < 4 ? 0 : 2 * (static_cast<int32_t>(s.LoopStart) + s.LoopLength) - 3;
+  // A loop that reaches past the sample is cut at its last byte; one that
+  // starts beyond it is no loop.
+  if (c.LoopEnd != 0) {
+    c.LoopEnd = std::min(c.LoopEnd, bytes - 1);
+    if (c.LoopStart >= c.LoopEnd) c.LoopEnd = 0;
+  }
+  c.Active = true;
+}
+
+void ApplySampleOffset(ChannelState& c) {
+  if (c.Param) c.OffsetMemory = c.Param;
+  uint32_t offset = static_cast<uint32_t>(c.OffsetMemory) * 256u;
+  if (!c.Active) return;
+  if (offset >= c.DataBytes)  // the sample ends at once (its loop, if any, takes over)
+    c.Position = static_cast<uint32_t>(std::max(c.End + 1, 0)) << 8;
+  else
+    c.Position = offset << 8;
+}
+
+void TriggerNote(ChannelState& c) {
+  StartNote(c);
+  if (c.Effect == 9) ApplySampleOffset(c);
+}
+
+void PortaUp(ChannelState& c, int amount) {
+  c.Period = static_cast<uint16_t>(std::max<int>(c.Period - amount, LowestPeriod));
+  SetOutputPeriod(c, c.Period);
+}
+
+void PortaDown(ChannelState& c, int amount) {
+  c.Period = static_cast<uint16_t>(std::min<int>(c.Period + amount, HighestPeriod));
+  SetOutputPeriod(c, c.Period);
+}
+
+void TonePortamento(ChannelState& c) {
+  if (c.WantedPeriod != 0) {
+    if (c.Period > c.WantedPeriod) {
+      int p = c.Period - c.PortaSpeed;
+      if (p <= c.WantedPeriod) {
+        p = c.WantedPeriod;
+        c.WantedPeriod = 0;
+      }
+      c.Period = static_cast<uint16_t>(p);
+    } else if (c.Period < c.WantedPeriod) {
+      int p = c.Period + c.PortaSpeed;
+      if (p >= c.WantedPeriod) {
+        p = c.WantedPeriod;
+        c.WantedPeriod = 0;
+      }
+      c.Period = static_cast<uint16_t>(p);
+    } else {
+      c.WantedPeriod = 0;
+    }
+  }
+  uint16_t out = c.Period;
+  if (c.Glissando) {  // to the semitone of the fine-tune row
+    const uint16_t* row = PeriodTable[c.FineTune & 15];
+    out = row[35];
+    for (int i = 0; i < 36; i++)
+      if (row[i] <= c.Period) {
+        out = row[i];
+        break;
+      }
+  }
+  SetOutputPeriod(c, out);
+}
+
+// The wave value 0..255 at a vibrato or tremolo position.
+int WaveValue(uint8_t pos, uint8_t waveform) {
+  int index = (pos >> 2) & 31;
+  switch (waveform & 3) {
+    case 0:
+      return VibratoTable[index];
+    case 1: {
+      int v = (index << 3) & 255;
+      return pos >= 128 ? 255 - v : v;
+    }
+    default:
+      return 255;
+  }
+}
+
+void Vibrato(ChannelState& c) {
+  int delta = (WaveValue(c.VibratoPos, c.WaveControl) * (c.VibratoCmd & 15)) >> 7;
+  int p = c.VibratoPos < 128 ? c.Period + delta : c.Period - delta;
+  SetOutputPeriod(c, static_cast<uint16_t>(std::max(p, 0)));
+  c.VibratoPos = static_cast<uint8_t>(c.VibratoPos + ((c.VibratoCmd >> 2) & 0x3C));
+}
+
+void Tremolo(ChannelState& c) {
+  int delta = (WaveValue(c.TremoloPos, c.WaveControl >> 4) * (c.TremoloCmd & 15)) >> 6;
+  int v = c.TremoloPos < 128 ? c.NoteVolume + delta : c.NoteVolume - delta;
+  SetMixVolume(c, v);
+  c.TremoloPos = static_cast<uint8_t>(c.TremoloPos + ((c.TremoloCmd >> 2) & 0x3C));
+}
+
+void VolumeSlide(ChannelState& c) {
+  if (c.Param >> 4)
+    SetNoteVolume(c, c.NoteVolume + (c.Param >> 4));
+  else
+    SetNoteVolume(c, c.NoteVolume - (c.Param & 15));
+}
+
+void UpdateFunk(ChannelState& c) {
+  if (c.FunkSpeed == 0) return;
+  // The invert-loop counter runs; the sample data is left as it is.
+  int n = c.FunkCounter + FunkTable[c.FunkSpeed & 15];
+  c.FunkCounter = static_cast<uint8_t>(n >= 128 ? 0 : n);
+}
+
+void MemoriseVibrato(uint8_t& cmd, uint8_t param) {
+  if (param & 0x0F) cmd = static_cast<uint8_t>((cmd & 0xF0) | (param & 0x0F));
+  if (param & 0xF0) cmd = static_cast<uint8_t>((cmd & 0x0F) | (param & 0xF0));
+}
+
+// Effects on tick 0, after the cell's note.
+void RowEffect(ChannelState& c, uint16_t cellPeriod) {
+  uint8_t x = c.Param >> 4, y = c.Param & 15;
+  switch (c.Effect) {
+    case 0x9:
+      if (c.Param) c.OffsetMemory = c.Param;
+      break;
+    case 0xB:
+      Player.SongPosition = static_cast<uint8_t>((c.Param - 1) & 127);
+      Player.BreakRow = 0;
+      Player.PositionJump = true;
+      break;
+    case 0xC:
+      SetNoteVolume(c, std::min<int>(c.Param, 64));
+      break;
+    case 0xD: {
+      int row = x * 10 + y;
+      Player.BreakRow = static_cast<uint8_t>(row > 63 ? 0 : row);
+      Player.PositionJump = true;
+      break;
+    }
+    case 0xE:
+      switch (x) {
+        case 0x1: PortaUp(c, y); break;
+        case 0x2: PortaDown(c, y); break;
+        case 0x3: c.Glissando = y != 0; break;
+        case 0x4: c.WaveControl = static_cast<uint8_t>((c.WaveControl & 0xF0) | y); break;
+        case 0x5: c.FineTune = y; break;
+        case 0x6:
+          if (y == 0) {
+            c.LoopRow = Player.Row;
+          } else {
+            if (c.LoopCount == 0)
+              c.LoopCount = y;
+            else
+              c.LoopCount--;
+            if (c.LoopCount != 0) {
+              Player.BreakRow = c.LoopRow;
+              Player.LoopJump = true;
+            }
+          }
+          break;
+        case 0x7: c.WaveControl = static_cast<uint8_t>((c.WaveControl & 0x0F) | (y << 4)); break;
+        case 0x9:
+          if (y != 0 && cellPeriod == 0) TriggerNote(c);
+          break;
+        case 0xA: SetNoteVolume(c, c.NoteVolume + y); break;
+        case 0xB: SetNoteVolume(c, c.NoteVolume - y); break;
+        case 0xC:
+          if (y == 0) SetNoteVolume(c, 0);
+          break;
+        case 0xE:
+          if (Player.PatternDelayCount == 0) Player.PatternDelay = static_cast<uint8_t>(y + 1);
+          break;
+        case 0xF:
+          c.FunkSpeed = y;
+          UpdateFunk(c);
+          break;
+        default:  // E0 and E8 do nothing; ED is taken with the note
+          break;
+      }
+      break;
+    case 0xF:
+      if (c.Param == 0) break;
+      if (c.Param < 32) {
+        Player.Speed = c.Param;
+        Player.Tick = 0;
+      } else {
+        Player.TickSamples = static_cast<uint16_t>(Player.Rate / (c.Param * 6 / 15));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayCell(ChannelState& c, const uint8_t* cell) {
+  uint8_t sample = static_cast<uint8_t>((cell[0] & 0x10) | (cell[2] >> 4));
+  uint16_t period = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
+  c.Effect = cell[2] & 0x0F;
+  c.Param = cell[3];
+  c.DelayTick = -1;
+  if (sample != 0) {
+    c.SampleNumber = sample;
+    if (sample <= 30) {
+      const ModuleSample& s = Player.Samples[sample - 1];
+      c.FineTune = s.FineTune;
+      SetNoteVolume(c, s.Volume);
+    } else {
+      SetNoteVolume(c, 0);  // sample 31 is not loaded: silence
+      c.FineTune = 0;
+    }
+  }
+  if (period != 0) {
+    if (c.Effect == 0xE && (c.Param >> 4) == 0x5) c.FineTune = c.Param & 15;
+    if (c.Effect == 0x3 || c.Effect == 0x5) {
+      c.WantedPeriod = FineTunedPeriod(period, c.FineTune);
+      if (c.WantedPeriod == c.Period) c.WantedPeriod = 0;
+    } else {
+      c.NotePeriod = period;
+      c.Period = FineTunedPeriod(period, c.FineTune);
+      if (!(c.WaveControl & 0x04)) c.VibratoPos = 0;
+      if (!(c.WaveControl & 0x40)) c.TremoloPos = 0;
+      if (c.Effect == 0xE && (c.Param >> 4) == 0xD && (c.Param & 15) != 0) {
+        c.DelayTick = static_cast<int8_t>(c.Param & 15);  // silent until then
+        c.Active = false;
+      } else {
+        TriggerNote(c);
+      }
+    }
+  }
+  SetOutputPeriod(c, c.Period);
+  RowEffect(c, period);
+}
+
+// Effects on the ticks after the first of a row.
+void RunningEffect(ChannelState& c) {
+  UpdateFunk(c);
+  uint8_t x = c.Param >> 4, y = c.Param & 15;
+  switch (c.Effect) {
+    case 0x0:
+      if (c.Param != 0) {
+        int semitones = Player.Tick % 3 == 1 ? x : Player.Tick % 3 == 2 ? y : 0;
+        int index = std::min(PeriodIndex(c.Period, c.FineTune) + semitones, 35);
+        SetOutputPeriod(c, semitones ? PeriodTable[c.FineTune & 15][index] : c.Period);
+      }
+      break;
+    case 0x1: PortaUp(c, c.Param); break;
+    case 0x2: PortaDown(c, c.Param); break;
+    case 0x3:
+      if (c.Param) c.PortaSpeed = c.Param;
+      TonePortamento(c);
+      break;
+    case 0x4:
+      MemoriseVibrato(c.VibratoCmd, c.Param);
+      Vibrato(c);
+      break;
+    case 0x5:
+      TonePortamento(c);
+      VolumeSlide(c);
+      break;
+    case 0x6:
+      Vibrato(c);
+      VolumeSlide(c);
+      break;
+    case 0x7:
+      MemoriseVibrato(c.TremoloCmd, c.Param);
+      Tremolo(c);
+      break;
+    case 0xA:
+      VolumeSlide(c);
+      break;
+    case 0xE:
+      if (x == 0x9) {
+        if (y != 0 && Player.Tick % y == 0) TriggerNote(c);
+      } else if (x == 0xC) {
+        if (Player.Tick == y) SetNoteVolume(c, 0);
+      } else if (x == 0xD) {
+        if (c.DelayTick >= 0 && Player.Tick == c.DelayTick) {
+          c.DelayTick = -1;
+          TriggerNote(c);
+        }
+      }
+      SetOutputPeriod(c, c.Period);
+      break;
+    default:
+      SetOutputPeriod(c, c.Period);
+      break;
+  }
+}
+
+void NextPosition() {
+  Player.Row = Player.BreakRow;
+  Player.BreakRow = 0;
+  Player.PositionJump = false;
+  Player.SongPosition = static_cast<uint8_t>((Player.SongPosition + 1) & 127);
+  if (Player.SongPosition == Player.Header[950]) Player.SongPosition = 0;
+}
+
+void ReadRow() {
+  int pattern = Player.Header[952 + (Player.SongPosition & 127)];
+  if (pattern >= Player.PatternCount) return;  // not loaded: an empty row
+  const uint8_t* row = Player.Header.data() + HeaderBytes + pattern * 1024 + (Player.Row & 63) * 16;
+  for (int ch = 0; ch < 4; ch++) PlayCell(Player.Channels[ch], row + 4 * ch);
+}
+
+void AdvanceRow() {
+  Player.Row++;
+  if (Player.PatternDelay) {
+    Player.PatternDelayCount = Player.PatternDelay;
+    Player.PatternDelay = 0;
+  }
+  if (Player.PatternDelayCount) {
+    Player.PatternDelayCount--;
+    if (Player.PatternDelayCount) Player.Row--;
+  }
+  if (Player.LoopJump) {
+    Player.LoopJump = false;
+    Player.Row = Player.BreakRow;
+    Player.BreakRow = 0;
+  }
+  if (Player.Row >= 64) NextPosition();
+}
+
+}  // namespace
+
+uint16_t FineTunedPeriod(uint16_t period, uint8_t fineTune) {
+  return PeriodTable[fineTune & 15][PeriodIndex(period, 0)];
+}
+
+void SequencerTick() {
+  if (PlayerShared.StopRequested.load(std::memory_order_relaxed) || !Player.Loaded) return;
+  Player.TicksRun++;
+  if (Player.Tick == 0) {
+    if (Player.PatternDelayCount == 0) {
+      ReadRow();
+    } else {
+      for (ChannelState& c : Player.Channels) RunningEffect(c);
+    }
+    AdvanceRow();
+  } else {
+    for (ChannelState& c : Player.Channels) RunningEffect(c);
+  }
+  if (Player.PositionJump) NextPosition();
+  Player.Tick++;
+  if (Player.Tick >= Player.Speed) Player.Tick = 0;
+}

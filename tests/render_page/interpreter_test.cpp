@@ -1,0 +1,399 @@
+// The page text interpreter on small pages written in the tests: what it
+// draws is compared pixel for pixel with the lines drawn directly.
+#include <ostream>
+
+#include "page_fixture.h"
+#include "render/figures.h"
+#include "ui/items.h"
+
+namespace {
+
+class Interpreter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpScreen("vga");
+    State.LastPage = 10;
+    State.CurrentPage = 5;
+  }
+  int16_t AverageWidth() { return static_cast<int16_t>(MeasureText("imao") / 4); }
+};
+
+// ---- Operands ---------------------------------------------------------------
+
+struct OperandCase {
+  const char* Text;
+  int Expected;
+};
+void PrintTo(const OperandCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+
+class Operands : public ::testing::TestWithParam<OperandCase> {
+ protected:
+  void SetUp() override {
+    SetUpScreen("vga");   // 640x480: HalfX 319, HalfY 239
+    State.ColumnLeft = 100;
+    State.ColumnWidth = 200;
+    State.ShadowColour = 6;
+  }
+};
+
+TEST_P(Operands, ReadAsTheirValue) {
+  EXPECT_EQ(OperandValue(GetParam().Text), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Operands,
+    ::testing::Values(OperandCase{"12", 12}, OperandCase{"-7", -7}, OperandCase{"0", 0},
+                      OperandCase{"12x", 0}, OperandCase{"abc", 0}, OperandCase{"", 0},
+                      OperandCase{"99999", 0}, OperandCase{"mxc+12", 12}, OperandCase{"mxc+10", 10},
+                      OperandCase{"myT-5", -244}, OperandCase{"mx0", -319}, OperandCase{"mxi", -219},
+                      OperandCase{"mxd+1", -18}, OperandCase{"mxx", 320}, OperandCase{"myt", -223},
+                      OperandCase{"myb", 224}, OperandCase{"myB", 240}, OperandCase{"myx", 240},
+                      OperandCase{"coF", 7}, OperandCase{"coL", 8}, OperandCase{"cof", 6},
+                      OperandCase{"col", 6}, OperandCase{"coX", 15}, OperandCase{"coX-3", 12},
+                      OperandCase{"mxc+1234567", 1234}));   // cut to 8 characters
+
+TEST(OperandsTwoColour, FollowTheScreen) {
+  SetUpScreen("cga");
+  State.ShadowColour = 6;
+  EXPECT_EQ(OperandValue("coX"), 1);
+  EXPECT_EQ(OperandValue("cof"), State.PageColour);
+  EXPECT_EQ(OperandValue("col"), State.InkColour);
+  EXPECT_EQ(OperandValue("coR"), 0);   // 0 .. MaxColor - 1
+}
+
+// ---- Geometry -----------------------------------------------------------------
+
+TEST_F(Interpreter, ColumnXSpreadsColumnsWithRoundedMargins) {
+  EXPECT_EQ(ColumnX(288, 1, 1), 176);         // one column is centred
+  EXPECT_EQ(ColumnX(288, 2, 1), 20);          // g = 64 / 3.2 = 20
+  EXPECT_EQ(ColumnX(288, 2, 2), 20 + 312);
+  EXPECT_EQ(ColumnX(300, 2, 1), 13);          // g = 12.5 rounds away from zero
+  EXPECT_EQ(ColumnX(300, 2, 2), 13 + 315);
+  EXPECT_EQ(ColumnX(288, 0, 1), 176);         // no count is one column
+}
+
+TEST_F(Interpreter, PageGeometryFromWidthAndColumns) {
+  RunPage(PageOf("x\r\n"), 5, 532, 2);
+  EXPECT_EQ(State.ColumnWidth, 32 * AverageWidth());
+  EXPECT_TRUE(State.PageZoomable);   // 32 characters, not free format
+  EXPECT_EQ(State.FirstColumnLeft, ColumnX(State.ColumnWidth, 2, 1));
+  RunPage(PageOf("x\r\n"), 5, 32, 0);
+  EXPECT_FALSE(State.PageZoomable);  // no column count: free format
+}
+
+// ---- Lines ---------------------------------------------------------------------
+
+TEST_F(Interpreter, HolaIsDrawnAtTheColumnTopWithThePageWidth) {
+  PageStart start;
+  RunPage(PageOf("Hola\r\n"), 5, 36, 1);
+  auto drawn = Screen();
+  ASSERT_GT(CountInk(0, 0, State.MaxX, State.MaxY), 0);
+  int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
+  start.Restore();
+  DrawTextLine(left, start.Top, "Hola", start.Style, 36, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+TEST_F(Interpreter, LineBeforeAnEmptyLineIsNotJustified) {
+  PageStart start;
+  int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
+  RunPage(PageOf("uno dos tres\r\n\r\n"), 5, 36, 1);
+  auto lastOfParagraph = Screen();
+  start.Restore();
+  DrawTextLine(left, start.Top, "uno dos tres", start.Style, 0, 0);
+  EXPECT_EQ(lastOfParagraph, Screen());
+
+  start.Restore();
+  RunPage(PageOf("uno dos tres\r\nmas\r\n"), 5, 36, 1);
+  auto inParagraph = Screen();
+  start.Restore();
+  DrawTextLine(left, start.Top, "uno dos tres", start.Style, 36, 0);
+  DrawTextLine(left, static_cast<int16_t>(start.Top + start.Spacing), "mas", start.Style, 36, 0);
+  EXPECT_EQ(inParagraph, Screen());
+  EXPECT_NE(inParagraph, lastOfParagraph);   // the justified line is spread
+}
+
+TEST_F(Interpreter, LeadingBlanksBecomeUnbreakable) {
+  PageStart start;
+  int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
+  RunPage(PageOf("   Hola a b\r\nmas\r\n"), 5, 36, 1);
+  auto drawn = Screen();
+  start.Restore();
+  DrawTextLine(left, start.Top, "\xDB\xDB\xDBHola a b", start.Style, 36, 0);
+  DrawTextLine(left, static_cast<int16_t>(start.Top + start.Spacing), "mas", start.Style, 36, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+std::string Lines(int count) {
+  std::string s;
+  for (int i = 1; i <= count; ++i) s += "linea " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+TEST_F(Interpreter, TwentyFirstLineStartsTheSecondColumn) {
+  PageStart start;
+  RunPage(PageOf(Lines(21)), 5, 536, 2);
+  auto drawn = Screen();
+  uint16_t width = State.ColumnWidth;
+  start.Restore();
+  for (int i = 1; i <= 20; ++i)
+    DrawTextLine(ColumnX(width, 2, 1), static_cast<int16_t>(start.Top + (i - 1) * start.Spacing),
+                 "linea " + std::to_string(i), start.Style, 536, 0);
+  DrawTextLine(ColumnX(width, 2, 2), start.Top, "linea 21", start.Style, 536, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+TEST_F(Interpreter, OneColumnGoesOnBelowTheTwentiethLine) {
+  PageStart start;
+  RunPage(PageOf(Lines(21)), 5, 536, 1);
+  auto drawn = Screen();
+  uint16_t width = State.ColumnWidth;
+  start.Restore();
+  for (int i = 1; i <= 21; ++i)
+    DrawTextLine(ColumnX(width, 1, 1), static_cast<int16_t>(start.Top + (i - 1) * start.Spacing),
+                 "linea " + std::to_string(i), start.Style, 536, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+TEST_F(Interpreter, ColumnFeedInTheLastColumnReturnsToItsTop) {
+  PageStart start;
+  RunPage(PageOf("uno\r\n\x0c" "dos\r\n\x0c" "tres\r\n"), 5, 536, 2);
+  auto drawn = Screen();
+  uint16_t width = State.ColumnWidth;
+  start.Restore();
+  DrawTextLine(ColumnX(width, 2, 1), start.Top, "uno", start.Style, 536, 0);
+  DrawTextLine(ColumnX(width, 2, 2), start.Top, "dos", start.Style, 536, 0);
+  DrawTextLine(ColumnX(width, 2, 2), start.Top, "tres", start.Style, 536, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+TEST_F(Interpreter, LineCountDirective) {
+  RunPage(PageOf("\xC6" "0" "x\r\n"), 5, 36, 1);   // 48 - 28 = 20 lines
+  EXPECT_EQ(State.PageTextTop, 16 + (479 - 32) / 22);
+  PageStart start;
+  RunPage(PageOf("\xC6&uno\r\ndos\r\n"), 5, 536, 1);   // 38 - 28 = 10 lines
+  const int spacing = (479 - 32) / 12;
+  EXPECT_EQ(State.PageTextTop, 16 + spacing);
+  auto drawn = Screen();
+  uint16_t width = State.ColumnWidth;
+  start.Restore();
+  DrawTextLine(ColumnX(width, 1, 1), static_cast<int16_t>(16 + spacing), "uno", start.Style, 536, 0);
+  DrawTextLine(ColumnX(width, 1, 1), static_cast<int16_t>(16 + 2 * spacing), "dos", start.Style, 536, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+// ---- Conditions, messages, positioned text, shapes -------------------------------
+
+TEST_F(Interpreter, ConditionalSkipFollowsTheScreen) {
+  const std::string text = "\x1d" "1.oculto.visible\r\n";
+  PageStart start;
+  RunPage(PageOf(text), 5, 536, 1);
+  auto colour = Screen();
+  int16_t left = State.FirstColumnLeft;
+  start.Restore();
+  DrawTextLine(left, start.Top, "visible", start.Style, 536, 0);
+  EXPECT_EQ(colour, Screen());
+
+  State.MaxColor = 1;   // the same page on a two-colour screen shows the full stop
+  start.Restore();
+  RunPage(PageOf(text), 5, 536, 1);
+  auto twoColour = Screen();
+  start.Restore();
+  DrawTextLine(left, start.Top, "oculto.visible", start.Style, 536, 0);
+  EXPECT_EQ(twoColour, Screen());
+}
+
+TEST_F(Interpreter, PositionedTextCentredAndTheByteAfterItsEndIsSkipped) {
+  PageStart start;
+  RunPage(PageOf("\x97" "0,1,0,300,3,0,0,Hola\xB3Xz\r\n"), 5, 536, 1);
+  auto drawn = Screen();
+  int16_t left = State.FirstColumnLeft;
+  EXPECT_EQ(State.WorkString, "Hola");
+  start.Restore();
+  SelectTextStyle(0, 0, 0);
+  DrawTextLine(static_cast<int16_t>(300 - MeasureText("Hola") / 2), State.HalfY, "Hola", 0, 0, 0);
+  SelectTextStyle(start.Style, 0, 0);
+  DrawTextLine(left, start.Top, "z", start.Style, 536, 0);   // "X" is not interpreted
+  EXPECT_EQ(drawn, Screen());
+  EXPECT_EQ(State.TextStyle, start.Style);
+}
+
+TEST_F(Interpreter, ShapeWithSuffixedOperands) {
+  SetColor(3);
+  RunPage(PageOf("\xD3" "0,0,mxc-10,myc-5,mxc+10,myc+5,14.\r\n"), 5, 536, 1);
+  const int x1 = 309, x2 = 329, y1 = 239 + RoundHalfAway(-5 * State.ScaleFactorY),
+            y2 = 239 + RoundHalfAway(5 * State.ScaleFactorY);
+  EXPECT_EQ(GetPixel(x1, y1), 14);
+  EXPECT_EQ(GetPixel(x2, y2), 14);
+  EXPECT_EQ(GetPixel(x1, (y1 + y2) / 2), 14);
+  EXPECT_EQ(GetPixel(x1 - 1, y1), 0);
+  EXPECT_EQ(GetPixel(State.HalfX, State.HalfY), 0);   // an outline only
+  EXPECT_EQ(GetColor(), 3);                            // the colour is restored
+  EXPECT_EQ(CountInk(0, 0, State.MaxX, State.MaxY), 2 * (x2 - x1 + 1) + 2 * (y2 - y1 - 1));
+}
+
+TEST_F(Interpreter, ShapeOfTheHiddenQuarterIsNotDrawnButKindNineIs) {
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 1;
+  RunPage(PageOf("\xD3" "3,0,0,0,10,10,14.\xD3" "3,9,20,0,30,10,14,0.\r\n"), 5, 532, 2);
+  ASSERT_TRUE(State.PageZoomable);
+  EXPECT_EQ(GetPixel(State.HalfX, State.HalfY), 0);
+  EXPECT_EQ(GetPixel(State.HalfX + 20, State.HalfY), 14);
+}
+
+TEST_F(Interpreter, PaletteCodesOnlyOnTheirScreens) {
+  RunPage(PageOf("\xB0" "3,63,0,0.\xB1" "3,4.x\r\n"), 5, 536, 1);
+  uint8_t rgb[16][3];
+  GraphShownColours(rgb);
+  EXPECT_EQ(rgb[3][0], 255);   // VGA entry 3 set
+  EXPECT_EQ(rgb[3][1], 0);
+}
+
+// ---- Search highlight ------------------------------------------------------------
+
+TEST_F(Interpreter, SearchHitIsHighlighted) {
+  PageStart start;
+  State.SearchPos = 3;
+  State.SearchLength = 4;
+  RunPage(PageOf("el Hola de\r\n"), 5, 536, 1);
+  auto drawn = Screen();
+  int16_t left = State.FirstColumnLeft;
+  start.Restore();
+  DrawTextLine(left, start.Top, "el \xCC\xCEHola\xCF de", start.Style, 536, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+// ---- The leaving key ---------------------------------------------------------------
+
+struct KeyCase {
+  int16_t Page;
+  uint8_t Character, Scan;
+  bool Stops;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << "page " << c.Page << " char " << int(c.Character) << " scan " << int(c.Scan);
+}
+
+class LeavingKey : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override {
+    SetUpScreen("vga");
+    State.LastPage = 10;
+  }
+  void TearDown() override { FlushKeys(); }
+};
+
+TEST_P(LeavingKey, StopsTheDrawingAndStaysWaiting) {
+  const KeyCase& c = GetParam();
+  PushKey(c.Character, c.Scan);
+  RunPage(PageOf("Hola\r\n"), c.Page, 36, 1);
+  EXPECT_EQ(State.PageInterrupted, c.Stops);
+  EXPECT_EQ(KeysBuffered(), 1);
+  EXPECT_EQ(CountInk(0, 0, State.MaxX, State.MaxY) == 0, c.Stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LeavingKey,
+    ::testing::Values(KeyCase{1, 0, 79, true},      // End on page 1
+                      KeyCase{-2, 0, 79, false},    // the help page draws on
+                      KeyCase{5, 0, 81, true},      // PgDn
+                      KeyCase{5, 0, 73, true},      // PgUp
+                      KeyCase{5, 8, 14, true},      // Backspace
+                      KeyCase{5, 'a', 30, true},    // upper-cased
+                      KeyCase{5, 'x', 45, false},
+                      KeyCase{1, 0, 71, false},     // Home does not leave page 1
+                      KeyCase{1, 'i', 23, true},
+                      KeyCase{0, 'i', 23, false},   // I is not in the set of 0 and -1
+                      KeyCase{0, 0, 71, true},
+                      KeyCase{-1, ' ', 57, true},
+                      KeyCase{10, 0, 81, false},    // PgDn on the last page
+                      KeyCase{10, 0, 73, true},
+                      KeyCase{10, 8, 14, false},
+                      KeyCase{11, 27, 1, false}));  // beyond the last page
+
+// ---- The enlarged view -------------------------------------------------------------
+
+TEST_F(Interpreter, EnlargedViewShowsOnlyItsQuarter) {
+  State.ZoomMode = true;
+  State.ZoomColumn = 2;
+  State.ZoomLine = 11;
+  PageStart start;
+  std::string text = Lines(20) + "\x0c" + Lines(12);   // column 2: lines 1 .. 12
+  RunPage(PageOf(text), 5, 532, 2);
+  ASSERT_TRUE(State.PageZoomable);
+  auto drawn = Screen();
+  start.Restore();
+  DrawZoomPanel();
+  // Lines 11 and 12 of column 2 in the large fitted style, rows 0 and 1.
+  DrawTextLine(70, static_cast<int16_t>(0 * 44 + 16 + 10), "linea 11", 1000, 532, 0);
+  DrawTextLine(70, static_cast<int16_t>(1 * 44 + 16 + 10), "linea 12", 1000, 532, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+TEST_F(Interpreter, QuarterHiddenOnlyInTheEnlargedView) {
+  State.PageZoomable = true;
+  State.ZoomMode = false;
+  EXPECT_FALSE(QuarterHidden(2, 11));
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 11;
+  EXPECT_FALSE(QuarterHidden(1, 11));
+  EXPECT_FALSE(QuarterHidden(1, 20));
+  EXPECT_TRUE(QuarterHidden(1, 10));
+  EXPECT_TRUE(QuarterHidden(2, 11));
+  State.PageZoomable = false;
+  EXPECT_FALSE(QuarterHidden(2, 11));
+}
+
+TEST_F(Interpreter, OneColumnLinesAreSplitInTheEnlargedView) {
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 1;
+  PageStart start;
+  // 40 characters, a blank at position 18 = 36 div 2.
+  const std::string line = "aaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbb";
+  RunPage(PageOf(line + "\r\nfin\r\n"), 5, 36, 1);
+  EXPECT_TRUE(State.PageZoomable);
+  auto drawn = Screen();
+  start.Restore();
+  DrawZoomPanel();
+  DrawTextLine(70, 0 * 44 + 26, "aaaaaaaaaaaaaaaaaa", 1000, 32, 0);
+  DrawTextLine(70, 1 * 44 + 26, "bbbbbbbbbbbbbbbbbbbbb", 1000, 18, 0);
+  // Line 3: "fin" is short; its halves are joined and the second piece is a blank.
+  DrawTextLine(70, 2 * 44 + 26, "fin", 1000, 18, 0);
+  DrawTextLine(70, 3 * 44 + 26, " ", 1000, 18, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+// ---- Frames ----------------------------------------------------------------------
+
+TEST_F(Interpreter, BoxFrameAroundTheLinesSinceItsTop) {
+  RunPage(PageOf("\x8d" "a\r\nuno\r\ndos\r\n\x8d" "1\r\n"), 5, 536, 1);
+  // The top of the box is line 1; the frame closes below line 3.
+  int16_t left = State.FirstColumnLeft;
+  // The marks stand on lines of their own: the box is lines 1 to 4.
+  int top = State.PageTextTop, bottom = 4 * State.TextLineSpacing + State.PageTextTop;
+  EXPECT_EQ(GetPixel(left, top), State.InkColour);
+  EXPECT_EQ(GetPixel(left, bottom), State.InkColour);
+  EXPECT_EQ(GetPixel(left + State.ColumnWidth, (top + bottom) / 2), State.InkColour);
+}
+
+TEST_F(Interpreter, ItemSlotsStartAfreshOnEveryPage) {
+  NextItemSlot = 7;
+  RunPage(PageOf("x\r\n"), 5, 36, 1);
+  EXPECT_EQ(NextItemSlot, 1);
+}
+
+TEST_F(Interpreter, EndOfRangeStopsTheOperandReader) {
+  // A condition whose operand has no terminator ends with the page: the
+  // bytes after the range ("5.Hola" would skip nothing and draw Hola) are
+  // never read.
+  std::vector<uint8_t> bytes = PageOf("\x1d" "5");
+  const uint16_t end = static_cast<uint16_t>(bytes.size());
+  for (char c : std::string(".Hola\r\n\n")) bytes.push_back(static_cast<uint8_t>(c));
+  DrawPageBytes(5, bytes.data(), static_cast<uint32_t>(bytes.size()), 0, end, 0, 36, 1);
+  EXPECT_EQ(CountInk(0, 0, State.MaxX, State.MaxY), 0);
+}
+
+}  // namespace

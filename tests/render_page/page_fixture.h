@@ -1,0 +1,91 @@
+// A headless screen for the page tests: the graphics mode set up as the
+// reader does it, the standard colours, and helpers to run a page written
+// in the test and to compare screens.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "render/interpreter.h"
+#include "render/line.h"
+#include "render/palettes.h"
+#include "render/text.h"
+
+inline void SetUpScreen(const std::string& adapter, int mode = -1) {
+  ResetProgramState();
+  GraphSetHostAdapter(adapter);
+  int driver = Detect, m = 0;
+  InitGraph(driver, m, "");
+  if (mode >= 0 && mode != m) {
+    SetGraphMode(mode);
+    m = mode;
+  }
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.GraphMode = static_cast<int16_t>(m);
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
+  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.LineHeight = State.MaxY > 200 ? 16 : 9;
+  if (State.MaxColor == 1) {
+    State.InkColour = 1;
+    State.PageColour = 0;
+  } else {
+    State.InkColour = 8;
+    State.PageColour = 7;
+  }
+  State.TransitionsOff = true;
+  FlushKeys();
+  SelectTextStyle(0, 0, 0);
+  SetupTextMetrics();
+  State.PageTextTop = static_cast<int16_t>((State.MaxY - 20 * State.TextLineSpacing) / 2);
+  SetColor(State.InkColour);
+  ClearDevice();
+}
+
+inline std::vector<uint8_t> Screen() {
+  const uint8_t* fb = GraphFramebuffer();
+  return std::vector<uint8_t>(fb, fb + GraphScreenWidth() * GraphScreenHeight());
+}
+
+inline int CountInk(int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += GetPixel(x, y) != 0;
+  return n;
+}
+
+// The page text as the book's sources would hold it: CR LF line ends, then
+// the LF of the separator line that closes every page.
+inline std::vector<uint8_t> PageOf(const std::string& text) {
+  std::vector<uint8_t> b(text.begin(), text.end());
+  b.push_back(10);
+  return b;
+}
+
+inline void RunPage(const std::vector<uint8_t>& bytes, int16_t page = 5, uint16_t lineWidth = 36,
+                    uint16_t columns = 1) {
+  DrawPageBytes(page, bytes.data(), static_cast<uint32_t>(bytes.size()), 0,
+                static_cast<uint16_t>(bytes.size()), 0, lineWidth, columns);
+}
+
+// Restores the state a page starts from, so that a direct drawing can be
+// compared with what the interpreter drew.
+struct PageStart {
+  int16_t Top, Style, Spacing;
+  PageStart() : Top(State.PageTextTop), Style(State.TextStyle), Spacing(State.TextLineSpacing) {}
+  void Restore() const {
+    ClearDevice();
+    SelectTextStyle(Style, 0, 0);
+    State.PageTextTop = Top;
+    State.TextLineSpacing = Spacing;
+    SetColor(State.InkColour);
+  }
+};

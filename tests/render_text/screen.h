@@ -1,0 +1,76 @@
+// A screen for the text tests: graphics started headless on one adapter and
+// the shared state set as start-up sets it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/program_state.h"
+#include "platform/graph.h"
+#include "render/text.h"
+#include "ui/items.h"
+
+struct ScreenSpec {
+  const char* Adapter;   // "vga", "ega", "cga", "herc"
+  int Mode;              // a mode for SetGraphMode, or -1 for the detected one
+};
+
+inline void OpenScreen(const ScreenSpec& spec) {
+  if (GraphActive()) CloseGraph();
+  ResetProgramState();
+  ClearItemTable();
+  GraphSetHostAdapter(spec.Adapter);
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), grOk);
+  if (spec.Mode >= 0) SetGraphMode(spec.Mode);
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.GraphMode = static_cast<int16_t>(GetGraphMode());
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.HalfX = State.MaxX / 2;
+  State.HalfY = State.MaxY / 2;
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.LineHeight = State.MaxY > 200 ? 16 : 9;
+  State.PageColour = 0;
+  State.InkColour = State.MaxColor > 1 ? 15 : 1;
+  State.ColumnWidth = 300;
+  SetupTextMetrics();
+  SelectTextStyle(0, 0, 0);
+  SetColor(State.InkColour);
+}
+
+inline const ScreenSpec Vga480{"vga", -1};
+inline const ScreenSpec Vga350{"vga", VGAMed};
+inline const ScreenSpec Cga{"cga", -1};
+inline const ScreenSpec Herc{"herc", -1};
+
+// Counts the pixels of colour `colour` in the rectangle (inclusive).
+inline int CountPixels(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (GetPixel(x, y) == colour) ++n;
+  return n;
+}
+inline int CountInk(int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (GetPixel(x, y) != 0) ++n;
+  return n;
+}
+// The rightmost column with a non-background pixel in the rows y1..y2, or -1.
+inline int RightmostInk(int x1, int y1, int x2, int y2) {
+  for (int x = x2; x >= x1; --x)
+    for (int y = y1; y <= y2; ++y)
+      if (GetPixel(x, y) != 0) return x;
+  return -1;
+}
+inline int LeftmostInk(int x1, int y1, int x2, int y2) {
+  for (int x = x1; x <= x2; ++x)
+    for (int y = y1; y <= y2; ++y)
+      if (GetPixel(x, y) != 0) return x;
+  return -1;
+}

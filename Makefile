@@ -8,7 +8,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos
 # Only the tests use these: an independent LZSS implementation to compare against.
-TEST_DEPS := python3 python3-lzss
+TEST_DEPS := python3 python3-lzss tecnoballz-data
 
 .PHONY: all deps test-deps build run test bench clean
 

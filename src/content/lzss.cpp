@@ -20,9 +20,9 @@ struct MemoryFetch {
 // Input from a block of the open file, read 1024 bytes at a time. The end
 // of the file ends the decoding: a short block decodes what there is.
 struct StreamFetch {
-  ContentHandle* File;
-  uint32_t Offset;
-  uint16_t Limit;
+  ContentHandle* File = nullptr;
+  uint32_t Offset = 0;
+  uint16_t Limit = 0;
   uint16_t Fetched = 0;
   uint32_t Fill = 0;
   bool Failed = false;
@@ -94,7 +94,10 @@ int16_t LzssDecode(uint16_t n, uint8_t* destination, uint32_t capacity, const Lz
     MemoryFetch in{source.Memory, n};
     return Expand(in, destination, capacity, produced) ? 0 : ErrSectionTooLong;
   }
-  StreamFetch in{source.File, source.Offset, n};
+  StreamFetch in;
+  in.File = source.File;
+  in.Offset = source.Offset;
+  in.Limit = n;
   bool fits = Expand(in, destination, capacity, produced);
   if (in.Failed && produced == 0) return ErrFileRead;
   return fits ? 0 : ErrSectionTooLong;

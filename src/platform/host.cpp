@@ -251,6 +251,7 @@ int HostStart(int argc, char** argv) {
     HostState.Window = true;
   }
   HostState.Started = true;
+  GraphSetHostAdapter(o.Adapter);
 
   // The console shows the prompt the program was started from.
   std::string prompt = CurrentDirectory() + ">LECTOR";
@@ -299,6 +300,7 @@ void HostSetTitle(const std::string& utf8) {
 const std::string& HostTitle() { return HostState.Title; }
 
 bool HostSnapshot(const std::string& path) {
+  if (GraphActive()) return GraphWritePng(path);
   ShownScreen screen;
   RenderShownScreen(screen, true);
   return WritePngRgb(path, screen);

@@ -74,3 +74,10 @@ std::string HostPrinterPath();
 // Z:\home\ana (drive Z: stands for the host's root unless --drive maps it).
 std::string DosFormOfHostPath(const std::string& hostPath);
 const std::string& HostTitle();
+
+// Key names and codes shared by the script and the window (keymap.cpp).
+// A name such as PgDn, F5, Shift+F2, Ctrl+Y, Esc, Enter, Space; false when
+// the name is not known.
+bool KeyByName(const std::string& name, uint8_t& character, uint8_t& scanCode);
+// The scan code of a typed character on a US keyboard (0 when none).
+uint8_t ScanOfCharacter(uint8_t cp437);

@@ -1,12 +1,10 @@
-// The screen as it is shown: the text screen drawn with the PC's 8x8
-// character set (each glyph row twice, 8x16 cells) in the text colours, or
+// The screen as it is shown: the text screen drawn with the DefaultFont's
+// 8x8 code page 437 glyphs (each glyph row twice, 8x16 cells) in the text colours, or
 // the graphics framebuffer through the colours its palette shows now; and
 // the PNG writer for snapshots.
 #include <png.h>
 
 #include <cstdio>
-
-#include <SDL2/SDL2_gfxPrimitives_font.h>
 
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -60,6 +58,7 @@ void RenderTextScreen(ShownScreen& out, bool cursorOn) {
   out.Height = 25 * 16;
   out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height), 0);
   const uint8_t* screen = ConsoleScreen();
+  const uint8_t* font = DefaultFontBitmap();
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < cols; ++col) {
       const int cell = row * cols + col;
@@ -70,7 +69,7 @@ void RenderTextScreen(ShownScreen& out, bool cursorOn) {
       CellColours(mode, attr, fg, bg, underline);
       const bool cursorHere = cursorOn && row == ConsoleCursorY() && col == ConsoleCursorX();
       for (int y = 0; y < 16; ++y) {
-        const uint8_t bits = gfxPrimitivesFontdata[ch * 8 + y / 2];
+        const uint8_t bits = font[ch * 8 + y / 2];
         const bool solid = (underline && y == 15) || (cursorHere && y >= 13 && y <= 14);
         uint32_t* p = &out.Pixels[static_cast<size_t>(row * 16 + y) * out.Width + col * 8];
         for (int x = 0; x < 8; ++x)
@@ -90,18 +89,10 @@ void RenderGraphScreen(ShownScreen& out) {
     out.Pixels.assign(640u * 480u, 0);
     return;
   }
-  uint8_t rgb[16][3];
-  GraphShownColours(rgb);
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) {
-    const int c = i & 15;
-    lut[i] = (static_cast<uint32_t>(rgb[c][0]) << 16) | (static_cast<uint32_t>(rgb[c][1]) << 8) | rgb[c][2];
-  }
   out.Width = w;
   out.Height = h;
   out.Pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  const size_t n = out.Pixels.size();
-  for (size_t i = 0; i < n; ++i) out.Pixels[i] = lut[fb[i]];
+  GraphConvertToRGBA(out.Pixels.data());
 }
 
 void RenderShownScreen(ShownScreen& out, bool cursorOn) {

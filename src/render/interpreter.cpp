@@ -444,23 +444,14 @@ void BoxPicture() {
   int16_t m = BoxPictureNumber;
   if (t >= 2 && t <= 99) name = ReadOperandText('.');
   else m = ReadOperand('.');
-  if (t > 99 && e > 99) {
-    if (t >= 102 && t <= 150) { e = static_cast<int16_t>(t - 100); t = 0; }
-    else if (t >= 202 && t <= 250) { e = static_cast<int16_t>(t - 200); t = 1; }
-  }
   bool negative = BoxPictureNegative;
-  std::string& ws = State.WorkString;
-  if (t == 0 || t == 1) { ws = PictureFileName(); negative = t == 1; }
-  else if (t == 2 || t == 3) { ws = name + GetMessage(41); m = 0; negative = t == 3; }
-  else if ((t >= 102 && t <= 150) || (t >= 202 && t <= 252)) {
-    ws = GetMessage(129) + "13" + GetMessage(130) + "." + GetMessage(133);
-    negative = t >= 202;
-  } else if (t >= 302 && t <= 452) { ws.clear(); negative = f; }
-  if (ws.size() > 80) ws.resize(80);
+  ComposeBoxPictureName(t, e, name, f, negative, m);
   BoxPictureNumber = m;
   BoxPictureNegative = negative;
   int x = GetX(), y = GetY();
-  ShowBoxPicture(ws, e, p, i, letter, false, true, negative, "n", m);
+  // A copy: the picture's caption is read into the WorkString meanwhile.
+  const std::string file = State.WorkString;
+  ShowBoxPicture(file, e, p, i, letter, false, true, negative, "n", m);
   MoveTo(x, y);
   if (ZoomView()) DrawZoomPanel();
 }
@@ -744,6 +735,30 @@ int16_t OperandValue(const std::string& text) {
 }
 
 int16_t ReadOperand(uint8_t terminator) { return OperandValue(ReadOperandText(terminator)); }
+
+void ComposeBoxPictureName(int16_t& t, int16_t& e, const std::string& name, bool f, bool& negative,
+                           int16_t& number) {
+  if (t > 99 && e > 99) {
+    if (t >= 102 && t <= 150) { e = static_cast<int16_t>(t - 100); t = 0; }
+    else if (t >= 202 && t <= 250) { e = static_cast<int16_t>(t - 200); t = 1; }
+  }
+  std::string& ws = State.WorkString;
+  if (t == 0 || t == 1) {
+    ws = BookCode + GetMessage(41);
+    negative = t == 1;
+  } else if (t == 2 || t == 3) {
+    ws = name + GetMessage(41);
+    number = 0;
+    negative = t == 3;
+  } else if ((t >= 102 && t <= 150) || (t >= 202 && t <= 252)) {
+    ws = GetMessage(129) + "13" + GetMessage(130) + "." + GetMessage(133);
+    negative = t >= 202;
+  } else if (t >= 302 && t <= 452) {
+    ws.clear();
+    negative = f;
+  }
+  if (ws.size() > 80) ws.resize(80);
+}
 
 int16_t ColumnX(uint16_t width, int16_t count, int16_t index) {
   if (count < 1) count = 1;

@@ -21,6 +21,12 @@ int16_t ReadOperand(uint8_t terminator);
 // The value of one operand text, as ReadOperand gives it (first 8 characters).
 int16_t OperandValue(const std::string& text);
 
+// The picture file of a box picture (code 146) from its source t: fills
+// the WorkString and sets effect, negative and number as the source says
+// (sources 4 to 99 leave the WorkString, negative and number as they were).
+void ComposeBoxPictureName(int16_t& t, int16_t& e, const std::string& name, bool f, bool& negative,
+                           int16_t& number);
+
 // Left x of column `index` (from 1) of `count` columns `width` pixels wide.
 int16_t ColumnX(uint16_t width, int16_t count, int16_t index);
 // In the enlarged view: true when (column, line) is not the quarter shown.

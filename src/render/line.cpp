@@ -50,7 +50,9 @@ void FitLine(LineState& s, const std::string& text) {
   int across = 100;
   SetUserCharSize(across, 100, s.FittedDown, 100);
   SelectTextStyle(1, 0, 0);
-  int target = TextWidth("a") * s.Width;
+  // The target is the width of Width average characters of 17 pixels, the
+  // advance of this style; the shrinking below keeps the line inside it.
+  int target = s.CharWidth * s.Width;
   while (s.Width > 0 && across > 1 && MeasureText(text) > target) {
     --across;
     SetUserCharSize(across, 100, s.FittedDown, 100);

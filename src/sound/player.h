@@ -119,6 +119,8 @@ struct ModulePlayer {
   char FileName[53] = "tAAA.mod";
   uint64_t TicksRun = 0;
   uint64_t SamplesRun = 0;
+  uint8_t RowPosition = 0;       // the position of the last row read
+  uint32_t SongRestarts = 0;     // times the song went back to an earlier position
 };
 
 // Shared between the foreground and the audio callback.

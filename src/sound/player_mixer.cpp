@@ -85,7 +85,7 @@ uint8_t SpeakerLevel(uint8_t count, uint8_t divisor) {
 int InterruptRate(uint16_t rate) {
   if (rate == 0) return 0;
   uint8_t d = static_cast<uint8_t>(1193182 / rate);
-  return d ? 1193182 / d : 0;
+  return d ? (1193182 + d / 2) / d : 0;   // rounded: 13112 for 13000
 }
 
 void PrepareReplay(uint16_t rate, uint8_t deviceKind) {
@@ -101,6 +101,8 @@ void PrepareReplay(uint16_t rate, uint8_t deviceKind) {
   Player.Speed = 6;
   Player.TicksRun = 0;
   Player.SamplesRun = 0;
+  Player.SongRestarts = 0;
+  Player.RowPosition = 0;
   if (rate == 0) rate = 13000;
   Player.Rate = rate;
   Player.PitDivisor = static_cast<uint8_t>(1193182 / rate);   // kept in 8 bits

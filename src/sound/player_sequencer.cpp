@@ -352,9 +352,11 @@ void NextPosition() {
   Player.PositionJump = false;
   Player.SongPosition = static_cast<uint8_t>((Player.SongPosition + 1) & 127);
   if (Player.SongPosition == Player.Header[950]) Player.SongPosition = 0;
+  if (Player.SongPosition <= Player.RowPosition) Player.SongRestarts++;
 }
 
 void ReadRow() {
+  Player.RowPosition = Player.SongPosition;
   int pattern = Player.Header[952 + (Player.SongPosition & 127)];
   if (pattern >= Player.PatternCount) return;  // not loaded: an empty row
   const uint8_t* row = Player.Header.data() + HeaderBytes + pattern * 1024 + (Player.Row & 63) * 16;

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "page_fixture.h"
+#include "content/catalogue.h"
 #include "render/figures.h"
 #include "ui/items.h"
 
@@ -12,7 +13,7 @@ class Interpreter : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpScreen("vga");
-    State.LastPage = 10;
+    LastPage = 10;
     State.CurrentPage = 5;
   }
   int16_t AverageWidth() { return static_cast<int16_t>(MeasureText("imao") / 4); }
@@ -171,6 +172,7 @@ TEST_F(Interpreter, LineCountDirective) {
   RunPage(PageOf("\xC6" "0" "x\r\n"), 5, 36, 1);   // 48 - 28 = 20 lines
   EXPECT_EQ(State.PageTextTop, 16 + (479 - 32) / 22);
   PageStart start;
+  start.Restore();
   RunPage(PageOf("\xC6&uno\r\ndos\r\n"), 5, 536, 1);   // 38 - 28 = 10 lines
   const int spacing = (479 - 32) / 12;
   EXPECT_EQ(State.PageTextTop, 16 + spacing);
@@ -279,7 +281,7 @@ class LeavingKey : public ::testing::TestWithParam<KeyCase> {
  protected:
   void SetUp() override {
     SetUpScreen("vga");
-    State.LastPage = 10;
+    LastPage = 10;
   }
   void TearDown() override { FlushKeys(); }
 };
@@ -395,5 +397,53 @@ TEST_F(Interpreter, EndOfRangeStopsTheOperandReader) {
   DrawPageBytes(5, bytes.data(), static_cast<uint32_t>(bytes.size()), 0, end, 0, 36, 1);
   EXPECT_EQ(CountInk(0, 0, State.MaxX, State.MaxY), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// ---- Box picture file names ---------------------------------------------------------
+
+struct BoxNameCase {
+  int16_t T, E;
+  const char* Name;
+  bool F;
+  const char* File;    // nullptr: the WorkString stays as it was
+  int16_t T2, E2;
+  bool Negative;
+  int16_t Number;      // the number after the call, from 9
+};
+void PrintTo(const BoxNameCase& c, std::ostream* os) { *os << "t " << c.T << " e " << c.E; }
+
+class BoxPictureNames : public ::testing::TestWithParam<BoxNameCase> {};
+
+TEST_P(BoxPictureNames, FromTheSource) {
+  ResetProgramState();
+  BookCode = "13";
+  const BoxNameCase& c = GetParam();
+  State.WorkString = "antes";
+  int16_t t = c.T, e = c.E, number = 9;
+  bool negative = false;
+  ComposeBoxPictureName(t, e, c.Name, c.F, negative, number);
+  EXPECT_EQ(State.WorkString, c.File ? c.File : "antes");
+  EXPECT_EQ(t, c.T2);
+  EXPECT_EQ(e, c.E2);
+  EXPECT_EQ(negative, c.Negative);
+  EXPECT_EQ(number, c.Number);
+}
+
+// Without Messages loaded, GetMessage gives empty texts.
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BoxPictureNames,
+    ::testing::Values(BoxNameCase{0, 5, "", false, "13", 0, 5, false, 9},
+                      BoxNameCase{1, 5, "", false, "13", 1, 5, true, 9},
+                      BoxNameCase{2, 5, "FOTO", false, "FOTO", 2, 5, false, 0},
+                      BoxNameCase{3, 5, "FOTO", false, "FOTO", 3, 5, true, 0},
+                      BoxNameCase{105, 110, "", false, "13", 0, 5, false, 9},
+                      BoxNameCase{207, 110, "", false, "13", 1, 7, true, 9},
+                      BoxNameCase{120, 5, "", false, "13.", 120, 5, false, 9},
+                      BoxNameCase{251, 5, "", false, "13.", 251, 5, true, 9},
+                      BoxNameCase{302, 5, "", true, "", 302, 5, true, 9},
+                      BoxNameCase{50, 5, "X", false, nullptr, 50, 5, false, 9}));
 
 }  // namespace

@@ -165,9 +165,13 @@ TEST(DrawGlyph, ColumnMajorStylesAndTheSqueezedOne) {
     const int squeeze[8] = {0, 0, 1, 2, 2, 3, 4, 5};
     for (int col = 0; col < 5; ++col)
       for (int r = 0; r < 8; ++r)
-        if (cols[col] & (0x80 >> r)) EXPECT_EQ(GetPixel(50 + col, 50 + (style == 13 ? squeeze[r] : r)), 15);
+        if (cols[col] & (0x80 >> r)) {
+          EXPECT_EQ(GetPixel(50 + col, 50 + (style == 13 ? squeeze[r] : r)), 15);
+        }
     EXPECT_EQ(CountInk(40, 40, 70, 70) > 0, true);
-    if (style == 13) EXPECT_EQ(CountInk(40, 56, 70, 70), 0);
+    if (style == 13) {
+      EXPECT_EQ(CountInk(40, 56, 70, 70), 0);
+    }
   }
 }
 

@@ -74,3 +74,12 @@ inline int LeftmostInk(int x1, int y1, int x2, int y2) {
       if (GetPixel(x, y) != 0) return x;
   return -1;
 }
+// The first column of table A's glyph c that has ink.
+inline int InkColumn(uint8_t c) {
+  int16_t rows;
+  const uint8_t* bits = GlyphRows('A', c, rows);
+  for (int col = 0; col < 8; ++col)
+    for (int r = 0; r < rows; ++r)
+      if (bits[r] & (0x80 >> col)) return col;
+  return -1;
+}

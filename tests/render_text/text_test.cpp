@@ -77,6 +77,9 @@ TEST_P(SetupTextMetricsTest, SpacingAndUserSizeFollowTheScreen) {
   SetupTextMetrics();
   EXPECT_EQ(State.UserCharMultX, 14);
   EXPECT_EQ(State.UserCharMultY, c.MultY);
+  TextSettingsType ts;
+  GetTextSettings(ts);
+  EXPECT_EQ(ts.Font, DefaultFont);   // style 0 is a bitmap style
   int expected = c.Spacing;
   if (expected < 0) {
     SetUserCharSize(14, 10, 10, 10);
@@ -85,9 +88,6 @@ TEST_P(SetupTextMetricsTest, SpacingAndUserSizeFollowTheScreen) {
     EXPECT_GT(expected, 0);
   }
   EXPECT_EQ(State.TextLineSpacing, expected);
-  TextSettingsType ts;
-  GetTextSettings(ts);
-  EXPECT_EQ(ts.Font, DefaultFont);   // style 0 is a bitmap style
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SetupTextMetricsTest,
@@ -211,7 +211,7 @@ TEST(DrawCentredLine, CentresOnTheGivenLineAndRestoresTheStyle) {
   ClearDevice();
   DrawCentredLine("HHHH", 2, 100, 320);   // 32 pixels wide: 304..335
   int top = 100 + State.TextLineSpacing * 2 + 9;
-  EXPECT_EQ(LeftmostInk(200, top, 440, top + 7), 304 + 1);   // H of table A starts at column 1
+  EXPECT_EQ(LeftmostInk(200, top, 440, top + 7), 304 + InkColumn('H'));
   EXPECT_LE(RightmostInk(200, top, 440, top + 7), 335);
   EXPECT_EQ(CountInk(200, 0, 440, top - 1), 0);
   EXPECT_EQ(State.TextStyle, 0);

@@ -6,5 +6,27 @@
 
 using CpzArgs = std::vector<std::string>;
 
+// Exit codes of every subcommand.
+constexpr int CpzOk = 0;
+constexpr int CpzBadInput = 1;     // a damaged book, a bad source, a failed write
+constexpr int CpzUsage = 2;        // wrong arguments
+
 // cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]
 int CpzModuleCommand(const CpzArgs& args);
+
+// cpz build SRC OUTDIR [--loose]
+int CpzBuildCommand(const CpzArgs& args);
+// cpz unbuild BOOK SRCDIR
+int CpzUnbuildCommand(const CpzArgs& args);
+// cpz catalogue BOOK / page BOOK P / section BOOK S / message BOOK N [--page P] [--raw]
+int CpzCatalogueCommand(const CpzArgs& args);
+int CpzPageCommand(const CpzArgs& args);
+int CpzSectionCommand(const CpzArgs& args);
+int CpzMessageCommand(const CpzArgs& args);
+// cpz pictures BOOK / picture BOOK FILE N OUT.png [--colour|--one-bit]
+int CpzPicturesCommand(const CpzArgs& args);
+int CpzPictureCommand(const CpzArgs& args);
+
+// One line on standard error: "cpz: " + text. Returns CpzBadInput.
+int CpzFail(const std::string& text);
+int CpzUsageError(const std::string& text);

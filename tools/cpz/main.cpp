@@ -1,6 +1,48 @@
+// cpz: makes, opens and takes apart books.
 #include <cstdio>
+#include <cstring>
+#include "commands.h"
 
-int main(int, char**) {
-  std::fprintf(stderr, "cpz: no command\n");
-  return 2;
+static const char* const UsageText =
+    "usage: cpz COMMAND ...\n"
+    "  build SRC OUTDIR [--loose]        compile book sources into OUTDIR/13.cpz\n"
+    "  unbuild BOOK SRCDIR               write a book back as sources\n"
+    "  catalogue BOOK                    the catalogue as JSON\n"
+    "  page BOOK P                       the decoded bytes of page P\n"
+    "  section BOOK S                    the decoded bytes of section S\n"
+    "  message BOOK N [--page P] [--raw] Message N (UTF-8, or code page 437 with --raw)\n"
+    "  pictures BOOK                     the pictures of the book's container\n"
+    "  picture BOOK FILE N OUT.png [--colour|--one-bit]\n"
+    "  module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]\n"
+    "BOOK is a directory holding 13.cpz, or the content file itself.\n";
+
+int CpzFail(const std::string& text) {
+  std::fprintf(stderr, "cpz: %s\n", text.c_str());
+  return CpzBadInput;
+}
+
+int CpzUsageError(const std::string& text) {
+  std::fprintf(stderr, "cpz: %s (cpz --help for usage)\n", text.c_str());
+  return CpzUsage;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) return CpzUsageError("no command");
+  std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(UsageText, stdout);
+    return CpzOk;
+  }
+  CpzArgs args(argv + 2, argv + argc);
+  struct Entry { const char* Name; int (*Run)(const CpzArgs&); };
+  static const Entry Commands[] = {
+      {"build", CpzBuildCommand},         {"unbuild", CpzUnbuildCommand},
+      {"catalogue", CpzCatalogueCommand}, {"catalog", CpzCatalogueCommand},
+      {"page", CpzPageCommand},           {"section", CpzSectionCommand},
+      {"message", CpzMessageCommand},     {"pictures", CpzPicturesCommand},
+      {"picture", CpzPictureCommand},     {"module", CpzModuleCommand},
+  };
+  for (const Entry& e : Commands)
+    if (command == e.Name) return e.Run(args);
+  return CpzUsageError("unknown command '" + command + "'");
 }

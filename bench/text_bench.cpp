@@ -1,0 +1,54 @@
+// Drawing text lines: one justified line, and the forty lines of a full
+// two-column page, in a bitmap style and in the Small stroked style.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/program_state.h"
+#include "platform/graph.h"
+#include "render/line.h"
+#include "render/text.h"
+
+namespace {
+
+void OpenVga() {
+  if (GraphActive()) return;
+  GraphSetHostAdapter("vga");
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.HalfX = State.MaxX / 2;
+  State.HalfY = State.MaxY / 2;
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.InkColour = 15;
+  SetupTextMetrics();
+}
+
+const std::string SampleLine =
+    "La lectura es a la mente lo que el ejercicio es al cuerpo; nos";   // about 36 average characters
+
+void BM_TextLine(benchmark::State& st) {
+  OpenVga();
+  int16_t style = static_cast<int16_t>(st.range(0));
+  SelectTextStyle(style, 0, 0);
+  for (auto _ : st) DrawTextLine(20, 100, SampleLine, style, 36, 0);
+}
+BENCHMARK(BM_TextLine)->Arg(0)->Arg(2)->Arg(7)->Arg(11);
+
+void BM_TwoColumnPage(benchmark::State& st) {
+  OpenVga();
+  int16_t style = static_cast<int16_t>(st.range(0));
+  for (auto _ : st) {
+    SelectTextStyle(style, 0, 0);
+    for (int column = 0; column < 2; ++column)
+      for (int line = 0; line < 20; ++line)
+        DrawTextLine(static_cast<int16_t>(20 + column * 310), static_cast<int16_t>(60 + line * State.TextLineSpacing),
+                     SampleLine.substr(0, 38), style, 36, 0);
+  }
+}
+BENCHMARK(BM_TwoColumnPage)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

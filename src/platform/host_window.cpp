@@ -1,0 +1,288 @@
+// The window backend: an SDL window showing the screen at 4:3 whatever its
+// pixel size (640x350, 640x480, 720x348, the text screen), letterboxed,
+// optionally by whole multiples; resizable, Alt+Enter for full screen.
+// Keys become DOS codes, the pointer becomes framebuffer pixels, and the
+// screen is presented when it changed, at most about 60 times a second.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace {
+
+constexpr uint64_t FrameMs = 16;
+constexpr uint64_t BlinkMs = 267;
+
+struct WindowRecord {
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  int TextureW = 0, TextureH = 0;
+  bool Fullscreen = false;
+  bool NeedPresent = true;
+  uint64_t LastPresentMs = 0;
+  uint32_t LastGraphChanges = 0;
+  uint32_t LastConsoleChanges = 0;
+  bool LastGraphActive = false;
+  bool LastBlinkOn = false;
+  SDL_Rect Dest{0, 0, 640, 480};   // where the screen lies, renderer pixels
+  int ShownW = 640, ShownH = 480;  // framebuffer size last shown
+  ShownScreen Frame;
+};
+
+WindowRecord Win;
+
+// The 4:3 rectangle inside an output of w x h pixels.
+SDL_Rect ScreenRect(int outW, int outH, int fbW, int fbH) {
+  SDL_Rect r{0, 0, outW, outH};
+  if (Host().IntegerScale && fbW > 0 && fbH > 0) {
+    const int baseW = fbW, baseH = fbW * 3 / 4;
+    const int n = std::min(outW / baseW, outH / baseH);
+    if (n >= 1) {
+      r.w = baseW * n;
+      r.h = baseH * n;
+      r.x = (outW - r.w) / 2;
+      r.y = (outH - r.h) / 2;
+      return r;
+    }
+  }
+  if (static_cast<int64_t>(outW) * 3 > static_cast<int64_t>(outH) * 4) {
+    r.h = outH;
+    r.w = outH * 4 / 3;
+  } else {
+    r.w = outW;
+    r.h = outW * 3 / 4;
+  }
+  r.x = (outW - r.w) / 2;
+  r.y = (outH - r.h) / 2;
+  return r;
+}
+
+void Present() {
+  const bool graph = GraphActive();
+  const bool blinkOn = (SDL_GetTicks64() / BlinkMs) % 2 == 0;
+  RenderShownScreen(Win.Frame, !graph && blinkOn);
+  const int w = Win.Frame.Width, h = Win.Frame.Height;
+  if (Win.Texture == nullptr || Win.TextureW != w || Win.TextureH != h) {
+    if (Win.Texture != nullptr) SDL_DestroyTexture(Win.Texture);
+    Win.Texture = SDL_CreateTexture(Win.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    Win.TextureW = w;
+    Win.TextureH = h;
+  }
+  if (Win.Texture != nullptr) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(Win.Texture, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                    &Win.Frame.Pixels[static_cast<size_t>(y) * static_cast<size_t>(w)],
+                    static_cast<size_t>(w) * 4);
+      SDL_UnlockTexture(Win.Texture);
+    }
+  }
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(Win.Renderer, &outW, &outH);
+  Win.Dest = ScreenRect(outW, outH, w, h);
+  Win.ShownW = w;
+  Win.ShownH = h;
+  SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Win.Renderer);
+  if (Win.Texture != nullptr) SDL_RenderCopy(Win.Renderer, Win.Texture, nullptr, &Win.Dest);
+  SDL_RenderPresent(Win.Renderer);
+  SDL_ShowCursor(graph ? SDL_DISABLE : SDL_ENABLE);
+  Win.LastPresentMs = SDL_GetTicks64();
+  Win.LastGraphChanges = GraphChangeCount();
+  Win.LastConsoleChanges = ConsoleChangeCount();
+  Win.LastGraphActive = graph;
+  Win.LastBlinkOn = blinkOn;
+  Win.NeedPresent = false;
+}
+
+void PresentIfChanged() {
+  const bool graph = GraphActive();
+  const bool blinkOn = (SDL_GetTicks64() / BlinkMs) % 2 == 0;
+  const bool changed = Win.NeedPresent || graph != Win.LastGraphActive ||
+                       (graph ? GraphChangeCount() != Win.LastGraphChanges
+                              : (ConsoleChangeCount() != Win.LastConsoleChanges || blinkOn != Win.LastBlinkOn));
+  if (!changed) return;
+  if (SDL_GetTicks64() - Win.LastPresentMs < FrameMs) return;
+  Present();
+}
+
+// Window coordinates to framebuffer pixels, through the letterbox.
+void FeedMouse(int winX, int winY) {
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(Win.Window, &winW, &winH);
+  SDL_GetRendererOutputSize(Win.Renderer, &outW, &outH);
+  if (winW <= 0 || winH <= 0 || Win.Dest.w <= 0 || Win.Dest.h <= 0) return;
+  const int64_t rx = static_cast<int64_t>(winX) * outW / winW;
+  const int64_t ry = static_cast<int64_t>(winY) * outH / winH;
+  int fbW = Win.ShownW, fbH = Win.ShownH;
+  if (GraphActive()) {
+    fbW = GraphScreenWidth();
+    fbH = GraphScreenHeight();
+  } else {
+    fbW = 640;   // the mouse driver's text-mode screen
+    fbH = 200;
+  }
+  int64_t x = (rx - Win.Dest.x) * fbW / Win.Dest.w;
+  int64_t y = (ry - Win.Dest.y) * fbH / Win.Dest.h;
+  x = std::clamp<int64_t>(x, 0, fbW - 1);
+  y = std::clamp<int64_t>(y, 0, fbH - 1);
+  const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+  int buttons = 0;
+  if (state & SDL_BUTTON_LMASK) buttons |= 1;
+  if (state & SDL_BUTTON_RMASK) buttons |= 2;
+  if (state & SDL_BUTTON_MMASK) buttons |= 4;
+  MouseFeed(static_cast<int>(x), static_cast<int>(y), buttons);
+}
+
+const char* KeyBaseName(SDL_Keycode sym, bool numLock) {
+  switch (sym) {
+    case SDLK_F1: return "f1";   case SDLK_F2: return "f2";   case SDLK_F3: return "f3";
+    case SDLK_F4: return "f4";   case SDLK_F5: return "f5";   case SDLK_F6: return "f6";
+    case SDLK_F7: return "f7";   case SDLK_F8: return "f8";   case SDLK_F9: return "f9";
+    case SDLK_F10: return "f10"; case SDLK_F11: return "f11"; case SDLK_F12: return "f12";
+    case SDLK_HOME: return "home";     case SDLK_END: return "end";
+    case SDLK_PAGEUP: return "pgup";   case SDLK_PAGEDOWN: return "pgdn";
+    case SDLK_UP: return "up";         case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";     case SDLK_RIGHT: return "right";
+    case SDLK_INSERT: return "ins";    case SDLK_DELETE: return "del";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
+    case SDLK_ESCAPE: return "esc";    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_TAB: return "tab";
+    default: break;
+  }
+  if (!numLock) {
+    switch (sym) {
+      case SDLK_KP_7: return "home";  case SDLK_KP_8: return "up";    case SDLK_KP_9: return "pgup";
+      case SDLK_KP_4: return "left";  case SDLK_KP_6: return "right"; case SDLK_KP_1: return "end";
+      case SDLK_KP_2: return "down";  case SDLK_KP_3: return "pgdn";  case SDLK_KP_0: return "ins";
+      case SDLK_KP_PERIOD: return "del";
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
+void KeyDown(const SDL_KeyboardEvent& k) {
+  const Uint16 mod = k.keysym.mod;
+  const bool alt = (mod & KMOD_LALT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const SDL_Keycode sym = k.keysym.sym;
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+    if (k.repeat == 0) {
+      Win.Fullscreen = !Win.Fullscreen;
+      SDL_SetWindowFullscreen(Win.Window, Win.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      Win.NeedPresent = true;
+    }
+    return;
+  }
+  std::string base;
+  if (const char* n = KeyBaseName(sym, (mod & KMOD_NUM) != 0)) base = n;
+  else if ((ctrl || alt) && !(ctrl && alt) && sym >= SDLK_a && sym <= SDLK_z) base = static_cast<char>(sym);
+  if (base.empty()) return;   // characters come as text
+  const char* prefix = ctrl ? "ctrl+" : alt ? "alt+" : shift ? "shift+" : "";
+  uint8_t c = 0, scan = 0;
+  if (KeyByName(prefix + base, c, scan) || KeyByName(base, c, scan)) PushKey(c, scan);
+}
+
+void TextInput(const char* utf8) {
+  const Uint16 mod = SDL_GetModState();
+  if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT)) return;   // Ctrl+letter came as a key
+  if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL)) return;  // Alt+letter likewise
+  for (char ch : Utf8ToCp437(utf8)) {
+    const auto c = static_cast<uint8_t>(ch);
+    PushKey(c, ScanOfCharacter(c));
+  }
+}
+
+void HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: HostRequestQuit(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        Win.NeedPresent = true;
+      break;
+    case SDL_KEYDOWN: KeyDown(e.key); break;
+    case SDL_TEXTINPUT: TextInput(e.text.text); break;
+    case SDL_MOUSEMOTION: FeedMouse(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: FeedMouse(e.button.x, e.button.y); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+int WindowStart(std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return 1;
+  }
+  int scale = Host().Scale;
+  if (scale <= 0) {
+    scale = 1;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      while (scale < 2 && 640 * (scale + 1) <= usable.w && 480 * (scale + 1) + 40 <= usable.h) ++scale;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  Win.Fullscreen = Host().Fullscreen;
+  if (Win.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Win.Window = SDL_CreateWindow("Lector", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                                flags);
+  if (Win.Window == nullptr) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(Win.Window, 320, 240);
+  Win.Renderer = SDL_CreateRenderer(Win.Window, -1, SDL_RENDERER_ACCELERATED);
+  if (Win.Renderer == nullptr) Win.Renderer = SDL_CreateRenderer(Win.Window, -1, SDL_RENDERER_SOFTWARE);
+  if (Win.Renderer == nullptr) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(Win.Window);
+    Win.Window = nullptr;
+    SDL_Quit();
+    return 1;
+  }
+  SDL_StartTextInput();
+  Win.NeedPresent = true;
+  Win.LastPresentMs = 0;
+  return 0;
+}
+
+void WindowStop() {
+  if (Win.Texture != nullptr) SDL_DestroyTexture(Win.Texture);
+  if (Win.Renderer != nullptr) SDL_DestroyRenderer(Win.Renderer);
+  if (Win.Window != nullptr) SDL_DestroyWindow(Win.Window);
+  Win = WindowRecord{};
+  SDL_Quit();
+}
+
+void WindowPump(bool block) {
+  if (Win.Window == nullptr) return;
+  SDL_Event e;
+  if (block) {
+    PresentIfChanged();
+    if (SDL_WaitEventTimeout(&e, 10) != 0) HandleEvent(e);
+  }
+  while (SDL_PollEvent(&e) != 0) HandleEvent(e);
+  PresentIfChanged();
+}
+
+void WindowSetTitle(const std::string& utf8) {
+  if (Win.Window != nullptr) SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());
+}

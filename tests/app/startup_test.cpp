@@ -1,0 +1,184 @@
+// Start-up pieces called directly: the options table, the fixed texts, the
+// run-time error report and the farewell on the text screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "app/program_state.h"
+#include "app/run_lector.h"
+#include "app/startup.h"
+#include "content/catalogue.h"
+#include "content/content_io.h"
+#include "content/messages.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+
+namespace {
+
+struct OptionCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  uint16_t IdleSeconds;
+  std::string NotesDirectory;
+  bool KeepMusic;
+  bool SoundEnabled;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.Name; }
+
+class Options : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, Apply) {
+  const OptionCase& c = GetParam();
+  ResetProgramState();
+  for (const std::string& a : c.Args) ApplyOption(a);
+  EXPECT_EQ(State.IdleSeconds, c.IdleSeconds);
+  EXPECT_EQ(State.NotesDirectory, c.NotesDirectory);
+  EXPECT_EQ(State.KeepMusic, c.KeepMusic);
+  EXPECT_EQ(State.SoundEnabled, c.SoundEnabled);
+}
+
+const OptionCase OptionCases[] = {
+    {"no options", {}, 300, "", false, true},
+    {"/DELAY=10", {"/DELAY=10"}, 10, "", false, true},
+    {"/delay=10 in lower case", {"/delay=10"}, 10, "", false, true},
+    {"/DELAY=5 is too short", {"/DELAY=5"}, 300, "", false, true},
+    {"/DELAY=9 is too short", {"/DELAY=9"}, 300, "", false, true},
+    {"/DELAY= without a number", {"/DELAY="}, 300, "", false, true},
+    {"/DELAY=abc", {"/DELAY=abc"}, 300, "", false, true},
+    {"/DELAY=-1 is 65535", {"/DELAY=-1"}, 65535, "", false, true},
+    {"/DELAY= $20 in hexadecimal", {"/DELAY= $20"}, 32, "", false, true},
+    {"/DELAY=65546 keeps the low 16 bits", {"/DELAY=65546"}, 10, "", false, true},
+    {"/DELAY=65536 is 0 and too short", {"/DELAY=65536"}, 300, "", false, true},
+    {"/NOTAS=C:\\NOTAS gets a backslash", {"/NOTAS=C:\\NOTAS"}, 300, "C:\\NOTAS\\", false, true},
+    {"/NOTAS= ending in a backslash", {"/NOTAS=D:\\N\\"}, 300, "D:\\N\\", false, true},
+    {"/NOTAS= empty", {"/NOTAS="}, 300, "\\", false, true},
+    {"/notas=c:\\x is upper-cased", {"/notas=c:\\x"}, 300, "C:\\X\\", false, true},
+    {"/F", {"/F"}, 300, "", true, true},
+    {"/FOO acts as /F", {"/FOO"}, 300, "", true, true},
+    {"/NOSON", {"/NOSON"}, 300, "", false, false},
+    {"/NOSONIDO acts as /NOSON", {"/nosonido"}, 300, "", false, false},
+    {"/NOSO is nothing", {"/NOSO"}, 300, "", false, true},
+    {"unknown arguments are ignored", {"hola", "/X", "-V"}, 300, "", false, true},
+    {"several", {"/F", "/DELAY=20", "/NOSON"}, 20, "", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Options, ::testing::ValuesIn(OptionCases));
+
+TEST(OptionV, SelectsTheDetectedModeOnVgaOnly) {
+  ResetProgramState();
+  State.GraphDriver = VGA;
+  State.DetectedMode = VGAHi;
+  State.GraphMode = VGAMed;
+  ApplyOption("/V");
+  EXPECT_EQ(State.GraphMode, VGAHi);
+  State.GraphMode = VGAMed;
+  ApplyOption("/v");
+  EXPECT_EQ(State.GraphMode, VGAHi);
+  State.GraphMode = VGAMed;
+  ApplyOption("/VGA");   // the whole argument must match
+  EXPECT_EQ(State.GraphMode, VGAMed);
+  State.GraphDriver = EGA;
+  ApplyOption("/V");
+  EXPECT_EQ(State.GraphMode, VGAMed);
+}
+
+TEST(FixedTexts, AreRestoredWithinTheirLengths) {
+  RestoreFixedTexts();
+  for (int i = 0; i < FixedTextCount; i++) {
+    EXPECT_FALSE(FixedText(i).empty()) << i;
+    EXPECT_LE(static_cast<int>(FixedText(i).size()), FixedTextLengths[i]) << i;
+  }
+  EXPECT_EQ(FixedText(FixedError), "Error ");
+  EXPECT_EQ(FixedTextLengths[FixedError], 6);
+  EXPECT_LE(ContentRetryText().size(), 6u + 5 + 12 + 8 + 18);
+  std::string s = "\x82l a\xA4o";
+  ComplementText(s);
+  EXPECT_EQ(static_cast<uint8_t>(s[0]), 255 - 0x82);
+  ComplementText(s);
+  EXPECT_EQ(s, "\x82l a\xA4o");
+}
+
+// The text screen row r (1-based) without trailing blanks.
+std::string ScreenRow(int r) {
+  const uint8_t* screen = ConsoleScreen();
+  int columns = ConsoleColumns();
+  std::string row;
+  for (int x = 0; x < columns; x++) row += static_cast<char>(screen[((r - 1) * 80 + x) * 2]);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+// Loads the sample book's catalogue and Messages into the content store.
+bool LoadSampleMessages() {
+  if (!SampleBookExists()) return false;
+  std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ContentMemoryFiles.clear();
+  SetContentMemoryFile("13.cpz", bytes);
+  ResetProgramState();
+  State.ContentFileName = "13.cpz";
+  if (ReadCatalogue() != 0) return false;
+  State.CurrentPage = -500;
+  return LoadGlobalMessages() == 0;
+}
+
+TEST(ExitHandler, ReportsARunTimeErrorOnAClearedScreen) {
+  RestoreFixedTexts();
+  bool messages = LoadSampleMessages();
+  State.SavedTextAttribute = 7;
+  ConsoleWriteLn("lo que estaba antes");
+  ExitHandler(203, 203, 0x1234ABCDu);
+  EXPECT_EQ(ScreenRow(1), "");
+  EXPECT_EQ(ScreenRow(6), "Error 203 en 1234:ABCD");
+  if (messages) {
+    EXPECT_EQ(ScreenRow(8), GetMessage(78));
+  }
+  EXPECT_EQ(ScreenRow(10), FixedText(FixedReportEnd));
+  ContentMemoryFiles.clear();
+}
+
+TEST(ExitHandler, AnIoErrorHasNoMemoryLine) {
+  RestoreFixedTexts();
+  ResetProgramState();
+  ExitHandler(100, 100, 0x00010018u);
+  EXPECT_EQ(ScreenRow(6), "Error 100 en 0001:0018");
+  EXPECT_EQ(ScreenRow(7), "");
+  EXPECT_EQ(ScreenRow(8), FixedText(FixedReportEnd));
+  EXPECT_EQ(ScreenRow(10), FixedText(FixedReportAdvice));
+  EXPECT_EQ(ScreenRow(11), FixedText(FixedReportContact));
+}
+
+TEST(Farewell, CentredOnEightyColumns) {
+  if (!LoadSampleMessages()) GTEST_SKIP() << "no sample book";
+  SetTextMode(CO80);
+  ClrScr();
+  State.SavedTextMode = CO80;
+  WriteFarewell();
+  std::string m28 = GetMessage(28), rest = GetMessage(29) + GetMessage(1) + GetMessage(77);
+  std::string line = m28 + " " + rest + "!";
+  int column = 40 - static_cast<int>((m28 + rest + " ").size()) / 2;
+  ASSERT_GE(column, 1);
+  EXPECT_EQ(ScreenRow(1), std::string(column - 1, ' ') + line);
+  ContentMemoryFiles.clear();
+}
+
+TEST(Farewell, CentredOnFortyColumnsOverTwoRows) {
+  if (!LoadSampleMessages()) GTEST_SKIP() << "no sample book";
+  SetTextMode(CO40);
+  ClrScr();
+  State.SavedTextMode = CO40;
+  WriteFarewell();
+  std::string m28 = GetMessage(28), rest = GetMessage(29) + GetMessage(1) + GetMessage(77);
+  int c1 = 20 - static_cast<int>(m28.size()) / 2;
+  int c2 = 20 - static_cast<int>((rest + " ").size()) / 2;
+  if (c1 >= 1) EXPECT_EQ(ScreenRow(1), std::string(c1 - 1, ' ') + m28);
+  if (c2 >= 1) EXPECT_EQ(ScreenRow(2), std::string(c2 - 1, ' ') + rest + "!");
+  SetTextMode(CO80);
+  ContentMemoryFiles.clear();
+}
+
+}  // namespace

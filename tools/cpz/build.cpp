@@ -1,0 +1,5 @@
+#include "commands.h"
+int CpzBuildCommand(const CpzArgs&) { return CpzFail("build: not ready"); }
+int CpzUnbuildCommand(const CpzArgs&) { return CpzFail("unbuild: not ready"); }
+int CpzPicturesCommand(const CpzArgs&) { return CpzFail("pictures: not ready"); }
+int CpzPictureCommand(const CpzArgs&) { return CpzFail("picture: not ready"); }

@@ -8,7 +8,6 @@
 #include "content/messages.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "platform/mouse.h"
 #include "render/header.h"
 #include "render/interpreter.h"
 #include "render/palettes.h"
@@ -64,9 +63,7 @@ void ShowHelpPage() {
   DisplayPage(0);
   for (;;) {
     PollMouse();
-    int x = 0, y = 0, buttons = 0;
-    if (State.MousePresent) MouseGetState(x, y, buttons);
-    if (KeyWaiting() || buttons != 0 || HostQuitRequested()) break;
+    if (KeyWaiting() || State.MouseButtons != 0 || HostQuitRequested()) break;
   }
   State.CurrentPage = savedPage;
   SelectTextStyle(savedStyle, 0, 0);

@@ -118,7 +118,9 @@ void FillSpanClipped(int y, int xa, int xb, const uint8_t* rows, uint8_t ink) {
     std::memset(p + xa, bits ? ink : 0, static_cast<size_t>(xb - xa + 1));
     return;
   }
-  for (int x = xa; x <= xb; ++x) p[x] = ((bits >> (7 - (x & 7))) & 1) ? ink : 0;
+  uint8_t cell[8];
+  for (int i = 0; i < 8; ++i) cell[i] = ((bits >> (7 - i)) & 1) ? ink : 0;
+  for (int x = xa; x <= xb; ++x) p[x] = cell[x & 7];
 }
 
 void FillSpan(const GraphClip& c, int y, int xa, int xb, const uint8_t* rows, uint8_t ink) {

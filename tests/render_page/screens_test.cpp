@@ -1,5 +1,7 @@
 // Pages drawn headless to PNG files in the build directory, to be looked at:
 // a two-column page with a framed box and shapes, and its enlarged view.
+#include <ostream>
+
 #include "content/catalogue.h"
 #include "page_fixture.h"
 #include "render/header.h"
@@ -31,10 +33,17 @@ std::string SamplePage() {
   return s;
 }
 
-class Screens : public ::testing::TestWithParam<const char*> {};
+struct ScreenCase {
+  const char* Adapter;
+  int Mode;            // -1: the adapter's own
+  const char* Name;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.Name; }
+
+class Screens : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Screens, TwoColumnPageToPng) {
-  SetUpScreen(GetParam());
+  SetUpScreen(GetParam().Adapter, GetParam().Mode);
   LastPage = 10;
   State.CurrentPage = 5;
   if (State.MaxColor != 1) {
@@ -48,7 +57,7 @@ TEST_P(Screens, TwoColumnPageToPng) {
   SetColor(State.InkColour);
   RunPage(PageOf(SamplePage()), 5, 32, 2);
   EXPECT_FALSE(State.PageInterrupted);
-  const std::string name = std::string(LECTOR_BINARY_DIR) + "/render_page_" + GetParam() + ".png";
+  const std::string name = std::string(LECTOR_BINARY_DIR) + "/render_page_" + GetParam().Name + ".png";
   EXPECT_TRUE(GraphWritePng(name));
 
   State.ZoomMode = true;
@@ -57,9 +66,12 @@ TEST_P(Screens, TwoColumnPageToPng) {
   ClearPageArea(State.PageColour);
   SetColor(State.InkColour);
   RunPage(PageOf(SamplePage()), 5, 32, 2);
-  EXPECT_TRUE(GraphWritePng(std::string(LECTOR_BINARY_DIR) + "/render_page_zoom_" + GetParam() + ".png"));
+  EXPECT_TRUE(GraphWritePng(std::string(LECTOR_BINARY_DIR) + "/render_page_zoom_" + GetParam().Name + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Screens, ::testing::Values("vga", "cga"));
+INSTANTIATE_TEST_SUITE_P(Adapters, Screens,
+                         ::testing::Values(ScreenCase{"vga", -1, "vga"}, ScreenCase{"vga", 1, "vga350"},
+                                           ScreenCase{"ega", -1, "ega"}, ScreenCase{"cga", -1, "cga"},
+                                           ScreenCase{"herc", -1, "herc"}));
 
 }  // namespace

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int NoCommand = -1;
-
 int LastPageValue() { return static_cast<int>(LastPage); }
 
 // The page is drawn, and with --trace its number and the view go to stderr.
@@ -86,7 +84,8 @@ int ButtonCommand(int set, int b, int buttons) {
   return NoCommand;
 }
 
-// The mouse rules while a button is down. May set `pending` or act at once.
+}  // namespace
+
 void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage) {
   const int x = State.MouseX, y = State.MouseY;
   if (y > State.MaxY - State.LineHeight) {
@@ -131,6 +130,8 @@ void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage) {
     }
   }
 }
+
+namespace {
 
 // The XOR frame round a highlight move: returns the colour to restore.
 int BeginHighlightMove() {

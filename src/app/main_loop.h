@@ -17,6 +17,13 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet);
 // Carries out the second code of a key without a character.
 bool CarryOutSecondCode(uint8_t code, bool& secondSet);
 
+// The mouse rules while a button is down (MouseX, MouseY, MouseButtons of
+// the last poll): a button of the bar gives `pending`; the history button
+// and list items act at once. `startPage` is CurrentPage at the cycle start.
+void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage);
+// No command pending.
+constexpr int NoCommand = -1;
+
 void ActivateItem(int16_t item);
 void MoveItemNext();
 void MoveItemPrevious();

@@ -369,6 +369,8 @@ void ReportContentFault(int16_t, const std::string&) {
   RunError(100, (0x0002u << 16) | static_cast<uint16_t>(State.ContentError));
 }
 
+}  // namespace
+
 // Step 26: the page and ink colours by the screen.
 void SettleColours() {
   if (State.MaxColor == 1) {
@@ -388,8 +390,6 @@ void SettleColours() {
     State.InkColour = 8;
   }
 }
-
-}  // namespace
 
 // Steps 1 to 33. Returns when the main loop may start.
 static void StartUp() {

@@ -15,6 +15,9 @@ void ApplyOption(const std::string& argument);
 // Sets the graphics mode and recomputes MaxX, MaxY, HalfX, HalfY, MaxColor,
 // ScaleFactorY. Clears the screen.
 void SetUpGraphicsMode(int16_t mode);
+// Start-up step 26: PageColour and InkColour by the screen (and the
+// settings loaded with /O).
+void SettleColours();
 // The first integer of the settings file (ProgramDirectory + Message 79),
 // or -100 when it cannot be read.
 int16_t ReadBookmark();

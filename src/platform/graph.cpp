@@ -280,7 +280,6 @@ void GetAspectRatio(int& xasp, int& yasp) {
   // Square pixels on a 4:3 picture give 10000:10000; wider pixels less.
   yasp = 10000;
   xasp = (40000 * Gd.Height + 3 * Gd.Width / 2) / (3 * Gd.Width);
-  if (xasp > 10000 && Gd.Height * 4 == Gd.Width * 3) xasp = 10000;
 }
 
 void SetActivePage(int page) {

@@ -108,6 +108,10 @@ int GetPixel(int x, int y);
 uint32_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, void* bitmap);
 void PutImage(int x, int y, const void* bitmap, int op);
+// PutImage for a block of `size` bytes whose header may not be trusted (a
+// picture read from a file): refuses, with GraphResult grError, a block
+// shorter than its header says. True when the image was put.
+bool PutImageSized(int x, int y, const void* bitmap, uint32_t size, int op);
 
 // Palette. SetPalette takes EGA colour values 0..63; SetRGBPalette sets a
 // VGA DAC entry with 6-bit components. What is shown follows the palette.

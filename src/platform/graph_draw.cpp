@@ -60,7 +60,7 @@ inline void Write(uint8_t* p, uint8_t colour, int mode) {
 void LinePixel(const GraphClip& c, int x, int y, uint8_t colour, int mode) {
   if (!InClip(c, x, y)) return;
   uint32_t i = static_cast<uint32_t>(y) * static_cast<uint32_t>(Gd.Width) + static_cast<uint32_t>(x);
-  if (mode == XORPut && GroupDepth > 0) {
+  if (mode == XORPut && GroupDepth > 0 && i < GroupMarks.size()) {
     if (GroupMarks[i]) return;
     GroupMarks[i] = 1;
     GroupPixels.push_back(i);
@@ -172,8 +172,8 @@ void EllipseQuadrant(int a, int b, F&& put) {
 // An outline arc of an ellipse centred at absolute (cx, cy), angles in
 // degrees counter-clockwise from the right; copy mode, current colour.
 void ArcAbs(int cx, int cy, int start, int end, int xr, int yr) {
-  xr = std::abs(xr);
-  yr = std::abs(yr);
+  xr = std::min(std::abs(xr), 32767);
+  yr = std::min(std::abs(yr), 32767);
   GraphClip c = GraphClipRect();
   uint8_t ink = GraphInk(Gd.Colour);
   bool full = end - start >= 360 || (start % 360 == 0 && end % 360 == 0 && end != start);
@@ -225,17 +225,20 @@ void GraphPlotAbs(int x, int y, uint8_t colour, int mode) {
 }
 
 void GraphBeginLines() {
-  if (GroupDepth++ == 0) {
-    GroupMarks.assign(static_cast<size_t>(Gd.Width) * Gd.Height, 0);
+  if (GroupDepth++ == 0 && Gd.WriteMode == XORPut) {
+    size_t n = static_cast<size_t>(Gd.Width) * Gd.Height;
+    if (GroupMarks.size() != n) GroupMarks.assign(n, 0);
     GroupPixels.clear();
   }
 }
 
 void GraphEndLines() {
   if (GroupDepth <= 0 || --GroupDepth > 0) return;
-  for (uint32_t i : GroupPixels) Gd.Active[i] ^= GroupColour;
+  for (uint32_t i : GroupPixels) {
+    Gd.Active[i] ^= GroupColour;
+    GroupMarks[i] = 0;
+  }
   GroupPixels.clear();
-  GroupMarks.clear();
 }
 
 void GraphStyledLine(int x1, int y1, int x2, int y2) {
@@ -368,8 +371,8 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int xr, int yr) {
 
 void FillEllipse(int x, int y, int xr, int yr) {
   if (!Up()) return;
-  xr = std::abs(xr);
-  yr = std::abs(yr);
+  xr = std::min(std::abs(xr), 32767);
+  yr = std::min(std::abs(yr), 32767);
   int cx = x + Gd.View.X1, cy = y + Gd.View.Y1;
   GraphClip c = GraphClipRect();
   const uint8_t* rows = CurrentFillRows();
@@ -501,4 +504,22 @@ void PutImage(int x, int y, const void* bitmap, int op) {
     }
   }
   GraphTouch();
+}
+
+bool PutImageSized(int x, int y, const void* bitmap, uint32_t size, int op) {
+  if (!Up()) return false;
+  const uint8_t* in = static_cast<const uint8_t*>(bitmap);
+  if (!in || size < 4) {
+    Gd.Result = grError;
+    return false;
+  }
+  uint32_t w = static_cast<uint32_t>(in[0] | (in[1] << 8)) + 1;
+  uint32_t h = static_cast<uint32_t>(in[2] | (in[3] << 8)) + 1;
+  uint32_t planes = Gd.TwoColour ? 1 : 4;
+  if (size - 4 < h * planes * ((w + 7) / 8)) {  // the reserved word may be absent
+    Gd.Result = grError;
+    return false;
+  }
+  PutImage(x, y, bitmap, op);
+  return true;
 }

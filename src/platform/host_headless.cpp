@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int ClickPatiencePumps = 1000;
+
 enum class StepKind { Key, Text, Click, Move, Wait, Snap };
 
 struct ScriptStep {
@@ -33,7 +35,10 @@ struct HeadlessRecord {
   size_t Next = 0;
   size_t TextPos = 0;
   uint64_t WaitUntil = 0;
-  int ClickPhase = 0;          // 1: press shown, not yet polled; 2: polled, release next
+  // 1: press shown, not yet read by a mouse poll; 2: read, release next;
+  // 3: released, not yet read.
+  int ClickPhase = 0;
+  int ClickPumps = 0;          // pumps since the phase began
   int ClickX = 0, ClickY = 0;
 };
 
@@ -213,20 +218,26 @@ void HeadlessReset() { Script = HeadlessRecord{}; }
 
 void HeadlessMouseRead() {
   if (Script.ClickPhase == 1) Script.ClickPhase = 2;
+  else if (Script.ClickPhase == 3) Script.ClickPhase = 0;
+  Script.ClickPumps = 0;
 }
 
 void HeadlessPump(bool idle) {
   ClockAdvance(1);   // a poll takes a moment
   for (;;) {
-    if (Script.ClickPhase == 1) {
-      // The press waits for a mouse poll; a program blocked on the keyboard
-      // never looks, and the click is lost as it would be on a PC.
-      if (idle) Script.ClickPhase = 2;
-      return;
+    if (Script.ClickPhase == 1 || Script.ClickPhase == 3) {
+      // The press and the release wait for a mouse poll. A program blocked
+      // on the keyboard, or polling only the keyboard for a second, never
+      // looks: the click is lost, as it would be on a PC.
+      if (!idle && ++Script.ClickPumps <= ClickPatiencePumps) return;
+      Script.ClickPumps = 0;
+      Script.ClickPhase = Script.ClickPhase == 1 ? 2 : 0;
+      if (Script.ClickPhase == 0) continue;
     }
     if (Script.ClickPhase == 2) {
       MouseFeed(Script.ClickX, Script.ClickY, 0);
-      Script.ClickPhase = 0;
+      Script.ClickPhase = 3;
+      Script.ClickPumps = 0;
       return;
     }
     if (Script.Next >= Script.Steps.size()) {
@@ -253,10 +264,12 @@ void HeadlessPump(bool idle) {
         ++Script.Next;
         continue;
       case StepKind::Click:
+        if (KeysBuffered() != 0) return;   // the keys before it are taken first
         MouseFeed(st.X, st.Y, st.Buttons);
         Script.ClickX = st.X;
         Script.ClickY = st.Y;
         Script.ClickPhase = 1;
+        Script.ClickPumps = 0;
         ++Script.Next;
         return;
       case StepKind::Key:

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.h"
@@ -222,13 +223,37 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
+// Without a display server SDL would fall back to an invisible offscreen
+// window; that is no window for a reader. A driver chosen by the user
+// (SDL_VIDEODRIVER, e.g. kmsdrm or dummy) is taken as it is.
+bool DisplayAvailable(std::string& error) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return true;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int WindowStart(std::string& error) {
+  if (!DisplayAvailable(error)) return 1;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
+    return 1;
+  }
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((chosen == nullptr || *chosen == '\0') && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "no display could be opened";
+    SDL_Quit();
     return 1;
   }
   int scale = Host().Scale;

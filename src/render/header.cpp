@@ -18,7 +18,8 @@ namespace {
 int16_t CaptionColour() { return State.MaxColor == 1 ? 0 : 11; }
 int16_t CaptionStyle() { return State.MaxY > 200 ? 5 : 13; }
 
-void Caption(const std::string& text, int x, int right) {
+// By value: the caption may be the WorkString, which drawing may reuse.
+void Caption(const std::string text, int x, int right) {
   DrawCaptionBox(text, static_cast<int16_t>(x), 0, static_cast<int16_t>(right), State.PanelLight,
                  State.PanelDark, CaptionColour(), CaptionStyle(), 0, 0);
 }

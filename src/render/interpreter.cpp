@@ -19,7 +19,6 @@
 #include "render/special.h"
 #include "render/text.h"
 #include "ui/items.h"
-#include "ui/keys.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -96,8 +95,8 @@ void AppendText(const std::string& text) {
 
 // Opens the search highlight when the read position reaches the hit.
 void TestSearchHit(std::string& into) {
-  if (State.SearchLength > 0 && State.SearchPos >= 0 &&
-      Run.Pos == static_cast<uint32_t>(State.SearchPos)) {
+  // Positions run to 33790: the 16-bit hit position is read unsigned.
+  if (State.SearchLength > 0 && Run.Pos == static_cast<uint16_t>(State.SearchPos)) {
     if (into.size() + 2 <= MaxLineLength) {
       into.push_back(static_cast<char>(204));
       into.push_back(static_cast<char>(206));
@@ -184,10 +183,12 @@ bool InSet(uint8_t c, const char* set) {
   return false;
 }
 
+// The waiting key is looked at through the keyboard buffer itself: a page
+// being drawn is not the program waiting for input, so a scripted run types
+// its next key only once the page is drawn.
 bool KeyLeavesPage() {
-  if (!KeyWaiting()) return false;
-  uint8_t ch = PeekKeyCharacter();
-  uint8_t scan = PeekKeyScanCode();
+  uint8_t ch = 0, scan = 0;
+  if (!PeekKey(ch, scan)) return false;
   uint8_t up = (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 32) : ch;
   const bool digit = up >= '1' && up <= '9';
   const bool inS = up == 13 || up == 27 || up == 32 || digit || InSet(up, "ABDFIPSTUV");

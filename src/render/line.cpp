@@ -35,8 +35,10 @@ struct LineState {
   int FittedDown = 100;
 };
 
+// The metrics of the style the characters are drawn in (on short screens a
+// style 1 chosen by an escape is drawn with the glyphs and advance of style 0).
 void TakeMetrics(LineState& s) {
-  GetStyleMetrics(s.Style, s.CharWidth, s.VOffset, s.Height);
+  GetStyleMetrics(s.DrawStyle, s.CharWidth, s.VOffset, s.Height);
 }
 
 // Style 1000: style 1 with its width shrunk until the line fits the target.
@@ -156,8 +158,9 @@ void DrawHeading(LineState& s, const std::string& text) {
   SetFillStyle(SolidFill, 0);
   if (ColourScreen()) {
     SetFillStyle(SolidFill, State.PanelFill);
-    DrawPanel(static_cast<int16_t>(x1 - 4), static_cast<int16_t>(y0 - 4), static_cast<int16_t>(x2 + 4),
-              static_cast<int16_t>(y0 + 56), State.PanelLight, State.PanelDark, 3);
+    if (x2 > x1)
+      DrawPanel(static_cast<int16_t>(x1 - 4), static_cast<int16_t>(y0 - 4), static_cast<int16_t>(x2 + 4),
+                static_cast<int16_t>(y0 + 56), State.PanelLight, State.PanelDark, 3);
     SetColor(0);
     DrawFittedText(heading, bold, 1, x1, x2, y0, bottom);
     SetColor(State.ShadowColour);

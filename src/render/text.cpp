@@ -213,7 +213,8 @@ void DrawFittedText(const std::string& text, int16_t mode, int16_t style, int16_
     int my = 50;
     for (;;) {
       SetUserCharSize(mx, 100, my, 100);
-      if (down < 0 || TextHeight("T") >= down || my / 100 > 12) break;
+      // A box without width stops the vertical fitting at once as well.
+      if (across < 0 || down < 0 || TextHeight("T") >= down || my / 100 > 12) break;
       ++my;
     }
   }

@@ -1,19 +1,261 @@
+// Music control: which module plays when, the fade-out, the module-present
+// test and the sound-device menu with its sample-rate field.
 #include "sound/music.h"
-#include "app/program_state.h"
 
-void PlayMusic(int16_t) {}
-void FadeOutMusic(int16_t) {}
-bool ModuleFilePresent(int16_t) { return false; }
-void ChooseSoundDevice() {}
-bool SoundDeviceInUse() { return State.ChosenDevice != NoSoundDevice; }
-void PageMusic(int16_t) {}
-void StopMusic() { State.NowPlaying = 0; }
-void StartUpSound() {}
-void SetModuleFingerprint(int16_t n, const uint8_t bytes[4]) {
-  if (n < 130 || n > 133) return;
-  for (int i = 0; i < 4; i++) State.ModuleFingerprint[n - 130][i] = bytes[i];
-  State.FingerprintSet[n - 130] = true;
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "content/catalogue.h"
+#include "content/content_io.h"
+#include "content/messages.h"
+#include "content/sections.h"
+#include "platform/clock.h"
+#include "platform/dosfiles.h"
+#include "platform/graph.h"
+#include "render/line.h"
+#include "render/palettes.h"
+#include "render/text.h"
+#include "sound/book_music.h"
+#include "sound/player.h"
+#include "ui/keys.h"
+#include "ui/widgets.h"
+
+namespace {
+
+constexpr int16_t FirstModule = 130, LastModule = 133;
+
+bool SameName(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; i++)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
+
+// The fingerprint that applies to module n named `name`: the one configured,
+// else the sample book's for a file of that name. False: none.
+bool FingerprintOf(int16_t n, const std::string& name, uint8_t out[4]) {
+  int m = n - FirstModule;
+  if (State.FingerprintSet[m]) {
+    std::memcpy(out, State.ModuleFingerprint[m], 4);
+    return true;
+  }
+  for (const BookModuleFingerprint& f : BookModuleFingerprints)
+    if (SameName(name, f.FileName)) {
+      std::memcpy(out, f.Bytes, 4);
+      return true;
+    }
+  return false;
+}
+
+// Without a fingerprint: a four-channel module that the player can load.
+bool LoadableFourChannelModule(const std::string& name) {
+  DosFile f;
+  if (DosOpenRead(f, name) != 0) return false;
+  int32_t size = 0;
+  std::vector<uint8_t> image;
+  bool ok = DosFileSize(f, size) == 0 && size > 1084 && size < (8 << 20);
+  if (ok) {
+    image.resize(static_cast<size_t>(size));
+    uint32_t got = 0;
+    ok = DosRead(f, image.data(), static_cast<uint32_t>(size), &got) == 0 && got == image.size();
+  }
+  DosClose(f);
+  if (!ok) return false;
+  const char* tag = reinterpret_cast<const char*>(image.data() + 1080);
+  bool fourChannels = std::memcmp(tag, "M.K.", 4) == 0 || std::memcmp(tag, "M!K!", 4) == 0 ||
+                      std::memcmp(tag, "FLT4", 4) == 0 || std::memcmp(tag, "4CHN", 4) == 0;
+  if (!fourChannels) return false;
+  // The trial load uses the player itself, so it waits while one plays.
+  if (PlayerShared.ModulePlaying.load()) return true;
+  bool loads = LoadModuleImage(image.data(), static_cast<uint32_t>(image.size())) == 0;
+  ReleaseModule();
+  return loads;
+}
+
+void DrawRateField(const std::string& digits, int16_t captionColour) {
+  State.WorkString = digits;
+  DrawCaptionBox(State.WorkString, static_cast<int16_t>(State.HalfX - 30), static_cast<int16_t>(ScaleY(80) + State.HalfY),
+                 static_cast<int16_t>(State.HalfX + 30), State.PanelLight, State.PanelDark, captionColour, 0, 0, 0);
+}
+
+void DrawDeviceMenu(int16_t& captionColour) {
+  SetStandardPalette();
+  SetPromptShade();
+  SetFillStyle(SolidFill, State.PanelFill);
+  DrawPanel(0, 0, State.MaxX, State.MaxY, State.PanelLight, State.PanelDark, 2);
+  int16_t style = State.MaxY > 200 ? 11 : 0;
+  for (int i = 0; i < SoundDeviceRows; i++) {
+    State.DeviceAvailable[i] = SoundDeviceTable[i].FirstPort != 0;
+    if (State.MaxColor > 1)
+      SetColor(State.DeviceAvailable[i] ? State.MaxColor : 7);
+    else
+      SetColor(0);
+    int16_t y = static_cast<int16_t>(ScaleY(static_cast<int16_t>(14 * i)) + ScaleY(12));
+    std::string text = GetMessage(static_cast<int16_t>(210 + i)) + " " + static_cast<char>('a' + i);
+    DrawTextLine(static_cast<int16_t>(State.HalfX - 240), y, text, style, 0, 0);
+    if (State.MaxColor == 1 && !State.DeviceAvailable[i]) {
+      SetColor(1);
+      for (int k = 0; k < 7; k++) {
+        int ly = ScaleY(4) + y + 2 * k;
+        Line(State.HalfX - 240, ly, State.HalfX, ly);
+      }
+    }
+  }
+  SelectTextStyle(0, 0, 0);
+  captionColour = State.MaxColor == 1 ? 0 : 11;
+  SetColor(captionColour);
+  DrawRateField(std::to_string(State.SampleRate), captionColour);
+  State.FollowY = static_cast<int16_t>(State.HalfY - ScaleY(130));
+  for (int16_t m = 230; m <= 237; m++)
+    DrawCaptionBox(GetMessage(m), static_cast<int16_t>(State.HalfX + 30), static_cast<int16_t>(State.FollowY - 4),
+                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
+  State.FollowY = static_cast<int16_t>(State.HalfY + ScaleY(110));
+  int16_t last = State.MaxY <= 200 ? 227 : 229;
+  for (int16_t m = 226; m <= last; m++)
+    DrawCaptionBox(GetMessage(m), static_cast<int16_t>(State.HalfX - 308), static_cast<int16_t>(State.FollowY - 4),
+                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
+}
+
+bool IsDigit(uint8_t k) { return k >= '0' && k <= '9'; }
+
+}  // namespace
+
+bool SoundDeviceInUse() { return State.ChosenDevice != NoSoundDevice; }
+
+void PlayMusic(int16_t n) {
+  // A busy player is faded out and the module tried once more; a module
+  // without memory gives way to the next one, up to 133.
+  for (int attempt = 0; attempt < 2; attempt++) {
+    if (State.NowPlaying == n) return;
+    if (State.ChosenDevice == NoSoundDevice) return;
+    std::string name = GetMessage(n);
+    SetChannelVolumes(255, 255, 255, 255);
+    int16_t result = PlayModule(name, State.ChosenDevice, State.SampleRate);
+    switch (result) {
+      case PlayStarted:
+        State.NowPlaying = n;
+        return;
+      case PlayBusy:
+        FadeOutMusic(1);
+        if (PlayerShared.ModulePlaying.load()) StopModule();  // playing without being known
+        continue;
+      case PlayNoMemory:
+        if (n + 1 <= LastModule) PlayMusic(static_cast<int16_t>(n + 1));
+        return;
+      default:
+        return;  // the file could not be read: NowPlaying keeps its value
+    }
+  }
+}
+
+void FadeOutMusic(int16_t withDelay) {
+  if (State.NowPlaying == 0) return;
+  for (int v = 15; v >= 0; v--) {
+    uint8_t level = static_cast<uint8_t>(15 * v);
+    SetChannelVolumes(level, level, level, level);
+    if (withDelay > 0) Delay(20);
+  }
+  StopModule();
+  State.NowPlaying = 0;
+}
+
+bool ModuleFilePresent(int16_t n) {
+  if (n < FirstModule || n > LastModule) return false;
+  std::string name = GetMessage(n).substr(0, 12);
+  if (name.empty() || !DosFileExists(name)) return false;
+  uint8_t fingerprint[4];
+  if (!FingerprintOf(n, name, fingerprint)) return LoadableFourChannelModule(name);
+  if (OpenContentFile(name) != 0) return false;
+  uint32_t got = 0;
+  // A file too short to hold the fingerprint is not the book's module.
+  bool read = ContentSeek(ContentFileHandle, 13000) == 0 &&
+              ContentRead(ContentFileHandle, SectionBuffer, 8, got) == 0 && got == 8;
+  CloseContentFile();
+  if (!read) return false;
+  return SectionBuffer[1] == fingerprint[0] && SectionBuffer[2] == fingerprint[1] &&
+         SectionBuffer[3] == fingerprint[2] && SectionBuffer[5] == fingerprint[3];
+}
+
+void ChooseSoundDevice() {
+  if (!State.SoundEnabled) return;
+  DetectSoundDevices();
+  int16_t captionColour = 11;
+  DrawDeviceMenu(captionColour);
+
+  std::string rateText;
+  bool committed = true, typed = false;
+  uint8_t key = 0;
+  for (;;) {
+    key = static_cast<uint8_t>(std::toupper(ReadKeyCode()));
+    if (IsDigit(key)) {
+      committed = false;
+      typed = true;
+      rateText += static_cast<char>(key);
+      if (rateText.size() > 5) rateText.erase(0, rateText.size() - 5);
+      if (State.MaxColor > 1) SetFillStyle(SolidFill, 0);
+      DrawRateField(rateText, captionColour);
+    } else if (!committed) {
+      uint8_t lower = static_cast<uint8_t>(std::tolower(key));
+      if (lower < 'a' || lower > 'p') key = '0';
+      committed = true;
+      if (State.MaxColor > 1) SetFillStyle(SolidFill, 3);
+      DrawRateField(rateText, captionColour);
+    }
+    DiscardKeys();
+    if (!IsDigit(key)) break;
+  }
+  if (typed) {
+    long rate = std::stol(rateText);
+    State.SampleRate = static_cast<uint16_t>(rate < 5000 || rate > 45000 ? 13000 : rate);
+  }
+  if (State.SampleRate < 5000 || State.SampleRate > 45000) State.SampleRate = 13000;
+  SelectTextStyle(2, 0, 0);
+  char letter;
+  if (key >= 'A' && key <= 'O' && State.DeviceAvailable[key - 'A']) {
+    letter = static_cast<char>(key);
+  } else {
+    State.ChosenDevice = NoSoundDevice;
+    letter = 'P';
+    FadeOutMusic(0);
+  }
+  State.ChosenDevice = SelectSoundDevice(static_cast<char>(std::tolower(letter)));
+  State.BarDrawnSet = 0;
+}
+
+void PageMusic(int16_t page) {
+  if (page == -1)
+    PlayMusic(131);
+  else if (page >= 1 && page <= 3)
+    PlayMusic(130);
+  else if (page == 45)
+    PlayMusic(133);
+  else if (State.NowPlaying != 0 && !State.KeepMusic)
+    FadeOutMusic(1);
+}
+
+void StopMusic() {
+  StopModule();
+  State.NowPlaying = 0;
+}
+
+void StartUpSound() {
+  for (int16_t n = FirstModule; n <= LastModule; n++)
+    if (ModuleFilePresent(n)) {
+      ChooseSoundDevice();
+      return;
+    }
+}
+
+void SetModuleFingerprint(int16_t n, const uint8_t bytes[4]) {
+  if (n < FirstModule || n > LastModule) return;
+  std::memcpy(State.ModuleFingerprint[n - FirstModule], bytes, 4);
+  State.FingerprintSet[n - FirstModule] = true;
+}
+
 void ClearModuleFingerprints() {
-  for (int m = 0; m < 4; m++) State.FingerprintSet[m] = false;
+  for (bool& f : State.FingerprintSet) f = false;
 }

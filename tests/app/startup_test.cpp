@@ -182,3 +182,87 @@ TEST(Farewell, CentredOnFortyColumnsOverTwoRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up in this process on an empty book directory; the
+// registrations come before the book is looked for.
+int RunMainHeadless() {
+  std::string book = "--book=" + MakeTempDir("registration");
+  char arg0[] = "lector", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, book.data(), nullptr};
+  return LectorMain(3, argv);
+}
+
+TEST(Registration, ADriverThatCannotBeRegisteredEndsWithCode1) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int drivers[] = {CGA, EGA, HercMono, PC3270};
+  for (int d : drivers) {
+    EXPECT_EXIT(
+        {
+          GraphFailRegistration(d);
+          RunMainHeadless();
+          std::exit(99);
+        },
+        ::testing::ExitedWithCode(1), "")
+        << "driver " << d;
+  }
+}
+
+TEST(Registration, AFontThatCannotBeRegisteredEndsSilentlyWithCode0) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int font : {-1, -2}) {
+    EXPECT_EXIT(
+        {
+          GraphFailRegistration(font);
+          RunMainHeadless();
+          std::exit(99);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "font " << -font;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct ColourCase {
+  const char* Name;
+  int16_t MaxColor, Driver;
+  bool SettingsOption;
+  int16_t LoadedPage, LoadedInk;
+  int16_t WantPage, WantInk;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.Name; }
+
+class Colours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(Colours, ByScreen) {
+  const ColourCase& c = GetParam();
+  ResetProgramState();
+  State.MaxColor = c.MaxColor;
+  State.GraphDriver = c.Driver;
+  State.SettingsOption = c.SettingsOption;
+  State.PageColour = c.LoadedPage;
+  State.InkColour = c.LoadedInk;
+  SettleColours();
+  EXPECT_EQ(State.PageColour, c.WantPage);
+  EXPECT_EQ(State.InkColour, c.WantInk);
+}
+
+const ColourCase ColourCases[] = {
+    {"two colours", 1, CGA, false, 0, 0, 1, 0},
+    {"two colours, settings within 0..1 stay", 1, HercMono, true, 0, 1, 0, 1},
+    {"two colours, settings out of range", 1, CGA, true, 7, 0, 1, 0},
+    {"EGA", 15, EGA, false, 3, 4, 7, 0},
+    {"EGA, settings that do not add up to 1 stay", 15, EGA, true, 8, 11, 8, 11},
+    {"EGA, settings that add up to 1", 15, EGA, true, 1, 0, 7, 0},
+    {"VGA always grey on grey", 15, VGA, true, 3, 4, 7, 8},
+    {"IBM 8514 too", 15, IBM8514, false, 0, 0, 7, 8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Colours, ::testing::ValuesIn(ColourCases));
+
+}  // namespace

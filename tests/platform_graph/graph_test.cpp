@@ -738,3 +738,25 @@ TEST(Framebuffer, ChangeCountGrowsAndRgbaFollowsTheColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageLayout, PutImageSizedRefusesABlockShorterThanItsHeader) {
+  Start("vga");
+  std::vector<uint8_t> img(ImageSize(0, 0, 15, 3));
+  SetColor(12);
+  Line(0, 0, 15, 3);
+  GetImage(0, 0, 15, 3, img.data());
+  ClearDevice();
+  EXPECT_TRUE(PutImageSized(20, 20, img.data(), static_cast<uint32_t>(img.size()), CopyPut));
+  EXPECT_EQ(At(20, 20), 12);
+  EXPECT_TRUE(PutImageSized(40, 20, img.data(), static_cast<uint32_t>(img.size() - 2), CopyPut));
+  ClearDevice();
+  img[2] = 200;  // claims 201 rows
+  EXPECT_FALSE(PutImageSized(20, 20, img.data(), static_cast<uint32_t>(img.size()), CopyPut));
+  EXPECT_EQ(GraphResult(), grError);
+  EXPECT_FALSE(PutImageSized(20, 20, img.data(), 3, CopyPut));
+  EXPECT_EQ(At(20, 20), 0);
+}
+
+}  // namespace

@@ -86,12 +86,12 @@ void DrawTestCard() {
   PutImage(300, 140, img.data(), XORPut);
 
   // Stroked fonts.
-  const std::string spanish = "\xA8Qu\x82 a\xA4o? \xADSe\xA4or! ping\x81ino \xA0\xA1\xA2\xA3 \xA5";
+  const std::string spanish = "\xA8Qu\x82 a\xA4o? \xADSe\xA4or! ping\x81ino \xA0\xA1\xA2\xA3 \xA5\x90\x9A\x8E";
   SetColor(15);
   SetTextStyle(TriplexFont, HorizDir, 4);
   OutTextXY(8, 210, spanish);
   SetTextStyle(TriplexFont, HorizDir, 2);
-  OutTextXY(8, 250, "Triplex 2: " + spanish);
+  OutTextXY(8, 250, "Triplex 2: \xA8Qu\x82 a\xA4o? \xA5\x90\x9A\x8E");
   SetTextStyle(SmallFont, HorizDir, 4);
   OutTextXY(8, 275, "Small 4: " + spanish);
   SetUserCharSize(14, 10, 18, 10);

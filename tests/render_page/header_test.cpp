@@ -7,7 +7,7 @@
 
 namespace {
 
-class Header : public ::testing::Test {
+class PageHeader : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpScreen("vga");
@@ -16,13 +16,13 @@ class Header : public ::testing::Test {
   }
 };
 
-TEST_F(Header, TwentyLinesCentredOnTheScreen) {
+TEST_F(PageHeader, TwentyLinesCentredOnTheScreen) {
   DrawPageHeader("Hola");
   EXPECT_EQ(State.TextLineSpacing, 20);
   EXPECT_EQ(State.PageTextTop, (479 - 400) / 2);
 }
 
-TEST_F(Header, TitleCentredInSixtyCharacters) {
+TEST_F(PageHeader, TitleCentredInSixtyCharacters) {
   DrawPageHeader("Hola");
   EXPECT_EQ(State.WorkString, std::string(27, ' ') + "Hola" + std::string(29, ' '));
   const std::string long60(60, 'x');
@@ -32,14 +32,14 @@ TEST_F(Header, TitleCentredInSixtyCharacters) {
   EXPECT_EQ(State.WorkString, std::string(80, 'y'));   // the WorkString holds 80
 }
 
-TEST_F(Header, OpeningPageIgnoresTheTitle) {
+TEST_F(PageHeader, OpeningPageIgnoresTheTitle) {
   State.CurrentPage = -1;
   DrawPageHeader("Hola");
   EXPECT_EQ(State.WorkString.find("Hola"), std::string::npos);
   EXPECT_EQ(State.WorkString.size(), 60u);
 }
 
-TEST_F(Header, BookmarkMarkBesideThePageNumber) {
+TEST_F(PageHeader, BookmarkMarkBesideThePageNumber) {
   State.Bookmark = NoBookmark;
   DrawPageHeader("Hola");
   auto plain = Screen();
@@ -63,7 +63,7 @@ TEST_F(Header, BookmarkMarkBesideThePageNumber) {
 
 // ---- Page display --------------------------------------------------------------
 
-class Display : public ::testing::Test {
+class PageDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpScreen("vga");
@@ -78,7 +78,7 @@ class Display : public ::testing::Test {
   PageRecord& Record(int i) { return PageRecordTable[i]; }
 };
 
-TEST_F(Display, BackgroundColourHundredIsThePageColour) {
+TEST_F(PageDisplay, BackgroundColourHundredIsThePageColour) {
   Record(3) = PageRecord{};
   Record(3).BackgroundColour = 100;
   Record(3).BaseTextStyle = 100;
@@ -94,7 +94,7 @@ TEST_F(Display, BackgroundColourHundredIsThePageColour) {
   EXPECT_TRUE(State.GraphicsReady);
 }
 
-TEST_F(Display, BackButtonOnlyWithAPageToGoBackTo) {
+TEST_F(PageDisplay, BackButtonOnlyWithAPageToGoBackTo) {
   Record(47) = PageRecord{};
   Record(47).BackgroundColour = 7;
   Record(47).BaseTextStyle = 100;
@@ -108,7 +108,7 @@ TEST_F(Display, BackButtonOnlyWithAPageToGoBackTo) {
   EXPECT_NE(GetPixel(x, y), 7);
 }
 
-TEST_F(Display, TextStyleOfTheRecordAndBack) {
+TEST_F(PageDisplay, TextStyleOfTheRecordAndBack) {
   Record(3) = PageRecord{};
   Record(3).BaseTextStyle = 3;
   State.CurrentPage = 5;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class Interpreter : public ::testing::Test {
+class PageInterpreter : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpScreen("vga");
@@ -27,7 +27,7 @@ struct OperandCase {
 };
 void PrintTo(const OperandCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
 
-class Operands : public ::testing::TestWithParam<OperandCase> {
+class PageOperands : public ::testing::TestWithParam<OperandCase> {
  protected:
   void SetUp() override {
     SetUpScreen("vga");   // 640x480: HalfX 319, HalfY 239
@@ -37,12 +37,12 @@ class Operands : public ::testing::TestWithParam<OperandCase> {
   }
 };
 
-TEST_P(Operands, ReadAsTheirValue) {
+TEST_P(PageOperands, ReadAsTheirValue) {
   EXPECT_EQ(OperandValue(GetParam().Text), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, Operands,
+    Names, PageOperands,
     ::testing::Values(OperandCase{"12", 12}, OperandCase{"-7", -7}, OperandCase{"0", 0},
                       OperandCase{"12x", 0}, OperandCase{"abc", 0}, OperandCase{"", 0},
                       OperandCase{"99999", 0}, OperandCase{"mxc+12", 12}, OperandCase{"mxc+10", 10},
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OperandCase{"col", 6}, OperandCase{"coX", 15}, OperandCase{"coX-3", 12},
                       OperandCase{"mxc+1234567", 1234}));   // cut to 8 characters
 
-TEST(OperandsTwoColour, FollowTheScreen) {
+TEST(PageOperandsTwoColour, FollowTheScreen) {
   SetUpScreen("cga");
   State.ShadowColour = 6;
   EXPECT_EQ(OperandValue("coX"), 1);
@@ -64,7 +64,7 @@ TEST(OperandsTwoColour, FollowTheScreen) {
 
 // ---- Geometry -----------------------------------------------------------------
 
-TEST_F(Interpreter, ColumnXSpreadsColumnsWithRoundedMargins) {
+TEST_F(PageInterpreter, ColumnXSpreadsColumnsWithRoundedMargins) {
   EXPECT_EQ(ColumnX(288, 1, 1), 176);         // one column is centred
   EXPECT_EQ(ColumnX(288, 2, 1), 20);          // g = 64 / 3.2 = 20
   EXPECT_EQ(ColumnX(288, 2, 2), 20 + 312);
@@ -73,7 +73,7 @@ TEST_F(Interpreter, ColumnXSpreadsColumnsWithRoundedMargins) {
   EXPECT_EQ(ColumnX(288, 0, 1), 176);         // no count is one column
 }
 
-TEST_F(Interpreter, PageGeometryFromWidthAndColumns) {
+TEST_F(PageInterpreter, PageGeometryFromWidthAndColumns) {
   RunPage(PageOf("x\r\n"), 5, 532, 2);
   EXPECT_EQ(State.ColumnWidth, 32 * AverageWidth());
   EXPECT_TRUE(State.PageZoomable);   // 32 characters, not free format
@@ -84,7 +84,7 @@ TEST_F(Interpreter, PageGeometryFromWidthAndColumns) {
 
 // ---- Lines ---------------------------------------------------------------------
 
-TEST_F(Interpreter, HolaIsDrawnAtTheColumnTopWithThePageWidth) {
+TEST_F(PageInterpreter, HolaIsDrawnAtTheColumnTopWithThePageWidth) {
   PageStart start;
   RunPage(PageOf("Hola\r\n"), 5, 36, 1);
   auto drawn = Screen();
@@ -95,7 +95,7 @@ TEST_F(Interpreter, HolaIsDrawnAtTheColumnTopWithThePageWidth) {
   EXPECT_EQ(drawn, Screen());
 }
 
-TEST_F(Interpreter, LineBeforeAnEmptyLineIsNotJustified) {
+TEST_F(PageInterpreter, LineBeforeAnEmptyLineIsNotJustified) {
   PageStart start;
   int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
   RunPage(PageOf("uno dos tres\r\n\r\n"), 5, 36, 1);
@@ -114,7 +114,7 @@ TEST_F(Interpreter, LineBeforeAnEmptyLineIsNotJustified) {
   EXPECT_NE(inParagraph, lastOfParagraph);   // the justified line is spread
 }
 
-TEST_F(Interpreter, LeadingBlanksBecomeUnbreakable) {
+TEST_F(PageInterpreter, LeadingBlanksBecomeUnbreakable) {
   PageStart start;
   int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
   RunPage(PageOf("   Hola a b\r\nmas\r\n"), 5, 36, 1);
@@ -131,7 +131,7 @@ std::string Lines(int count) {
   return s;
 }
 
-TEST_F(Interpreter, TwentyFirstLineStartsTheSecondColumn) {
+TEST_F(PageInterpreter, TwentyFirstLineStartsTheSecondColumn) {
   PageStart start;
   RunPage(PageOf(Lines(21)), 5, 536, 2);
   auto drawn = Screen();
@@ -144,7 +144,7 @@ TEST_F(Interpreter, TwentyFirstLineStartsTheSecondColumn) {
   EXPECT_EQ(drawn, Screen());
 }
 
-TEST_F(Interpreter, OneColumnGoesOnBelowTheTwentiethLine) {
+TEST_F(PageInterpreter, OneColumnGoesOnBelowTheTwentiethLine) {
   PageStart start;
   RunPage(PageOf(Lines(21)), 5, 536, 1);
   auto drawn = Screen();
@@ -156,7 +156,7 @@ TEST_F(Interpreter, OneColumnGoesOnBelowTheTwentiethLine) {
   EXPECT_EQ(drawn, Screen());
 }
 
-TEST_F(Interpreter, ColumnFeedInTheLastColumnReturnsToItsTop) {
+TEST_F(PageInterpreter, ColumnFeedInTheLastColumnReturnsToItsTop) {
   PageStart start;
   RunPage(PageOf("uno\r\n\x0c" "dos\r\n\x0c" "tres\r\n"), 5, 536, 2);
   auto drawn = Screen();
@@ -168,7 +168,7 @@ TEST_F(Interpreter, ColumnFeedInTheLastColumnReturnsToItsTop) {
   EXPECT_EQ(drawn, Screen());
 }
 
-TEST_F(Interpreter, LineCountDirective) {
+TEST_F(PageInterpreter, LineCountDirective) {
   RunPage(PageOf("\xC6" "0" "x\r\n"), 5, 36, 1);   // 48 - 28 = 20 lines
   EXPECT_EQ(State.PageTextTop, 16 + (479 - 32) / 22);
   PageStart start;
@@ -186,7 +186,7 @@ TEST_F(Interpreter, LineCountDirective) {
 
 // ---- Conditions, messages, positioned text, shapes -------------------------------
 
-TEST_F(Interpreter, ConditionalSkipFollowsTheScreen) {
+TEST_F(PageInterpreter, ConditionalSkipFollowsTheScreen) {
   const std::string text = "\x1d" "1.oculto.visible\r\n";
   PageStart start;
   RunPage(PageOf(text), 5, 536, 1);
@@ -205,7 +205,7 @@ TEST_F(Interpreter, ConditionalSkipFollowsTheScreen) {
   EXPECT_EQ(twoColour, Screen());
 }
 
-TEST_F(Interpreter, PositionedTextCentredAndTheByteAfterItsEndIsSkipped) {
+TEST_F(PageInterpreter, PositionedTextCentredAndTheByteAfterItsEndIsSkipped) {
   PageStart start;
   RunPage(PageOf("\x97" "0,1,0,300,3,0,0,Hola\xB3Xz\r\n"), 5, 536, 1);
   auto drawn = Screen();
@@ -220,7 +220,7 @@ TEST_F(Interpreter, PositionedTextCentredAndTheByteAfterItsEndIsSkipped) {
   EXPECT_EQ(State.TextStyle, start.Style);
 }
 
-TEST_F(Interpreter, ShapeWithSuffixedOperands) {
+TEST_F(PageInterpreter, ShapeWithSuffixedOperands) {
   SetColor(3);
   RunPage(PageOf("\xD3" "0,0,mxc-10,myc-5,mxc+10,myc+5,14.\r\n"), 5, 536, 1);
   const int x1 = 309, x2 = 329, y1 = 239 + RoundHalfAway(-5 * State.ScaleFactorY),
@@ -234,7 +234,7 @@ TEST_F(Interpreter, ShapeWithSuffixedOperands) {
   EXPECT_EQ(CountInk(0, 0, State.MaxX, State.MaxY), 2 * (x2 - x1 + 1) + 2 * (y2 - y1 - 1));
 }
 
-TEST_F(Interpreter, ShapeOfTheHiddenQuarterIsNotDrawnButKindNineIs) {
+TEST_F(PageInterpreter, ShapeOfTheHiddenQuarterIsNotDrawnButKindNineIs) {
   State.ZoomMode = true;
   State.ZoomColumn = 1;
   State.ZoomLine = 1;
@@ -244,7 +244,7 @@ TEST_F(Interpreter, ShapeOfTheHiddenQuarterIsNotDrawnButKindNineIs) {
   EXPECT_EQ(GetPixel(State.HalfX + 20, State.HalfY), 14);
 }
 
-TEST_F(Interpreter, PaletteCodesOnlyOnTheirScreens) {
+TEST_F(PageInterpreter, PaletteCodesOnlyOnTheirScreens) {
   RunPage(PageOf("\xB0" "3,63,0,0.\xB1" "3,4.x\r\n"), 5, 536, 1);
   uint8_t rgb[16][3];
   GraphShownColours(rgb);
@@ -254,7 +254,7 @@ TEST_F(Interpreter, PaletteCodesOnlyOnTheirScreens) {
 
 // ---- Search highlight ------------------------------------------------------------
 
-TEST_F(Interpreter, SearchHitIsHighlighted) {
+TEST_F(PageInterpreter, SearchHitIsHighlighted) {
   PageStart start;
   State.SearchPos = 3;
   State.SearchLength = 4;
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The enlarged view -------------------------------------------------------------
 
-TEST_F(Interpreter, EnlargedViewShowsOnlyItsQuarter) {
+TEST_F(PageInterpreter, EnlargedViewShowsOnlyItsQuarter) {
   State.ZoomMode = true;
   State.ZoomColumn = 2;
   State.ZoomLine = 11;
@@ -333,7 +333,7 @@ TEST_F(Interpreter, EnlargedViewShowsOnlyItsQuarter) {
   EXPECT_EQ(drawn, Screen());
 }
 
-TEST_F(Interpreter, QuarterHiddenOnlyInTheEnlargedView) {
+TEST_F(PageInterpreter, QuarterHiddenOnlyInTheEnlargedView) {
   State.PageZoomable = true;
   State.ZoomMode = false;
   EXPECT_FALSE(QuarterHidden(2, 11));
@@ -348,7 +348,7 @@ TEST_F(Interpreter, QuarterHiddenOnlyInTheEnlargedView) {
   EXPECT_FALSE(QuarterHidden(2, 11));
 }
 
-TEST_F(Interpreter, OneColumnLinesAreSplitInTheEnlargedView) {
+TEST_F(PageInterpreter, OneColumnLinesAreSplitInTheEnlargedView) {
   State.ZoomMode = true;
   State.ZoomColumn = 1;
   State.ZoomLine = 1;
@@ -370,7 +370,7 @@ TEST_F(Interpreter, OneColumnLinesAreSplitInTheEnlargedView) {
 
 // ---- Frames ----------------------------------------------------------------------
 
-TEST_F(Interpreter, BoxFrameAroundTheLinesSinceItsTop) {
+TEST_F(PageInterpreter, BoxFrameAroundTheLinesSinceItsTop) {
   RunPage(PageOf("\x8d" "a\r\nuno\r\ndos\r\n\x8d" "1\r\n"), 5, 536, 1);
   // The top of the box is line 1; the frame closes below line 3.
   int16_t left = State.FirstColumnLeft;
@@ -381,13 +381,13 @@ TEST_F(Interpreter, BoxFrameAroundTheLinesSinceItsTop) {
   EXPECT_EQ(GetPixel(left + State.ColumnWidth, (top + bottom) / 2), State.InkColour);
 }
 
-TEST_F(Interpreter, ItemSlotsStartAfreshOnEveryPage) {
+TEST_F(PageInterpreter, ItemSlotsStartAfreshOnEveryPage) {
   NextItemSlot = 7;
   RunPage(PageOf("x\r\n"), 5, 36, 1);
   EXPECT_EQ(NextItemSlot, 1);
 }
 
-TEST_F(Interpreter, EndOfRangeStopsTheOperandReader) {
+TEST_F(PageInterpreter, EndOfRangeStopsTheOperandReader) {
   // A condition whose operand has no terminator ends with the page: the
   // bytes after the range ("5.Hola" would skip nothing and draw Hola) are
   // never read.

@@ -40,9 +40,9 @@ struct ScreenCase {
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.Name; }
 
-class Screens : public ::testing::TestWithParam<ScreenCase> {};
+class PageScreens : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(Screens, TwoColumnPageToPng) {
+TEST_P(PageScreens, TwoColumnPageToPng) {
   SetUpScreen(GetParam().Adapter, GetParam().Mode);
   LastPage = 10;
   State.CurrentPage = 5;
@@ -69,7 +69,7 @@ TEST_P(Screens, TwoColumnPageToPng) {
   EXPECT_TRUE(GraphWritePng(std::string(LECTOR_BINARY_DIR) + "/render_page_zoom_" + GetParam().Name + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Screens,
+INSTANTIATE_TEST_SUITE_P(Adapters, PageScreens,
                          ::testing::Values(ScreenCase{"vga", -1, "vga"}, ScreenCase{"vga", 1, "vga350"},
                                            ScreenCase{"ega", -1, "ega"}, ScreenCase{"cga", -1, "cga"},
                                            ScreenCase{"herc", -1, "herc"}));

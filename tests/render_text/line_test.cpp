@@ -390,3 +390,29 @@ TEST_F(LineTest, LineOfOnlyCodesAndEmptyLineAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineShortScreen, StyleOneByEscapeIsDrawnWithStyleZeroGlyphs) {
+  OpenScreen(Cga);
+  ClearDevice();
+  SetTextJustify(LeftText, TopText);
+  DrawTextLine(100, 50, Bytes({27, '1', 'H', 'H'}), 0, 0, 0);
+  EXPECT_EQ(State.TextStyle, 1);
+  EXPECT_EQ(GetX(), 116);
+  int16_t rows;
+  const uint8_t* bits = GlyphRows('A', 'H', rows);
+  for (int r = 0; r < 8; ++r)
+    for (int col = 0; col < 8; ++col)
+      EXPECT_EQ(GetPixel(100 + col, 52 + r) != 0, (bits[r] & (0x80 >> col)) != 0) << r << "," << col;
+}
+
+TEST(LineShortScreen, TallStyleByEscapeBecomesZero) {
+  OpenScreen(Cga);
+  ClearDevice();
+  DrawTextLine(100, 50, Bytes({27, 'c', 'H', 'H'}), 0, 0, 0);
+  EXPECT_EQ(State.TextStyle, 0);
+  EXPECT_EQ(GetX(), 116);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Renders a sample line of every style and every inline code, to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/line.h"
 #include "screen.h"
 
@@ -28,8 +30,11 @@ void DrawSamples() {
     SetColor(State.InkColour);
     SelectTextStyle(style, 0, style == 1 ? 1 : 0);
     std::string label = std::to_string(style) + ": ";
-    DrawTextLine(4, static_cast<int16_t>(y), label + (style == 8 ? Spanish.substr(0, 12) : Spanish), style, 0, 0);
-    y += style == 12 || style == 7 || style == 8 ? step + 6 : step;
+    int16_t shown = State.TextStyle, cw, off, lh;
+    GetStyleMetrics(shown, cw, off, lh);
+    if (shown == 1) lh = static_cast<int16_t>(TextHeight("T"));
+    DrawTextLine(4, static_cast<int16_t>(y), label + (style == 8 || style == 1 ? Spanish.substr(0, 19) : Spanish), shown, 0, 0);
+    y += std::max<int>(step, lh + 2);
   }
   SelectTextStyle(0, 0, 0);
   SetColor(State.InkColour);
@@ -101,7 +106,7 @@ TEST_P(SampleTest, RendersEveryStyleAndCode) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SampleTest,
                          testing::Values(SampleCase{"vga480", Vga480}, SampleCase{"vga350", Vga350},
-                                         SampleCase{"cga", Cga}));
+                                         SampleCase{"cga", Cga}, SampleCase{"herc", Herc}));
 
 }  // namespace
 

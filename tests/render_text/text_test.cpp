@@ -252,7 +252,7 @@ TEST(DrawFittedText, FillsTheBoxWidthAndRestoresTheUserSize) {
 TEST(DrawFittedText, NegativeBoxUsesTheSmallestMultipliers) {
   OpenScreen(Vga480);
   ClearDevice();
-  DrawFittedText("HOLA", 0, 1, 300, 100, 200, 100);
+  DrawFittedText("HOLA", 0, 1, 300, 100, 100, 300);
   int width = RightmostInk(0, 0, 639, 479) - LeftmostInk(0, 0, 639, 479);
   SelectTextStyle(1, 0, 0);
   SetUserCharSize(50, 100, 50, 100);
@@ -260,6 +260,10 @@ TEST(DrawFittedText, NegativeBoxUsesTheSmallestMultipliers) {
   SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
   EXPECT_LE(width, half + 2);
   EXPECT_GT(width, 0);
+  int height = 0;
+  for (int y = 0; y <= 479; ++y)
+    if (CountInk(0, y, 639, y)) ++height;
+  EXPECT_LE(height, 24);   // half height, not the 200 pixels of the box
 }
 
 TEST(DrawFittedText, ModesDrawOneToNineTimes) {

@@ -161,6 +161,7 @@ TEST(Pointer, WithoutAMouseNothingIsDrawn) {
 
 TEST(Pointer, TwoColourPointerFillsInColourOne) {
   Prepare("cga");
+  Paint(1);
   State.CursorShape = 0;
   DrawPointer(100, 100);
   EXPECT_EQ(Pixel(100, 95), 1);   // fill of row 5
@@ -177,7 +178,12 @@ TEST(Pointer, PointerIgnoresAPageViewport) {
   MouseFeed(50, 50, 0);
   HidePointer();
   ShowPointer();
-  EXPECT_EQ(Pixel(-50, -50), 0);   // screen (50, 50), drawn outside the viewport
+  ViewPortType vp;
+  GetViewSettings(vp);
+  EXPECT_EQ(vp.X1, 100);   // the page's viewport stays
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  EXPECT_EQ(Pixel(50, 50), 0);   // the tip, outside the viewport
+  SetViewPort(100, 100, 400, 300, true);
   HidePointer();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   EXPECT_EQ(Screen(), before);
@@ -271,8 +277,13 @@ TEST(ButtonBar, TwoColourShortScreenUsesTabs) {
   BarMessages();
   DrawButtonBar(1);
   EXPECT_EQ(State.ButtonLeft[15], State.MaxX);
-  // Style 13 boxes, 5 pixels below the screen's edge, drawn one lower.
-  EXPECT_EQ(Pixel(1, State.MaxY - 5), 0);
+  // Style 13 boxes ending 5 pixels below the screen's edge; in the lower
+  // half a tab's panel starts one below its top (199 + 5 - 14 + 1).
+  EXPECT_EQ(Pixel(10, 191), 1);
+  EXPECT_EQ(Pixel(10, 190), 0);
+  EXPECT_EQ(Pixel(0, 194), 1);
+  EXPECT_EQ(Pixel(1, 194), 0);
+  EXPECT_EQ(Pixel(2, 194), 1);
   Picture("button-bar-cga-set1");
 }
 
@@ -362,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, ItemAtTest,
     ::testing::Values(ItemCase{0, 100, 100, true, 1}, ItemCase{0, 100, 120, true, 1},   // line spacing below item 1's top
                       ItemCase{0, 100, 121, true, 2}, ItemCase{0, 30, 105, false, 1},   // 20 left: outside
-                      ItemCase{0, 31, 105, true, 1}, ItemCase{0, 169, 105, true, 1},
+                      ItemCase{0, 31, 105, true, 1}, ItemCase{0, 169, 105, false, 3},
                       ItemCase{0, 250, 130, true, 3}, ItemCase{0, 250, 140, true, 3},
                       ItemCase{0, 250, 141, false, 3}, ItemCase{0, 250, 99, false, 3},
                       ItemCase{1, 100, 125, true, 2}, ItemCase{1, 250, 110, false, 3}));

@@ -149,9 +149,9 @@ void AddDot(Glyph& g, int x, int y, bool heavy) {
   if (heavy) AddStroke(g, {{x - 1, y}, {x + 1, y}}, 0, 0);
 }
 
-void AddDiaeresis(Glyph& g, int cx, bool heavy) {
-  AddDot(g, cx - 4, -9, heavy);
-  AddDot(g, cx + 4, -9, heavy);
+void AddDiaeresis(Glyph& g, int cx, bool heavy, int raise) {
+  AddDot(g, cx - 4, -9 - raise, heavy);
+  AddDot(g, cx + 4, -9 - raise, heavy);
 }
 
 void AddTilde(Glyph& g, int cx, bool heavy, int raise) {
@@ -176,7 +176,7 @@ Glyph Compose(const Font& f, int base, char accent, bool heavy, bool dropDot) {
   int cx = MiddleOf(g);
   bool capital = std::isupper(base);
   if (accent == '\'') AddAcute(g, cx, heavy, capital ? 6 : 0);
-  if (accent == ':') AddDiaeresis(g, cx, heavy);
+  if (accent == ':') AddDiaeresis(g, cx, heavy, capital ? 6 : 0);
   if (accent == '~') AddTilde(g, cx, heavy, capital ? 5 : 0);
   return g;
 }

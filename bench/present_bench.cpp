@@ -1,9 +1,12 @@
 // Presenting a frame: the 640x480 indexed framebuffer through the palette
-// to RGB, as the window backend does before every texture upload, and the
-// text screen drawn into its 640x400 picture.
+// to RGB, alone and written into an SDL streaming texture as the window
+// backend does (on SDL's dummy video driver, so no display is needed), and
+// the text screen drawn into its 640x400 picture.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/console.h"
@@ -34,22 +37,40 @@ void BM_ConvertVgaFrameToRgb(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertVgaFrameToRgb)->Unit(benchmark::kMicrosecond);
 
-// What a present does before SDL: the shown screen into the frame buffer
-// that is copied row by row into the streaming texture.
-void BM_PresentPathVgaFrame(benchmark::State& state) {
+// Lock the streaming texture, convert into it, unlock: the upload part of
+// a present (the renderer's copy to the window is the driver's business).
+void BM_ConvertIntoStreamingTexture(benchmark::State& state) {
   StartVga();
-  ShownScreen frame;
-  std::vector<uint32_t> texture(640u * 480u);
-  for (auto _ : state) {
-    RenderGraphScreen(frame);
-    for (int y = 0; y < frame.Height; ++y)
-      std::copy_n(&frame.Pixels[static_cast<size_t>(y) * 640u], 640, &texture[static_cast<size_t>(y) * 640u]);
-    benchmark::DoNotOptimize(texture.data());
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no SDL video");
+    return;
   }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+  if (texture == nullptr) {
+    state.SkipWithError("no texture");
+  } else {
+    for (auto _ : state) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+      GraphConvertToRGBA(static_cast<uint32_t*>(pixels));
+      SDL_UnlockTexture(texture);
+      benchmark::DoNotOptimize(pixels);
+    }
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_PresentPathVgaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertIntoStreamingTexture)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderTextScreen(benchmark::State& state) {
+  ConsoleSetEcho(false);
   for (int i = 0; i < 25; ++i) ConsoleWrite(std::string(79, static_cast<char>('A' + i)) + "\r\n");
   ShownScreen frame;
   for (auto _ : state) {

@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "render/text.h"
 #include "sound/music.h"
 #include "ui/items.h"
@@ -34,6 +35,7 @@ void ShowPageTraced(int16_t page) {
     std::fprintf(stderr, "page %d zoom %d %d %d list %d item %d\n", page, State.ZoomMode ? 1 : 0,
                  State.ZoomColumn, State.ZoomLine, State.ListKind, State.CurrentItem);
   ShowPage(page);
+  if (State.TracePages) std::fprintf(stderr, "after show: keys %d interrupted %d\n", KeysBuffered(), State.PageInterrupted);
 }
 
 // Seconds since midnight in hundredths.
@@ -563,6 +565,7 @@ void DispatchCommand() {
       if (now < idleReference) {
         idleReference = now;
       } else if ((now - idleReference) / 100 > static_cast<int32_t>(State.IdleSeconds)) {
+        if (State.TracePages) std::fprintf(stderr, "idle %d -> %d\n", idleReference, now);
         State.QuitFlag = true;
         return;
       }
@@ -576,6 +579,7 @@ void DispatchCommand() {
       c = ReadKeyCode();
       fromKeyboard = true;
     }
+    if (State.TracePages && c != NoCommand) std::fprintf(stderr, "command %d\n", c);
     bool redraw = c != NoCommand && CarryOutCommand(static_cast<uint8_t>(c), fromKeyboard, secondSet);
     WaitKeyOrRelease();
     if (redraw) return;

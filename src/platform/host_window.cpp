@@ -69,8 +69,16 @@ SDL_Rect ScreenRect(int outW, int outH, int fbW, int fbH) {
 void Present() {
   const bool graph = GraphActive();
   const bool blinkOn = (SDL_GetTicks64() / BlinkMs) % 2 == 0;
-  RenderShownScreen(Win.Frame, !graph && blinkOn);
-  const int w = Win.Frame.Width, h = Win.Frame.Height;
+  int w = 0, h = 0;
+  const bool direct = graph && GraphScreenWidth() > 0 && GraphScreenHeight() > 0 && GraphFramebuffer() != nullptr;
+  if (direct) {
+    w = GraphScreenWidth();
+    h = GraphScreenHeight();
+  } else {
+    RenderShownScreen(Win.Frame, !graph && blinkOn);
+    w = Win.Frame.Width;
+    h = Win.Frame.Height;
+  }
   if (Win.Texture == nullptr || Win.TextureW != w || Win.TextureH != h) {
     if (Win.Texture != nullptr) SDL_DestroyTexture(Win.Texture);
     Win.Texture = SDL_CreateTexture(Win.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -81,10 +89,16 @@ void Present() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(Win.Texture, nullptr, &pixels, &pitch) == 0) {
-      for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                    &Win.Frame.Pixels[static_cast<size_t>(y) * static_cast<size_t>(w)],
-                    static_cast<size_t>(w) * 4);
+      if (direct && pitch == w * 4) {
+        // The palette conversion writes straight into the texture.
+        GraphConvertToRGBA(static_cast<uint32_t*>(pixels));
+      } else {
+        if (direct) RenderGraphScreen(Win.Frame);
+        for (int y = 0; y < h; ++y)
+          std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                      &Win.Frame.Pixels[static_cast<size_t>(y) * static_cast<size_t>(w)],
+                      static_cast<size_t>(w) * 4);
+      }
       SDL_UnlockTexture(Win.Texture);
     }
   }
@@ -200,8 +214,17 @@ void TextInput(const char* utf8) {
   const Uint16 mod = SDL_GetModState();
   if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT)) return;   // Ctrl+letter came as a key
   if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL)) return;  // Alt+letter likewise
-  for (char ch : Utf8ToCp437(utf8)) {
-    const auto c = static_cast<uint8_t>(ch);
+  // One character at a time: those the code page lacks are dropped.
+  const std::string text = utf8;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<uint8_t>(text[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string one = text.substr(i, n);
+    i += n;
+    const std::string cp = Utf8ToCp437(one);
+    if (cp.size() != 1 || (cp[0] == '?' && one != "?")) continue;
+    const auto c = static_cast<uint8_t>(cp[0]);
     PushKey(c, ScanOfCharacter(c));
   }
 }

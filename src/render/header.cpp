@@ -36,11 +36,6 @@ void CentreTitle(const std::string& title) {
   if (ws.size() > 80) ws.resize(80);
 }
 
-// The bar is drawn again only when it is not drawn or shows the other set.
-void FirstButtonSet() {
-  if (State.BarDrawnSet != 1) DrawButtonBar(1);
-}
-
 }  // namespace
 
 void DrawPageHeader(const std::string& title) {
@@ -58,13 +53,13 @@ void DrawPageHeader(const std::string& title) {
     Caption(GetMessage(24), 0, 80);
     CentreTitle(GetMessage(31));
     Caption(State.WorkString, State.FollowX - 1, State.MaxX - 80);
-    FirstButtonSet();
+    DrawButtonBar(1);   // drawn again only when missing or showing set 2
   } else if (page >= 1 && page <= static_cast<int>(LastPage)) {
     Caption(GetMessage(25) + std::to_string(page), 0, 80);
     if (State.Bookmark == page) Caption("*", State.FollowX - 1, 0);
     CentreTitle(title);
     Caption(State.WorkString, State.FollowX - 1, State.MaxX - 80);
-    FirstButtonSet();
+    DrawButtonBar(1);   // drawn again only when missing or showing set 2
   }
   SetColor(State.InkColour);
   SetupTextMetrics();

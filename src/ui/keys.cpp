@@ -1,13 +1,21 @@
 #include "ui/keys.h"
 
+#include "platform/host.h"
 #include "platform/keyboard.h"
 
 bool KeyWaiting() { return KeyPressed(); }
 
 uint8_t ReadKeyCode() { return ReadKey(); }
 
-uint8_t ReadKeyFlushed() {
+// Keys the window holds but has not handed over yet were typed before the
+// call too: they are taken in (without asking a script for more) and go.
+static void FlushTypedKeys() {
+  HostPump(false);
   FlushKeys();
+}
+
+uint8_t ReadKeyFlushed() {
+  FlushTypedKeys();
   return ReadKey();
 }
 
@@ -22,7 +30,7 @@ uint8_t WaitKey() {
 
 // The buffer is emptied as it stands: asking the keyboard whether a key is
 // waiting would, in a scripted run, type the next key only to throw it away.
-void DiscardKeys() { FlushKeys(); }
+void DiscardKeys() { FlushTypedKeys(); }
 
 uint8_t PeekKeyCharacter() {
   uint8_t c = 0, scan = 0;

@@ -135,6 +135,12 @@ void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right
   SelectTextStyle(savedStyle, 0, 0);
   SetTextJustify(LeftText, TopText);
   SetColor(savedColour);
+  // The caption's codes may have changed the fill; a user pattern cannot be
+  // read back and is left alone.
+  FillSettingsType fill;
+  GetFillSettings(fill);
+  if ((fill.Pattern != savedFill.Pattern || fill.Color != savedFill.Color) && savedFill.Pattern != UserFill)
+    SetFillStyle(savedFill.Pattern, savedFill.Color);
 }
 
 uint8_t ShowPrompt(const std::string& text) {

@@ -68,7 +68,7 @@ TEST_F(WindowTest, KeysBecomeDosCodes) {
   Key(SDLK_BACKSPACE);
   Key(SDLK_KP_3);              // numeric keypad without Num Lock: PgDn
   Key(SDLK_a);                 // a character key: comes as text instead
-  Text("ñ¿á");
+  Text("ñ¿€á");               // the euro sign is not in the code page
   EXPECT_EQ(Codes(), (std::vector<int>{0, 81, 0, 59, 0, 85, 0, 15, 0, 115, 25, 13, 27, 8, 0, 81, 0xA4, 0xA8, 0xA0}));
 }
 

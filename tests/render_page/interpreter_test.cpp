@@ -447,3 +447,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxNameCase{50, 5, "X", false, nullptr, 50, 5, false, 9}));
 
 }  // namespace
+
+namespace {
+
+// ---- Codes whose drawing comes later: their operands are read, the page goes on ----
+
+struct LaterCodeCase {
+  const char* Name;
+  std::string Bytes;
+};
+void PrintTo(const LaterCodeCase& c, std::ostream* os) { *os << c.Name; }
+
+class LaterCodes : public ::testing::TestWithParam<LaterCodeCase> {
+ protected:
+  void SetUp() override {
+    SetUpScreen("vga");
+    LastPage = 10;
+  }
+};
+
+TEST_P(LaterCodes, ReadTheirOperandsAndTheRestOfThePageIsDrawn) {
+  // A marker after the code: a kind-9 rectangle in the top right corner
+  // (design y -174 is the top row of a 480-line screen).
+  RunPage(PageOf(GetParam().Bytes + "\xD3" "0,9,mxx-3,-174,mxx,-172,14,0.\r\n"), 5, 536, 2);
+  const int y = State.HalfY + RoundHalfAway(-174 * State.ScaleFactorY);
+  EXPECT_EQ(GetPixel(State.MaxX - 3, y), 14);
+  EXPECT_EQ(GetPixel(State.MaxX, y), 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, LaterCodes,
+    ::testing::Values(LaterCodeCase{"panel_layout", "\xF0" "1,2,3,4,5,6,7,8,9."},
+                      LaterCodeCase{"effect_k", "\x91k5."}, LaterCodeCase{"effect_b", "\x91" "b2."},
+                      LaterCodeCase{"effect_1", "\x91" "10."}, LaterCodeCase{"effect_7", "\x91" "70."},
+                      LaterCodeCase{"effect_m", "\x91m0."}, LaterCodeCase{"effect_o", "\x91o0."},
+                      LaterCodeCase{"effect_e", "\x91" "e3."}, LaterCodeCase{"effect_q", "\x91q0."},
+                      LaterCodeCase{"effect_other", "\x91z123."},
+                      LaterCodeCase{"skip_to_11", "\xC9 salta esto \x0b"},
+                      LaterCodeCase{"placed_picture_skipped",   // screen condition 2: not on 16 colours
+                                    "\x93" "0,0,0,0,0,0,0,0,1,0,100,0,0,2,0,1,0."},
+                      LaterCodeCase{"shape_kind_7", "\xD3" "0,7,0,0,1,1,5."},
+                      LaterCodeCase{"shape_unknown_kind", "\xD3" "0,42,0,0,1,1,5."},
+                      LaterCodeCase{"scale_codes", "\xEE\xEF"}));
+
+TEST(PageColumnGeometry, JustificationOffAndColumnMoves) {
+  SetUpScreen("vga");
+  LastPage = 10;
+  PageStart start;
+  RunPage(PageOf("\xC8" "4,0.uno dos\r\nmas\r\n\xC8" "5,-100.x\r\n"), 5, 36, 1);
+  EXPECT_EQ(State.ColumnLeft, State.HalfX - 100);
+  auto drawn = Screen();
+  const int16_t left = State.FirstColumnLeft;
+  start.Restore();
+  DrawTextLine(left, start.Top, "uno dos", start.Style, 536, 0);   // 36 + 500: not justified
+  DrawTextLine(left, static_cast<int16_t>(start.Top + start.Spacing), "mas", start.Style, 536, 0);
+  DrawTextLine(static_cast<int16_t>(State.HalfX - 100),
+               static_cast<int16_t>(start.Top + 2 * start.Spacing), "x", start.Style, 536, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+}  // namespace

@@ -75,3 +75,29 @@ INSTANTIATE_TEST_SUITE_P(Adapters, PageScreens,
                                            ScreenCase{"herc", -1, "herc"}));
 
 }  // namespace
+
+namespace {
+
+TEST(PageScreensSplit, OneColumnPageEnlarged) {
+  SetUpScreen("vga");
+  LastPage = 10;
+  State.CurrentPage = 5;
+  SetStandardPalette();
+  ClearPageArea(State.PageColour);
+  DrawPageHeader("Una columna ampliada");
+  SetColor(State.InkColour);
+  std::string s;
+  s += "  Esta p\xa0gina tiene una sola columna de treinta y seis\r\n";
+  s += "caracteres; en la vista ampliada cada l\xa1nea se parte\r\n";
+  s += "en dos mitades cerca de su centro, y cada mitad ocupa\r\n";
+  s += "una fila de letra grande. Las pala\x1f" "bras largas pueden\r\n";
+  s += "partirse por su gui\xa2n suave.\r\n";
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 1;
+  RunPage(PageOf(s), 5, 36, 1);
+  EXPECT_TRUE(State.PageZoomable);
+  EXPECT_TRUE(GraphWritePng(std::string(LECTOR_BINARY_DIR) + "/render_page_split_vga.png"));
+}
+
+}  // namespace

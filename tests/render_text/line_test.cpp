@@ -385,6 +385,7 @@ TEST_F(LineTest, LineOfOnlyCodesAndEmptyLineAreSafe) {
   DrawTextLine(10, 10, Bytes({224}), 0, 0, 0);
   DrawTextLine(10, 10, Bytes({218, 'A'}), 0, 0, 0);
   DrawTextLine(10, 10, Bytes({3}), 0, 0, 0);
+  DrawTextLine(400, 10, Bytes({199, 'a', 'b'}), 0, 0, 0);   // a heading box with no width
   DrawTextLine(10, 10, std::string(300, ' '), 0, 200, 0);
   SUCCEED();
 }

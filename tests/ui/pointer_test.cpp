@@ -94,19 +94,22 @@ TEST(Pointer, ClampedAtTheBottomRight) {
 }
 
 TEST(Pointer, HideAndShowPutTheBackgroundBack) {
-  Prepare("vga");
-  Stripes();
-  const auto before = Screen();
-  PlacePointer();
-  MouseFeed(200, 150, 0);
-  HidePointer();
-  ShowPointer();
-  EXPECT_NE(Screen(), before);
-  HidePointer();
-  EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(State.CursorVisible, 0);
-  HidePointer();   // a second hide draws nothing
-  EXPECT_EQ(Screen(), before);
+  for (const char* adapter : {"vga", "cga", "herc"}) {
+    SCOPED_TRACE(adapter);
+    Prepare(adapter);
+    Stripes();
+    const auto before = Screen();
+    PlacePointer();
+    MouseFeed(200, 150, 0);
+    HidePointer();
+    ShowPointer();
+    EXPECT_NE(Screen(), before);
+    HidePointer();
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(State.CursorVisible, 0);
+    HidePointer();   // a second hide draws nothing
+    EXPECT_EQ(Screen(), before);
+  }
 }
 
 TEST(Pointer, PollingDragsThePointerAndRestoresWhereItWas) {

@@ -50,6 +50,14 @@ TEST(RetryPrompt, SInEitherCaseTriesAgainUntilTheReaderDeclines) {
   Picture("retry-prompt");
 }
 
+TEST(RetryPrompt, AMissingSectionFileAsksUntilDeclinedWithNine) {
+  Prepare("s n");
+  ResetSections();
+  LoadSection("no-such-section.s01", false, 0, 5);
+  EXPECT_EQ(Prompts, 2);
+  EXPECT_EQ(HaltedWith, 9);
+}
+
 TEST(RetryPrompt, AnsweredForBothKindsOfFile) {
   struct Case { int Kind; const char* Keys; bool Again; };
   const Case cases[] = {{10, "S", true}, {10, "s", true}, {10, "N", false}, {10, "Esc", false},

@@ -122,17 +122,31 @@ std::string PictureBytes(const SourcePicture& p, std::string& err) {
 int CpzBuildCommand(const CpzArgs& args) {
   std::string src, out;
   bool loose = false;
+  std::vector<std::string> pictureDirs;
   for (const std::string& a : args) {
     if (a == "--loose") loose = true;
+    else if (a.rfind("--pictures=", 0) == 0) pictureDirs.push_back(a.substr(11));
     else if (src.empty()) src = a;
     else if (out.empty()) out = a;
-    else return CpzUsageError("build takes SRC OUTDIR [--loose]");
+    else return CpzUsageError("build takes SRC OUTDIR [--loose] [--pictures=DIR]");
   }
   if (out.empty()) return CpzUsageError("build takes SRC OUTDIR [--loose]");
   BookManifest book;
   std::string err = ReadManifest(src, book);
   if (!err.empty()) return CpzFail(err);
   if (loose) book.Mode = 0;
+  // Pictures not among the sources may come from a directory of drawn ones.
+  for (auto* list : {&book.Pictures, &book.FilePictures})
+    for (SourcePicture& p : *list) {
+      std::error_code ec;
+      if (fs::exists(p.File, ec)) continue;
+      std::string rel = fs::path(p.File).lexically_relative(src).string();
+      for (const std::string& d : pictureDirs)
+        if (fs::exists(d + "/" + rel, ec)) {
+          p.File = d + "/" + rel;
+          break;
+        }
+    }
   const std::string manifest = src + "/book.txt";
 
   // Global Messages.

@@ -3,7 +3,7 @@
 add_executable(bookart ${CMAKE_SOURCE_DIR}/tools/bookart/bookart.cpp)
 target_link_libraries(bookart PRIVATE PNG::PNG)
 
-set(BOOK_ART_DIR ${CMAKE_BINARY_DIR}/bookart)
+set(BOOK_ART_DIR ${CMAKE_BINARY_DIR}/gen/book-art)
 set(BOOK_ART_FILES)
 foreach(n titulo libro mapa animacion titulo-color)
   list(APPEND BOOK_ART_FILES ${BOOK_ART_DIR}/${n}.png)

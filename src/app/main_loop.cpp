@@ -16,7 +16,6 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "render/text.h"
 #include "sound/music.h"
 #include "ui/items.h"
@@ -29,13 +28,13 @@ namespace {
 
 int LastPageValue() { return static_cast<int>(LastPage); }
 
-// The page is drawn, and with --trace its number and the view go to stderr.
+// The page is drawn; with --trace its number and the view it was drawn in
+// go to standard error.
 void ShowPageTraced(int16_t page) {
-  if (State.TracePages)
-    std::fprintf(stderr, "page %d zoom %d %d %d list %d item %d\n", page, State.ZoomMode ? 1 : 0,
-                 State.ZoomColumn, State.ZoomLine, State.ListKind, State.CurrentItem);
   ShowPage(page);
-  if (State.TracePages) std::fprintf(stderr, "after show: keys %d interrupted %d\n", KeysBuffered(), State.PageInterrupted);
+  if (State.TracePages)
+    std::fprintf(stderr, "page %d zoom %d %d %d list %d items %d\n", page, State.ZoomMode ? 1 : 0,
+                 State.ZoomColumn, State.ZoomLine, State.ListKind, State.ItemCount);
 }
 
 // Seconds since midnight in hundredths.
@@ -565,7 +564,6 @@ void DispatchCommand() {
       if (now < idleReference) {
         idleReference = now;
       } else if ((now - idleReference) / 100 > static_cast<int32_t>(State.IdleSeconds)) {
-        if (State.TracePages) std::fprintf(stderr, "idle %d -> %d\n", idleReference, now);
         State.QuitFlag = true;
         return;
       }

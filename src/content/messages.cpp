@@ -103,7 +103,8 @@ std::string GlobalMessage(int16_t n) {
   bool cycle = false;
   for (uint32_t p = MessageTable[n]; p >= 1 && p <= MessageBufferSize; p++) {
     uint8_t b = MessageBuffer[p - 1];
-    if (b == 13 || b == 0) break;
+    // The block's end byte 26 also ends the last Message.
+    if (b == 13 || b == 0 || b == 26) break;
     if (b == 2) {
       std::string digits;
       uint32_t q = p + 1;

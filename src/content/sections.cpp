@@ -174,6 +174,8 @@ int16_t LoadSection(const std::string& name, bool compressed, int16_t block, Pag
       MessageTable[entry] = static_cast<uint16_t>(j + 1);
       SectionStringCount++;
     }
+    // The last line end opens the line of the end marker, which is no string.
+    if (SectionStringCount > 0) SectionStringCount--;
   }
   int16_t err = BuildPageStarts(page);
   if (err) return FailSection(err, what + " holds more than 49 pages");

@@ -103,13 +103,13 @@ bool HostHasSoundOutput() {
   return true;
 }
 
+}  // namespace
+
 bool SdlAudioReady() {
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
   if (!HostHasSoundOutput()) return false;
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
-
-}  // namespace
 
 bool AudioDeviceAvailable() {
   if (ClockIsVirtual()) return true;       // headless: the null device

@@ -63,7 +63,10 @@ uint64_t ClockMillis() { return Clock.Virtual ? Clock.VirtualMs : RealMillis(); 
 void GetTime(int& hour, int& minute, int& second, int& hundredths) {
   uint64_t ms = 0;
   if (Clock.Virtual) {
+    // Reading the clock takes a moment, so that a loop that waits for the
+    // next second by reading the clock gets there (1000 reads a second).
     ms = (VirtualStartOfDayMs + Clock.VirtualMs) % DayMs;
+    ClockAdvance(1);
   } else {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);

@@ -23,6 +23,7 @@ struct ConsoleRecord {
   uint8_t Attr = DefaultAttr;
   bool BreakCheck = true;
   bool Echo = true;
+  bool EchoAtLineStart = true;   // the last byte echoed ended a line
   uint32_t Changes = 1;
 };
 
@@ -74,6 +75,7 @@ void EchoToStdout(const std::string& cp437) {
     text += ch;
   }
   if (text.empty()) return;
+  Con.EchoAtLineStart = text.back() == '\n';
   const std::string utf8 = Cp437ToUtf8(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
@@ -98,8 +100,18 @@ int ConsoleColumns() { return Con.Columns; }
 int WhereX() { return Con.CursorX + 1; }
 int WhereY() { return Con.CursorY + 1; }
 
+// Standard output has no cursor: a move to another row there starts a new
+// line, so that texts placed on the screen row by row read as lines.
+static void EchoRowChange() {
+  if (!Con.Echo || Con.EchoAtLineStart) return;
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  Con.EchoAtLineStart = true;
+}
+
 void GotoXY(int x, int y) {
   if (x < 1 || x > Con.Columns || y < 1 || y > Rows) return;
+  if (y - 1 != Con.CursorY) EchoRowChange();
   Con.CursorX = x - 1;
   Con.CursorY = y - 1;
   Changed();
@@ -111,6 +123,7 @@ void ClrEol() {
 }
 
 void ClrScr() {
+  EchoRowChange();
   FillCells(0, Con.Columns * Rows, Con.Attr);
   Con.CursorX = 0;
   Con.CursorY = 0;

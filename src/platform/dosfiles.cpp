@@ -413,7 +413,7 @@ int DosOpenReadWrite(DosFile& f, const std::string& name) {
   if (r.Dev == Device::Printer) return OpenHost(f, r, "ab", true);
   if (!r.Exists) return ErrFileNotFound;
   if (r.IsDir) return ErrAccessDenied;
-  return OpenHost(f, r, r.Dev == Device::Null ? "r+b" : "r+b", true);
+  return OpenHost(f, r, "r+b", true);
 }
 
 int DosCreate(DosFile& f, const std::string& name) {

@@ -19,6 +19,9 @@ void HostWaitInput();
 // Headless audio (audio.cpp): produce the samples for the virtual time up
 // to `nowMs`, and close the WAV output.
 void AudioPullTo(uint64_t nowMs);
+// SDL's audio is started, or can be without the sound libraries printing
+// complaints (a sound server or card exists).
+bool SdlAudioReady();
 void AudioShutdown();
 
 // Speaker output through its own device (speaker.cpp).

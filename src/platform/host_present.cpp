@@ -1,5 +1,6 @@
 // The screen as it is shown: the text screen drawn with the DefaultFont's
-// 8x8 code page 437 glyphs (each glyph row twice, 8x16 cells) in the text colours, or
+// 8x8 code page 437 glyphs (each glyph row twice, 8x16 cells, 16x16 in the
+// 40-column modes, so the picture is always 640x400) in the text colours, or
 // the graphics framebuffer through the colours its palette shows now; and
 // the PNG writer for snapshots.
 #include <png.h>
@@ -54,7 +55,8 @@ void CellColours(int mode, uint8_t attr, uint32_t& fg, uint32_t& bg, bool& under
 void RenderTextScreen(ShownScreen& out, bool cursorOn) {
   const int cols = ConsoleColumns();
   const int mode = GetTextMode();
-  out.Width = cols * 8;
+  const int cellW = cols == 40 ? 16 : 8;   // 40 columns: every pixel twice as wide
+  out.Width = cols * cellW;
   out.Height = 25 * 16;
   out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height), 0);
   const uint8_t* screen = ConsoleScreen();
@@ -71,9 +73,9 @@ void RenderTextScreen(ShownScreen& out, bool cursorOn) {
       for (int y = 0; y < 16; ++y) {
         const uint8_t bits = font[ch * 8 + y / 2];
         const bool solid = (underline && y == 15) || (cursorHere && y >= 13 && y <= 14);
-        uint32_t* p = &out.Pixels[static_cast<size_t>(row * 16 + y) * out.Width + col * 8];
-        for (int x = 0; x < 8; ++x)
-          p[x] = (solid || (bits & (0x80 >> x))) ? fg : bg;
+        uint32_t* p = &out.Pixels[static_cast<size_t>(row * 16 + y) * out.Width + col * cellW];
+        for (int x = 0; x < cellW; ++x)
+          p[x] = (solid || (bits & (0x80 >> (x * 8 / cellW)))) ? fg : bg;
       }
     }
   }

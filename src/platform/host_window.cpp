@@ -136,6 +136,7 @@ void FeedMouse(int winX, int winY) {
   int winW = 0, winH = 0, outW = 0, outH = 0;
   SDL_GetWindowSize(Win.Window, &winW, &winH);
   SDL_GetRendererOutputSize(Win.Renderer, &outW, &outH);
+  Win.Dest = ScreenRect(outW, outH, Win.ShownW, Win.ShownH);   // the window may have changed
   if (winW <= 0 || winH <= 0 || Win.Dest.w <= 0 || Win.Dest.h <= 0) return;
   const int64_t rx = static_cast<int64_t>(winX) * outW / winW;
   const int64_t ry = static_cast<int64_t>(winY) * outH / winH;

@@ -49,7 +49,7 @@ void SquareWave(void*, Uint8* stream, int len) {
 void EnsureDevice() {
   if (Speaker.DeviceTried || ClockIsVirtual()) return;
   Speaker.DeviceTried = true;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (!SdlAudioReady()) return;
   SDL_AudioSpec want{};
   want.freq = SpeakerRate;
   want.format = AUDIO_U8;

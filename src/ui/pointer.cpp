@@ -65,6 +65,11 @@ namespace {
 
 constexpr uint16_t DriverInstalled = 65535;
 
+// Whether a pointer image is on the screen now, with its background kept:
+// only then is there anything to put back. (After the driver is set up the
+// kept background belongs to an older screen.)
+bool PointerDrawn = false;
+
 // The pointer lives in screen coordinates: while it is drawn or put back,
 // a page's viewport is set aside.
 struct ScreenViewport {
@@ -111,10 +116,12 @@ void InitMouse() {
     State.PointerBackground.assign(size, 0);
   }
   State.CursorVisible = 0;
+  PointerDrawn = false;
 }
 
 void SetUpMouse() {
   if (!State.MousePresent) return;
+  PointerDrawn = false;
   int buttons = 0;
   State.CursorVisible = MouseReset(buttons) ? DriverInstalled : 0;
   MouseSetXRange(0, State.MaxX);
@@ -154,9 +161,10 @@ void MovePointer(int16_t x, int16_t y, bool fresh) {
   if (!State.MousePresent || !BackgroundReady() || !GraphActive()) return;
   ScreenViewport screen;
   uint8_t* background = State.PointerBackground.data();
-  if (!fresh) PutImage(State.LastPointerX - 4, State.LastPointerY - 9, background, CopyPut);
+  if (!fresh && PointerDrawn) PutImage(State.LastPointerX - 4, State.LastPointerY - 9, background, CopyPut);
   GetImage(x - 4, y - 9, x + 4, y, background);
   DrawPointer(x, y);
+  PointerDrawn = true;
 }
 
 void DrawPointer(int16_t x, int16_t y) {
@@ -181,11 +189,13 @@ void DrawPointer(int16_t x, int16_t y) {
 
 void HidePointer() {
   if (!State.MousePresent) return;
-  if (State.CursorVisible == 1 && BackgroundReady() && GraphActive()) {
+  // Whatever CursorVisible says, a pointer a poll has drawn goes too.
+  if (PointerDrawn && BackgroundReady() && GraphActive()) {
     ScreenViewport screen;
     // Put back where the pointer was last drawn.
     PutImage(State.LastPointerX - 4, State.LastPointerY - 9, State.PointerBackground.data(), CopyPut);
   }
+  PointerDrawn = false;
   State.CursorVisible = 0;
 }
 

@@ -144,9 +144,13 @@ void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right
 }
 
 uint8_t ShowPrompt(const std::string& text) {
+  // The bar is drawn with the pointer out of the way, as every drawing is.
+  const uint16_t wasVisible = State.CursorVisible;
+  if (wasVisible == 1) HidePointer();
   SetFillStyle(SolidFill, State.PanelFill);
   SetPromptShade();
   DrawCaptionBox(text, 0, 0, State.MaxX, State.PanelLight, State.PanelDark, State.MaxColor, 0, 0, 0);
+  if (wasVisible == 1) ShowPointer();
   return WaitKey();
 }
 

@@ -25,7 +25,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& out,
-               std::string& err, int timeoutSeconds) {
+               std::string& err, int timeoutSeconds, const std::string& cwd = "") {
   std::string dir = MakeTempDir("run");
   std::string outPath = dir + "/out.txt", errPath = dir + "/err.txt";
   pid_t pid = fork();
@@ -34,6 +34,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<char*> argv;
@@ -85,9 +86,10 @@ bool CopySampleBook(const std::string& dir) {
   return !ec;
 }
 
-LectorRun RunLector(const std::vector<std::string>& args, int timeoutSeconds) {
+LectorRun RunLector(const std::vector<std::string>& args, const std::string& cwd, int timeoutSeconds) {
   LectorRun run;
-  run.ExitCode = RunProgram(std::string(LECTOR_BINARY_DIR) + "/lector", args, run.Out, run.Err, timeoutSeconds);
+  run.ExitCode =
+      RunProgram(std::string(LECTOR_BINARY_DIR) + "/lector", args, run.Out, run.Err, timeoutSeconds, cwd);
   return run;
 }
 

@@ -9,8 +9,10 @@ struct LectorRun {
   std::string Err;        // standard error (the --trace lines)
 };
 
-// Runs LECTOR_BINARY_DIR/lector with `args` (host options included).
-LectorRun RunLector(const std::vector<std::string>& args, int timeoutSeconds = 120);
+// Runs LECTOR_BINARY_DIR/lector with `args` (host options included), in the
+// directory `cwd` when given (as a reader starts it from the book's directory).
+LectorRun RunLector(const std::vector<std::string>& args, const std::string& cwd = "",
+                    int timeoutSeconds = 120);
 // Runs LECTOR_BINARY_DIR/cpz with `args`; returns its standard output.
 std::string RunCpz(const std::vector<std::string>& args, int* exitCode = nullptr);
 

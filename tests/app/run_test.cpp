@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "app/run_lector.h"
@@ -36,40 +37,66 @@ TEST(Run, ContentFileShorterThanItsCatalogueIsARunTimeError) {
   EXPECT_TRUE(Contains(r.Out, "13.cpz")) << r.Out;
 }
 
-class SampleRun : public ::testing::Test {
+// The scripted keys, each one typed only after the reader has had time to
+// finish what the key before it started (a poll takes a virtual millisecond).
+std::string Spaced(const std::string& keys) {
+  std::string out, word;
+  for (size_t i = 0; i <= keys.size(); i++) {
+    if (i == keys.size() || keys[i] == ' ') {
+      if (!word.empty()) out += (out.empty() ? "" : " wait 3s ") + word;
+      word.clear();
+    } else {
+      word += keys[i];
+    }
+  }
+  return out;
+}
+
+// The small test book (tests/app/fixtures/tiny): pages -2 to 13, two
+// columns from page 5, the tour 3 7 2, Messages of its own.
+class BookRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
-    Dir = MakeTempDir("book");
-    ASSERT_TRUE(CopySampleBook(Dir));
+    Dir = MakeTempDir("tiny");
+    int code = -1;
+    RunCpz({"build", std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", Dir}, &code);
+    ASSERT_EQ(code, 0) << "cpz build of the test book";
   }
   LectorRun Run(const std::string& keys, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--headless", "--trace", "--book=" + Dir, "--keys=" + keys};
+    std::vector<std::string> args = {"--headless", "--trace", "--book=" + Dir, "--keys=" + Spaced(keys)};
     args.insert(args.end(), more.begin(), more.end());
-    return RunLector(args);
+    return RunLector(args, Dir);
   }
   std::string Dir;
 };
 
-TEST_F(SampleRun, EscAtTheIntroEndsWithTheFarewell) {
+TEST_F(BookRun, EscAtTheIntroEndsWithTheFarewell) {
   LectorRun r = Run("Esc");
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_TRUE(TracedPages(r.Err).empty());
-  std::string farewell = SampleMessage(28) + " " + SampleMessage(29) + SampleMessage(1) + SampleMessage(77) + "!";
-  EXPECT_TRUE(Contains(r.Out, farewell)) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "Gracias por leer este lector de prueba!")) << r.Out;
+  // Shutdown wrote the settings file (Message 79) with no bookmark.
+  std::ifstream cfg(Dir + "/prueba.cfg", std::ios::binary);
+  ASSERT_TRUE(cfg.good());
+  std::string bytes((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 294u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8, 0xFF9C);   // -100
 }
 
-TEST_F(SampleRun, TheBookmarkIsOfferedAtTheNextStart) {
-  // Page 1, mark it (S), leave; the next run asks and resumes there with S.
-  LectorRun first = Run("Enter PgDn PgDn S Esc Esc");
+TEST_F(BookRun, TheBookmarkIsOfferedAtTheNextStart) {
+  // Page 2, mark it (S), leave; the next run asks and resumes there with S.
+  LectorRun first = Run("Enter PgDn PgDn PgDn S Esc Esc");
   EXPECT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_EQ(TracedPages(first.Err), (std::vector<int>{-1, 0, 1, 2})) << first.Err;
   LectorRun second = Run("Enter S Esc Esc");
-  ASSERT_FALSE(TracedPages(second.Err).empty());
-  EXPECT_EQ(TracedPages(second.Err).front(), 1);
-  // Declined: the reading starts at page -1.
-  LectorRun third = Run("Enter N Esc Esc");
-  ASSERT_FALSE(TracedPages(third.Err).empty());
-  EXPECT_EQ(TracedPages(third.Err).front(), -1);
+  EXPECT_EQ(TracedPages(second.Err), (std::vector<int>{2})) << second.Err;
+  // Declined: the reading starts at page -1; the bookmark is kept.
+  LectorRun third = Run("Enter N V Esc Esc");
+  EXPECT_EQ(TracedPages(third.Err), (std::vector<int>{-1, 2})) << third.Err;
+  // Esc at the first intro writes the settings again with the bookmark.
+  LectorRun fourth = Run("Esc");
+  LectorRun fifth = Run("Enter S Esc Esc");
+  EXPECT_EQ(TracedPages(fifth.Err), (std::vector<int>{2})) << fifth.Err;
 }
 
 struct KeysCase {
@@ -80,7 +107,7 @@ struct KeysCase {
 
 void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.Name; }
 
-class PagesShown : public SampleRun, public ::testing::WithParamInterface<KeysCase> {};
+class PagesShown : public BookRun, public ::testing::WithParamInterface<KeysCase> {};
 
 TEST_P(PagesShown, InOrder) {
   const KeysCase& c = GetParam();
@@ -90,28 +117,61 @@ TEST_P(PagesShown, InOrder) {
 }
 
 // The intro takes the first key; Esc leaves the book through the intro,
-// whose Esc ends the program.
+// whose Esc ends the program. LastPage is 13.
 const KeysCase KeysCases[] = {
     {"opening page first", "Enter Esc Esc", {-1}},
     {"PgDn from the opening page", "Enter PgDn PgDn PgDn Esc Esc", {-1, 0, 1, 2}},
-    {"PgUp back to the opening page", "Enter PgDn PgDn PgUp PgUp PgUp Esc Esc", {-1, 0, 1, 0, -1}},
+    {"PgUp back to the opening page", "Enter PgDn PgUp PgUp Esc Esc", {-1, 0, -1}},
+    {"PgUp on page 1 stays", "Enter PgDn PgDn PgUp PgDn Esc Esc", {-1, 0, 1, 2}},
     {"Home and the contents", "Enter PgDn PgDn PgDn Home U Esc Esc", {-1, 0, 1, 2, 1, 0}},
-    {"Backspace on page 1 stays", "Enter PgDn PgDn Backspace Backspace Esc Esc", {-1, 0, 1}},
-    {"typed page number", "Enter P \"3\" Enter Esc Esc", {-1, 3}},
-    {"a digit starts the entry", "Enter 2 Enter Esc Esc", {-1, 2}},
+    {"Backspace on page 1 stays", "Enter PgDn PgDn Backspace Up PgUp Esc Esc", {-1, 0, 1}},
+    {"End and the end", "Enter End PgDn Down Enter Backspace Esc Esc", {-1, 13, 12}},
+    {"typed page number", "Enter P 1 2 Enter Esc Esc", {-1, 12}},
+    {"a digit starts the entry", "Enter 7 Enter Esc Esc", {-1, 7}},
+    {"a page beyond the book is refused", "Enter 9 9 Enter Esc Esc", {-1, -1}},
+    {"the tour", "Enter D D D D Esc Esc", {-1, 3, 7, 2, 3}},
+    {"the help page and back", "Enter PgDn PgDn A Esc Esc Esc", {-1, 0, 1, 1}},
     {"a key at the intro resumes on the same page", "Enter PgDn Esc Enter Esc Esc", {-1, 0, 0}},
+    {"the forward and back of the enlarged view", "Enter 5 Enter Z Down Down Down Down Up Esc Esc",
+     {-1, 5, 5, 5, 5, 5, 6, 5}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sample, PagesShown, ::testing::ValuesIn(KeysCases));
+INSTANTIATE_TEST_SUITE_P(Book, PagesShown, ::testing::ValuesIn(KeysCases));
 
-TEST_F(SampleRun, IdleTimeOutShowsTheIntroAndAKeyResumes) {
-  // /DELAY=10: 12 s without input goes to the intro; Enter there resumes.
-  LectorRun r = Run("Enter PgDn wait 12s Enter PgDn Esc Esc", {"/DELAY=10"});
+TEST_F(BookRun, IdleTimeOutShowsTheIntroAndAKeyResumes) {
+  // /DELAY=10: 12 s without input goes to the intro; Enter there resumes on
+  // the same page.
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 12s Enter wait 3s PgDn wait 3s Esc Esc", "/DELAY=10"}, Dir);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0, 0, 1})) << r.Err;
   // 9 s is not enough.
-  LectorRun s = Run("Enter PgDn wait 9s PgDn Esc Esc", {"/DELAY=10"});
+  LectorRun s = RunLector({"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 9s PgDn wait 3s Esc Esc", "/DELAY=10"}, Dir);
   EXPECT_EQ(TracedPages(s.Err), (std::vector<int>{-1, 0, 1})) << s.Err;
+  // Without /DELAY the time-out is 300 s.
+  LectorRun t = RunLector({"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 290s PgDn wait 3s Esc Esc"}, Dir);
+  EXPECT_EQ(TracedPages(t.Err), (std::vector<int>{-1, 0, 1})) << t.Err;
+}
+
+TEST_F(BookRun, TheSpaceBarShowsTheDosPromptAndABlankComesBack) {
+  LectorRun r = Run("Enter PgDn Space Space PgDn Esc Esc");
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0, 0, 1})) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, ">")) << r.Out;
+  // Another key at the prompt ends the program there, without a farewell.
+  LectorRun s = Run("Enter Space X");
+  EXPECT_EQ(s.ExitCode, 0) << s.Err;
+  EXPECT_FALSE(Contains(s.Out, "Gracias")) << s.Out;
+}
+
+TEST(SampleBook, OpensAndEndsWithItsFarewell) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  std::string dir = MakeTempDir("sample");
+  ASSERT_TRUE(CopySampleBook(dir));
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + dir, "--keys=Enter wait 3s PgDn wait 3s Esc Esc"}, dir);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0})) << r.Err;
+  std::string farewell = SampleMessage(28) + " " + SampleMessage(29) + SampleMessage(1) + SampleMessage(77) + "!";
+  EXPECT_TRUE(Contains(r.Out, farewell)) << r.Out;
 }
 
 }  // namespace

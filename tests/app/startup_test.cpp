@@ -175,8 +175,10 @@ TEST(Farewell, CentredOnFortyColumnsOverTwoRows) {
   std::string m28 = GetMessage(28), rest = GetMessage(29) + GetMessage(1) + GetMessage(77);
   int c1 = 20 - static_cast<int>(m28.size()) / 2;
   int c2 = 20 - static_cast<int>((rest + " ").size()) / 2;
-  if (c1 >= 1) EXPECT_EQ(ScreenRow(1), std::string(c1 - 1, ' ') + m28);
-  if (c2 >= 1) EXPECT_EQ(ScreenRow(2), std::string(c2 - 1, ' ') + rest + "!");
+  ASSERT_GE(c1, 1);
+  ASSERT_GE(c2, 1);
+  EXPECT_EQ(ScreenRow(1), std::string(c1 - 1, ' ') + m28);
+  EXPECT_EQ(ScreenRow(2), std::string(c2 - 1, ' ') + rest + "!");
   SetTextMode(CO80);
   ContentMemoryFiles.clear();
 }

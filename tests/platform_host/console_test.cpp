@@ -33,7 +33,8 @@ TEST_F(ConsoleTest, StartsWithThePromptThatStartedTheProgram) {
   EXPECT_EQ(GetTextMode(), CO80);
   EXPECT_EQ(WhereY(), 2);
   EXPECT_EQ(WhereX(), 1);
-  EXPECT_EQ(Row(0).substr(Row(0).size() - 7), ">LECTOR");
+  EXPECT_EQ(Row(0).substr(1, 2), ":\\") << Row(0);
+  EXPECT_EQ(Row(0).substr(0, CurrentDirectory().size() + 1), CurrentDirectory().substr(0, 79) + ">");
   EXPECT_EQ(GetTextAttr(), 0x07);
 }
 
@@ -59,6 +60,18 @@ TEST_F(ConsoleTest, EchoesToStandardOutputAsUtf8) {
   ConsoleWriteLn("Adi\xA2s, \xA8" "ma\xA4" "ana? \xC9\xCD\xBB");
   ConsoleWrite("C:\\>");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Adiós, ¿mañana? ╔═╗\nC:\\>");
+}
+
+TEST_F(ConsoleTest, AMoveToAnotherRowStartsANewLineOnStandardOutput) {
+  testing::internal::CaptureStdout();
+  GotoXY(30, 1);
+  ConsoleWrite("Hasta");
+  GotoXY(40, 1);
+  ConsoleWrite(" luego");
+  GotoXY(30, 2);
+  ConsoleWriteLn("lector");
+  GotoXY(1, 5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Hasta luego\nlector\n");
 }
 
 TEST_F(ConsoleTest, CursorPlacementAndClearToEndOfLine) {

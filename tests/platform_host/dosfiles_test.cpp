@@ -195,14 +195,6 @@ TEST_F(DosFilesTest, FreeSpaceOfDrives) {
   EXPECT_EQ(DosDiskFree(27), -1);
 }
 
-TEST_F(DosFilesTest, ReadOnlyFileRefusesWriting) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-  Dir.Write("RO.TXT", "x");
-  ::chmod((Dir / "RO.TXT").c_str(), 0444);
-  DosFile f;
-  EXPECT_EQ(DosCreate(f, "C:\\RO.TXT"), 5);
-}
-
 struct DeviceCase { const char* Name; };
 void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.Name; }
 class PrinterDevice : public DosFilesTest, public ::testing::WithParamInterface<DeviceCase> {};

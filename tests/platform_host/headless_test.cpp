@@ -182,7 +182,21 @@ TEST_F(HeadlessTest, VirtualClockStartsAtTenAndMovesWithPauses) {
   EXPECT_EQ(m, 1);
   EXPECT_EQ(s, 1);
   EXPECT_EQ(hs, 23);
-  EXPECT_EQ(ClockMillis(), 61234u);
+  EXPECT_EQ(ClockMillis(), 61236u) << "each read of the time takes a millisecond";
+}
+
+TEST_F(HeadlessTest, WaitingForTheNextSecondByReadingTheClockEnds) {
+  ASSERT_EQ(StartHost({"--headless"}), 0);
+  int h = 0, m = 0, s = 0, hs = 0, first = 0;
+  GetTime(h, m, first, hs);
+  do GetTime(h, m, s, hs); while (s == first);   // the start of the next second
+  const int start = s;
+  int reads = 0;
+  do {
+    GetTime(h, m, s, hs);
+    ++reads;
+  } while (s == start);
+  EXPECT_EQ(reads, 1000);
 }
 
 uint32_t PngWord(const std::string& png, size_t at) {
@@ -199,6 +213,17 @@ TEST_F(HeadlessTest, SnapWritesTheTextScreenAsAPng) {
   const std::string png = dir.Read("text.png");
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(PngWord(png, 16), 640u);
+  EXPECT_EQ(PngWord(png, 20), 400u);
+}
+
+TEST_F(HeadlessTest, FortyColumnTextScreenIsSnappedAtTheSameSize) {
+  TempDir dir;
+  ASSERT_EQ(StartHost({"--headless", "--keys=snap " + (dir / "t40.png")}), 0);
+  SetTextMode(CO40);
+  EXPECT_EQ(ReadKey(), 27);
+  const std::string png = dir.Read("t40.png");
+  ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(PngWord(png, 16), 640u);
   EXPECT_EQ(PngWord(png, 20), 400u);
 }

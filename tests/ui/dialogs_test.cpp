@@ -198,13 +198,9 @@ TEST(StyleChooser, ShortScreensOfferOnlyTheStylesTheyHave) {
 
 namespace {
 
-// A loaded section whose strings hold an explanation list: entry 1 has two
-// lines, entry 2 has three.
-void ExplanationSection() {
-  const std::string text = std::string("page text\r\n") + char(201) + "\r\n" + char(208) +
-                           "Primera entrada\r\nsu segunda linea\r\n" + char(208) +
-                           "Segunda entrada\r\nlinea dos\r\nlinea tres\r\n" + char(209) + "\r\n" +
-                           char(11);
+// `text` as the loaded section, with its section strings indexed as a load
+// does.
+void LoadSectionText(const std::string& text) {
   std::memset(SectionBuffer, 0, SectionBufferSize);
   std::memcpy(SectionBuffer, text.data(), text.size());
   SectionLength = static_cast<uint32_t>(text.size());
@@ -219,6 +215,13 @@ void ExplanationSection() {
   SectionStringCount = static_cast<int16_t>(k - GlobalMessageCount - 2);
 }
 
+// An explanation list: entry 1 has two lines, entry 2 three.
+void ExplanationSection() {
+  LoadSectionText(std::string("page text\r\n") + char(201) + "\r\n" + char(208) +
+                  "Primera entrada\r\nsu segunda linea\r\n" + char(208) +
+                  "Segunda entrada\r\nlinea dos\r\nlinea tres\r\n" + char(209) + "\r\n" + char(11));
+}
+
 }  // namespace
 
 TEST(Explanation, TheBoxCoversThePageUntilAKeyAndIsPutBack) {
@@ -230,6 +233,21 @@ TEST(Explanation, TheBoxCoversThePageUntilAKeyAndIsPutBack) {
   ShowExplanation(2);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(KeysBuffered(), 0);
+}
+
+TEST(Explanation, ThirtyLinesOnAShortScreenUseTheSmallFont) {
+  Prepare("cga", "snap " LECTOR_BINARY_DIR "/ui-screens/explanation-cga-30.png x");
+  std::filesystem::create_directories(LECTOR_BINARY_DIR "/ui-screens");
+  std::string text = std::string("p\r\n") + char(201) + "\r\n" + char(208);
+  for (int k = 1; k <= 31; k++) text += "Linea " + std::to_string(k) + " de la entrada\r\n";
+  text += std::string(1, char(209)) + "\r\n" + char(11);
+  LoadSectionText(text);
+  const auto before = Screen();
+  ShowExplanation(1);
+  EXPECT_EQ(Screen(), before);
+  TextSettingsType ts;
+  GetTextSettings(ts);
+  EXPECT_EQ(State.TextStyle, 2);
 }
 
 TEST(Explanation, AnEntryTheSectionDoesNotHoldShowsNothing) {

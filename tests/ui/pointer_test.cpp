@@ -148,6 +148,27 @@ TEST(Pointer, AfterSetUpMouseShowPointerDrawsNothingUntilHidden) {
   EXPECT_NE(Screen(), before);
 }
 
+TEST(Pointer, TheFirstMoveAfterPlacingPutsBackNothingStale) {
+  Prepare("vga");
+  Stripes();
+  PlacePointer();
+  MouseFeed(State.HalfX, State.MaxY, 0);
+  HidePointer();
+  ShowPointer();   // keeps the stripes under the pointer
+  HidePointer();
+  Paint(Bg);       // a new screen, as after the intro
+  const auto fresh = Screen();
+  PlacePointer();
+  MouseFeed(300, 200, 0);
+  PollMouse();     // the pointer shows up where the mouse went
+  EXPECT_EQ(Pixel(300, 200), 0);
+  for (int dy = -9; dy <= 0; dy++)
+    for (int dx = -4; dx <= 4; dx++)
+      ASSERT_EQ(Pixel(State.HalfX + dx, State.MaxY + dy), Bg) << dx << "," << dy;
+  HidePointer();   // and goes again with a hide, whatever CursorVisible said
+  EXPECT_EQ(Screen(), fresh);
+}
+
 TEST(Pointer, WithoutAMouseNothingIsDrawn) {
   Prepare("vga");
   MouseSetAvailable(false);

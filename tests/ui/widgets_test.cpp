@@ -6,6 +6,7 @@
 
 #include "render/palettes.h"
 #include "ui/keys.h"
+#include "ui/pointer.h"
 #include "ui/ui_support.h"
 #include "ui/widgets.h"
 
@@ -202,6 +203,21 @@ TEST(Prompt, ABarAcrossTheTopAndTheKeyTypedAfterIt) {
   EXPECT_EQ(rgb[6][1], 0);
   EXPECT_GT(rgb[6][2], 100);
   Picture("prompt-vga");
+}
+
+TEST(Prompt, ThePointerStaysWholeOverTheBar) {
+  Prepare("vga", -1, "x");
+  MouseSetAvailable(true);
+  InitMouse();
+  PlacePointer();
+  MouseFeed(100, 12, 0);
+  HidePointer();
+  ShowPointer();
+  ShowPrompt("Pregunta");
+  EXPECT_EQ(State.CursorVisible, 1);
+  EXPECT_EQ(Pixel(100, 12), 0);   // the arrow's tip, drawn over the bar
+  HidePointer();
+  EXPECT_EQ(Pixel(100, 12), 1);   // the bar's fill under it
 }
 
 TEST(Prompt, AKeyWithoutACharacterAnswersZeroAndLeavesNothing) {

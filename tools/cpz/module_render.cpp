@@ -4,6 +4,7 @@
 // output would have sounded as an 8-bit WAV file at the interrupt rate
 // (1193182 / (1193182 div R) Hz). Without --seconds the song is rendered
 // once: until it first goes back to an earlier position (at most 10 minutes).
+// The device is row b (the DAC on LPT1, 8-bit mono) unless --device says.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -46,8 +46,9 @@ static int NearestColour(const uint8_t* p) {
   int best = 0;
   long bestD = -1;
   for (int c = 0; c < 16; c++) {
-    long r = (StandardColours[c] >> 16 & 255) - p[0], g = (StandardColours[c] >> 8 & 255) - p[1],
-         b = (StandardColours[c] & 255) - p[2];
+    long r = static_cast<long>(StandardColours[c] >> 16 & 255) - p[0];
+    long g = static_cast<long>(StandardColours[c] >> 8 & 255) - p[1];
+    long b = static_cast<long>(StandardColours[c] & 255) - p[2];
     long d = 3 * r * r + 4 * g * g + 2 * b * b;
     if (bestD < 0 || d < bestD) {
       bestD = d;

@@ -1,0 +1,117 @@
+// Numbered Messages: includes, limits, the index markers, section strings.
+#include <gtest/gtest.h>
+#include "fixture.h"
+
+namespace {
+
+int16_t Index(const std::string& block) {
+  return IndexGlobalMessages(reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size()));
+}
+
+class Messages : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetContent(); }
+};
+
+struct IncludeCase {
+  const char* Name;
+  const char* Block;
+  int16_t Number;
+  const char* Text;
+};
+void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.Name; }
+
+const IncludeCase IncludeCases[] = {
+    {"zero is empty", "uno\r\n\x1a", 0, ""},
+    {"plain", "uno\r\ndos\r\n\x1a", 2, "dos"},
+    {"include", "A\x02" "3.B\r\nx\r\nxyz\r\n\x1a", 1, "AxyzB"},
+    {"nested", "<\x02" "2.>\r\n[\x02" "3.]\r\nxyz\r\n\x1a", 1, "<[xyz]>"},
+    {"blanks before the number", "a\x02  3.b\r\nx\r\nxyz\r\n\x1a", 1, "axyzb"},
+    {"not a number includes nothing", "a\x02x3.b\r\nx\r\nxyz\r\n\x1a", 1, "ab"},
+    {"the first character is always taken", "a\x02..b\r\n\x1a", 1, "ab"},
+    {"self include empties the message", "a\x02" "1.b\r\n\x1a", 1, ""},
+    {"a cycle through two messages is cut", "a\x02" "2.b\r\nc\x02" "1.d\r\n\x1a", 1, "acdb"},
+    {"a cycle through three messages is cut", "1\x02" "2.\r\n2\x02" "3.\r\n3\x02" "1.\r\n\x1a", 2, "231"},
+    {"text ends at the byte 13", "ab\rcd\r\n\x1a", 1, "ab"},
+    {"text ends at the byte 0", "", 1, "ab"},   // the block is set in the test
+    {"the line after the last line end", "uno\r\nfin\x1a", 2, "fin"},
+    {"beyond the block is empty", "uno\r\n\x1a", 5, ""},
+};
+
+class MessageIncludes : public ::testing::TestWithParam<IncludeCase> {
+ protected:
+  void SetUp() override { ResetContent(); }
+};
+
+TEST_P(MessageIncludes, Read) {
+  const IncludeCase& c = GetParam();
+  std::string block = c.Block;
+  if (std::string(c.Name) == "text ends at the byte 0") block = std::string("ab\0cd\r\n\x1a", 8);
+  ASSERT_EQ(Index(block), 0);
+  EXPECT_EQ(GetMessage(c.Number), c.Text);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MessageIncludes, ::testing::ValuesIn(IncludeCases));
+
+TEST_F(Messages, CountsLinesUpToTheEndByte) {
+  ASSERT_EQ(Index("a\r\nb\r\nc\r\n\x1a" "d\r\ne\r\n"), 0);
+  EXPECT_EQ(GlobalMessageCount, 4);
+  EXPECT_EQ(MessageTable[1], 1);
+  EXPECT_EQ(MessageTable[2], 4);
+}
+
+TEST_F(Messages, LongMessagesKeep255Characters) {
+  std::string long1(300, 'a');
+  ASSERT_EQ(Index(long1 + "\r\n" + "x\x02" "1.y\r\n\x1a"), 0);
+  EXPECT_EQ(GetMessage(1), std::string(255, 'a'));
+  EXPECT_EQ(GetMessage(2), "x" + std::string(254, 'a'));
+}
+
+TEST_F(Messages, IndexMarkersGiveTheRange) {
+  ASSERT_EQ(Index("uno\r\n\xd0" "marca\r\na\r\nb\r\nc\r\n\xd1\r\nfin\r\n\x1a"), 0);
+  EXPECT_EQ(IndexFirstMessage, 3);
+  EXPECT_EQ(IndexLastMessage, 5);
+}
+
+TEST_F(Messages, NoMarkersNoIndex) {
+  ASSERT_EQ(Index("uno\r\ndos\r\n\x1a"), 0);
+  EXPECT_EQ(IndexFirstMessage, 0);
+  EXPECT_EQ(IndexLastMessage, 0);
+}
+
+TEST_F(Messages, OnlyTheFirst5120BytesCount) {
+  std::string block;
+  while (block.size() < 6000) block += "abcdefghi\r\n";
+  ASSERT_EQ(Index(block), 0);
+  EXPECT_EQ(GlobalMessageCount, 5120 / 11 + 1);
+  EXPECT_EQ(GetMessage(GlobalMessageCount), std::string("abcdefghi").substr(0, 5120 % 11));
+}
+
+TEST_F(Messages, MoreLinesThanTheTableHoldsAreRefused) {
+  EXPECT_EQ(Index(std::string(1100, '\n') + "\x1a"), ErrMessageTable);
+}
+
+TEST_F(Messages, GlobalBlockIsLoadedDecodedWithItsKey) {
+  PackedBook b;
+  b.SectionTexts = {Page("a\r\n") + Page("b\r\n") + Page("c\r\n") + Page("d\r\n") +
+                    Strings({"primera", "segunda"})};
+  b.First = {-2};
+  b.Keys = {77, 150};
+  b.Compressed = {true};
+  b.LastPage = 1;
+  b.Messages = "Hola\r\n\x02" "1., mundo\r\n\x1a";
+  ASSERT_EQ(b.Install(), 0) << State.ContentErrorText;
+  EXPECT_EQ(State.CurrentPage, -500);
+  EXPECT_EQ(LoadedSection, 0);
+  EXPECT_EQ(GetMessage(2), "Hola, mundo");
+  // Above G: the strings of the loaded section, none for section 0.
+  EXPECT_EQ(GetMessage(4), "");
+  uint16_t s, e;
+  State.CurrentPage = 1;
+  ASSERT_EQ(LoadPage(1, s, e), 0);
+  EXPECT_EQ(GlobalMessageCount, 3);
+  EXPECT_EQ(GetMessage(4), "primera");
+  EXPECT_EQ(GetMessage(5), "segunda");
+  EXPECT_EQ(GetMessage(6), "");
+}
+
+}  // namespace

@@ -2,10 +2,17 @@
 // transitions and reveal effects off.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/page_display.h"
 #include "app/program_state.h"
+#include "content/catalogue.h"
+#include "content/messages.h"
+#include "content/sections.h"
 #include "platform/graph.h"
 #include "render/interpreter.h"
 #include "render/palettes.h"
@@ -76,5 +83,61 @@ void BM_ClearPageArea(benchmark::State& st) {
   for (auto _ : st) ClearPageArea(7);
 }
 BENCHMARK(BM_ClearPageArea)->Unit(benchmark::kMillisecond);
+
+// The sample book built next to the benchmarks: its catalogue and Messages.
+bool OpenSampleBook() {
+  if (chdir(LECTOR_BINARY_DIR) != 0) return false;
+  std::FILE* f = std::fopen("13.cpz", "rb");
+  if (!f) return false;
+  std::fclose(f);
+  ResetCatalogue();
+  ResetSections();
+  ResetMessages();
+  State.ProgramDirectory = "";
+  State.GraphicsReady = true;
+  State.MousePresent = false;
+  return ReadCatalogue() == 0 && LoadGlobalMessages() == 0;
+}
+
+// A two-column page of the sample book (the first page of the first
+// two-column record), its section already loaded.
+void BM_SampleBookTwoColumnPage(benchmark::State& st) {
+  SetUpVga();
+  if (!OpenSampleBook()) {
+    st.SkipWithError("the sample book is not built");
+    return;
+  }
+  int record = -1;
+  for (int i = 3; i < 47 && record < 0; ++i)
+    if (PageRecordTable[i].ColumnCount == 2 && PageRecordTable[i].FirstPage <= LastPage) record = i;
+  if (record < 0) {
+    st.SkipWithError("no two-column page");
+    return;
+  }
+  const PageRecord& rec = PageRecordTable[record];
+  const int16_t page = static_cast<int16_t>(rec.FirstPage);
+  State.CurrentPage = page;
+  for (auto _ : st) {
+    DrawPageText(page, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
+    benchmark::DoNotOptimize(GraphFramebuffer());
+  }
+}
+BENCHMARK(BM_SampleBookTwoColumnPage)->Unit(benchmark::kMillisecond);
+
+// Every page of the sample book shown as the main loop shows it.
+void BM_SampleBookEveryPage(benchmark::State& st) {
+  SetUpVga();
+  if (!OpenSampleBook()) {
+    st.SkipWithError("the sample book is not built");
+    return;
+  }
+  for (auto _ : st) {
+    for (int p = -1; p <= static_cast<int>(LastPage); ++p) {
+      State.CurrentPage = static_cast<int16_t>(p);
+      ShowPage(State.CurrentPage);
+    }
+  }
+}
+BENCHMARK(BM_SampleBookEveryPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

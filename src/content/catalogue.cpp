@@ -90,6 +90,7 @@ int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileNam
     return RaiseContentError(ErrCatalogueTables, f + ": catalogue tables reach below the catalogue");
 
   ResetCatalogue();
+  LoadedSection = -1;   // a new catalogue: whatever was loaded belongs to another book
   PictureCount = c;
   BookCode = std::string(1, static_cast<char>(b[S - 8])) + static_cast<char>(b[S - 6]);
   SectionCount = ns;

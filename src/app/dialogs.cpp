@@ -212,6 +212,10 @@ void ChooseTextStyle() {
   NextItemSlot = 1;
   State.WorkString = GetMessage(84);
   if (State.WorkString.size() > 80) State.WorkString.resize(80);
+  // Each sample line is one item of the list; a sample without the item
+  // codes is given them, or the chooser could not be used.
+  if (State.WorkString.find(static_cast<char>(14)) == std::string::npos)
+    State.WorkString = std::string(1, static_cast<char>(14)) + State.WorkString + static_cast<char>(17);
   const std::string sample = State.WorkString;
   const int16_t x = static_cast<int16_t>(State.HalfX - MeasureText(sample) / 2);
   for (int16_t i = 0; i <= 7; i++) {

@@ -299,6 +299,10 @@ void HostSetTitle(const std::string& utf8) {
 
 const std::string& HostTitle() { return HostState.Title; }
 
+void HostWarpMouse(int x, int y) {
+  if (HostState.Window) WindowWarpMouse(x, y);
+}
+
 bool HostSnapshot(const std::string& path) {
   if (GraphActive()) return GraphWritePng(path);
   ShownScreen screen;

@@ -64,6 +64,10 @@ int WindowStart(std::string& error);
 void WindowStop();
 void WindowPump(bool block);
 void WindowSetTitle(const std::string& utf8);
+// The program placed the mouse: the host's pointer follows when it is over
+// the window (window backend only).
+void HostWarpMouse(int x, int y);
+void WindowWarpMouse(int x, int y);
 
 // Directories (host.cpp): the host's current directory when Lector
 // started, and the program directory (--book=DIR or the executable's).

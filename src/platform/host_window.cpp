@@ -131,6 +131,16 @@ void PresentIfChanged() {
   Present();
 }
 
+void MouseScreenSize(int& fbW, int& fbH) {
+  if (GraphActive()) {
+    fbW = GraphScreenWidth();
+    fbH = GraphScreenHeight();
+  } else {
+    fbW = 640;   // the mouse driver's text-mode screen
+    fbH = 200;
+  }
+}
+
 // Window coordinates to framebuffer pixels, through the letterbox.
 void FeedMouse(int winX, int winY) {
   int winW = 0, winH = 0, outW = 0, outH = 0;
@@ -140,14 +150,9 @@ void FeedMouse(int winX, int winY) {
   if (winW <= 0 || winH <= 0 || Win.Dest.w <= 0 || Win.Dest.h <= 0) return;
   const int64_t rx = static_cast<int64_t>(winX) * outW / winW;
   const int64_t ry = static_cast<int64_t>(winY) * outH / winH;
-  int fbW = Win.ShownW, fbH = Win.ShownH;
-  if (GraphActive()) {
-    fbW = GraphScreenWidth();
-    fbH = GraphScreenHeight();
-  } else {
-    fbW = 640;   // the mouse driver's text-mode screen
-    fbH = 200;
-  }
+  int fbW = 0, fbH = 0;
+  MouseScreenSize(fbW, fbH);
+  if (fbW <= 0 || fbH <= 0) return;
   int64_t x = (rx - Win.Dest.x) * fbW / Win.Dest.w;
   int64_t y = (ry - Win.Dest.y) * fbH / Win.Dest.h;
   x = std::clamp<int64_t>(x, 0, fbW - 1);
@@ -330,6 +335,20 @@ void WindowPump(bool block) {
   }
   while (SDL_PollEvent(&e) != 0) HandleEvent(e);
   PresentIfChanged();
+}
+
+// Framebuffer pixel to the middle of its place in the window.
+void WindowWarpMouse(int x, int y) {
+  if (Win.Window == nullptr || SDL_GetMouseFocus() != Win.Window) return;
+  int winW = 0, winH = 0, outW = 0, outH = 0, fbW = 0, fbH = 0;
+  SDL_GetWindowSize(Win.Window, &winW, &winH);
+  SDL_GetRendererOutputSize(Win.Renderer, &outW, &outH);
+  MouseScreenSize(fbW, fbH);
+  if (outW <= 0 || outH <= 0 || fbW <= 0 || fbH <= 0) return;
+  const SDL_Rect d = ScreenRect(outW, outH, Win.ShownW, Win.ShownH);
+  const int64_t rx = d.x + (static_cast<int64_t>(x) * 2 + 1) * d.w / (2 * fbW);
+  const int64_t ry = d.y + (static_cast<int64_t>(y) * 2 + 1) * d.h / (2 * fbH);
+  SDL_WarpMouseInWindow(Win.Window, static_cast<int>(rx * winW / outW), static_cast<int>(ry * winH / outH));
 }
 
 void WindowSetTitle(const std::string& utf8) {

@@ -3,6 +3,7 @@
 // character as 0 followed, on the next read, by its scan code.
 #include "platform/keyboard.h"
 
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
 
@@ -11,6 +12,10 @@ namespace {
 constexpr int Capacity = 15;       // the BIOS ring holds 15 keys
 constexpr uint8_t EscChar = 27;
 constexpr uint8_t EscScan = 1;
+// After a quit request, a poll finds an Esc typed at most this often, so a
+// loop that waits for a key ends, and a loop that takes keys while any wait
+// ends too.
+constexpr uint64_t QuitEscEveryMs = 100;
 
 struct KeyRecord { uint8_t Character; uint8_t ScanCode; };
 
@@ -19,6 +24,8 @@ struct KeyboardRecord {
   int Head = 0;
   int Count = 0;
   int PendingScan = -1;            // second code still to be read, or -1
+  bool QuitEscGiven = false;
+  uint64_t QuitEscAtMs = 0;
 };
 
 KeyboardRecord Keys;
@@ -48,7 +55,13 @@ uint8_t TakeCode() {
 bool KeyPressed() {
   HostPump(true);
   if (Keys.PendingScan >= 0 || !RingEmpty()) return true;
-  return HostQuitRequested();
+  if (!HostQuitRequested()) return false;
+  const uint64_t now = ClockMillis();
+  if (Keys.QuitEscGiven && now - Keys.QuitEscAtMs < QuitEscEveryMs) return false;
+  Keys.QuitEscGiven = true;
+  Keys.QuitEscAtMs = now;
+  PushKey(EscChar, EscScan);
+  return true;
 }
 
 uint8_t ReadKey() {
@@ -61,17 +74,10 @@ uint8_t ReadKey() {
 
 bool PeekKey(uint8_t& character, uint8_t& scanCode) {
   HostPump(false);
-  if (!RingEmpty()) {
-    character = Keys.Ring[Keys.Head].Character;
-    scanCode = Keys.Ring[Keys.Head].ScanCode;
-    return true;
-  }
-  if (HostQuitRequested()) {
-    character = EscChar;
-    scanCode = EscScan;
-    return true;
-  }
-  return false;
+  if (RingEmpty()) return false;
+  character = Keys.Ring[Keys.Head].Character;
+  scanCode = Keys.Ring[Keys.Head].ScanCode;
+  return true;
 }
 
 void FlushKeys() {

@@ -70,6 +70,7 @@ void MouseSetPosition(int x, int y) {
   Mouse.X = x;
   Mouse.Y = y;
   Clamp();
+  HostWarpMouse(Mouse.X, Mouse.Y);
 }
 
 // A range given the wrong way round is taken in order, as drivers do.

@@ -87,7 +87,6 @@ TEST_F(HeadlessTest, KeysAreTypedOnlyWhenTheBufferIsEmptyAndTheProgramAsks) {
   EXPECT_EQ(ReadKey(), 27) << "the script is used up";
   EXPECT_TRUE(HostQuitRequested());
   EXPECT_EQ(ReadKey(), 27);
-  EXPECT_TRUE(KeyPressed());
 }
 
 TEST_F(HeadlessTest, QuotedTextIsTypedCharacterByCharacterInCodePage437) {

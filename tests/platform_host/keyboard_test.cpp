@@ -62,13 +62,28 @@ TEST_F(KeyboardTest, FullBufferDropsFurtherKeys) {
 
 TEST_F(KeyboardTest, QuitRequestGivesEscForever) {
   HostRequestQuit();
-  EXPECT_TRUE(KeyPressed());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadKey(), 27) << "a blocking read";
+  PushKey('a', 30);
+  EXPECT_EQ(ReadKey(), 'a') << "buffered keys still come first";
+  EXPECT_EQ(ReadKey(), 27);
+  ASSERT_TRUE(KeyPressed());
   uint8_t c = 0, s = 0;
   ASSERT_TRUE(PeekKey(c, s));
   EXPECT_EQ(c, 27);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadKey(), 27);
-  PushKey('a', 30);
-  EXPECT_EQ(ReadKey(), 'a') << "buffered keys still come first";
+  EXPECT_EQ(s, 1);
+  EXPECT_EQ(ReadKey(), 27);
+}
+
+TEST_F(KeyboardTest, AfterAQuitRequestBothKindsOfPollingLoopEnd) {
+  HostRequestQuit();
+  int taken = 0;
+  while (KeyPressed()) {
+    ReadKey();
+    ASSERT_LT(++taken, 10) << "a loop that takes every waiting key";
+  }
+  EXPECT_EQ(taken, 1);
+  int polls = 0;
+  while (!KeyPressed()) ASSERT_LT(++polls, 200) << "a loop that waits for a key";
   EXPECT_EQ(ReadKey(), 27);
 }
 

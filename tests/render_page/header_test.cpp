@@ -4,6 +4,7 @@
 #include "content/sections.h"
 #include "page_fixture.h"
 #include "render/header.h"
+#include "sound/music.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ class PageDisplay : public ::testing::Test {
     LastPage = 10;
     State.GraphicsReady = true;
     State.HistoryCount = 1;
+    State.ChosenDevice = NoSoundDevice;
     savedHalt = ContentHalt;
     ContentHalt = [](int) {};   // no book here: a page that does not load stays empty
   }

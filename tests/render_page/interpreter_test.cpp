@@ -362,9 +362,10 @@ TEST_F(PageInterpreter, OneColumnLinesAreSplitInTheEnlargedView) {
   DrawZoomPanel();
   DrawTextLine(70, 0 * 44 + 26, "aaaaaaaaaaaaaaaaaa", 1000, 32, 0);
   DrawTextLine(70, 1 * 44 + 26, "bbbbbbbbbbbbbbbbbbbbb", 1000, 18, 0);
-  // Line 3: "fin" is short; its halves are joined and the second piece is a blank.
-  DrawTextLine(70, 2 * 44 + 26, "fin", 1000, 18, 0);
-  DrawTextLine(70, 3 * 44 + 26, " ", 1000, 18, 0);
+  // Line 3: "fin" has no place to cut; the second piece is a blank. The
+  // first split left the width at 32, so its half is now 16.
+  DrawTextLine(70, 2 * 44 + 26, "fin", 1000, 16, 0);
+  DrawTextLine(70, 3 * 44 + 26, " ", 1000, 16, 0);
   EXPECT_EQ(drawn, Screen());
 }
 

@@ -1,19 +1,28 @@
 // Every page of the sample book (13.cpz, built next to the tests) shown the
 // way the main loop shows it; a few of them written to PNG to be looked at.
 #include <cstdio>
+#include <ostream>
 
 #include "app/page_display.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"
 #include "page_fixture.h"
+#include "sound/music.h"
 
 namespace {
 
-class SampleBook : public ::testing::Test {
+struct BookScreen {
+  const char* Adapter;
+  int Mode;
+  const char* Name;
+};
+void PrintTo(const BookScreen& c, std::ostream* os) { *os << c.Name; }
+
+class SampleBook : public ::testing::TestWithParam<BookScreen> {
  protected:
   void SetUp() override {
-    SetUpScreen("vga");
+    SetUpScreen(GetParam().Adapter, GetParam().Mode);
     std::FILE* f = std::fopen("13.cpz", "rb");
     if (!f) GTEST_SKIP() << "the sample book is not built";
     std::fclose(f);
@@ -26,6 +35,7 @@ class SampleBook : public ::testing::Test {
     State.GraphicsReady = true;
     State.MousePresent = false;
     State.HistoryCount = 1;
+    State.ChosenDevice = NoSoundDevice;   // pages with music stay silent here
   }
   void TearDown() override {
     ResetSections();
@@ -41,7 +51,8 @@ class SampleBook : public ::testing::Test {
   }
 };
 
-TEST_F(SampleBook, EveryPageDrawsText) {
+TEST_P(SampleBook, EveryPageDrawsText) {
+  const std::string prefix = std::string(LECTOR_BINARY_DIR) + "/sample_" + GetParam().Name + "_";
   ASSERT_GT(LastPage, 1);
   for (int p = -1; p <= static_cast<int>(LastPage); ++p) {
     State.CurrentPage = static_cast<int16_t>(p);
@@ -49,12 +60,37 @@ TEST_F(SampleBook, EveryPageDrawsText) {
     EXPECT_FALSE(State.PageInterrupted) << p;
     EXPECT_GT(PageInk(), 50) << "page " << p << " is empty";
     if (p == 1 || p == 11 || p == 23 || p == 31 || p == 35)
-      GraphWritePng(std::string(LECTOR_BINARY_DIR) + "/sample_page_" + std::to_string(p) + ".png");
+      GraphWritePng(prefix + std::to_string(p) + ".png");
   }
   State.CurrentPage = -2;   // the help page, as ShowHelpPage shows it
   DisplayPage(0);
   EXPECT_GT(PageInk(), 50);
-  GraphWritePng(std::string(LECTOR_BINARY_DIR) + "/sample_page_help.png");
+  GraphWritePng(prefix + "help.png");
 }
+
+TEST_P(SampleBook, EnlargedViewOfATwoColumnPage) {
+  // The first two-column page, its four quarters in turn.
+  int16_t page = -1;
+  for (int i = 3; i < 47 && page < 0; ++i)
+    if (PageRecordTable[i].ColumnCount == 2 && PageRecordTable[i].LineWidth % 500 == 32)
+      page = static_cast<int16_t>(PageRecordTable[i].FirstPage);
+  ASSERT_GE(page, 1);
+  State.ZoomMode = true;
+  const std::string prefix = std::string(LECTOR_BINARY_DIR) + "/sample_" + GetParam().Name + "_zoom";
+  for (int q = 0; q < 4; ++q) {
+    State.ZoomColumn = static_cast<int16_t>(1 + q / 2);
+    State.ZoomLine = static_cast<int16_t>(q % 2 == 0 ? 1 : 11);
+    State.CurrentPage = page;
+    ShowPage(page);
+    EXPECT_TRUE(State.PageZoomable);
+    EXPECT_FALSE(State.PageInterrupted);
+    GraphWritePng(prefix + std::to_string(q + 1) + ".png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SampleBook,
+                         ::testing::Values(BookScreen{"vga", -1, "vga"}, BookScreen{"vga", 1, "vga350"},
+                                           BookScreen{"ega", -1, "ega"}, BookScreen{"cga", -1, "cga"},
+                                           BookScreen{"herc", -1, "herc"}));
 
 }  // namespace

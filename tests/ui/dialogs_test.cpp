@@ -178,6 +178,14 @@ TEST(StyleChooser, EachSampleLineIsAnItemLeadingBeyondTheLastPage) {
   Picture("style-chooser-vga");
 }
 
+TEST(StyleChooser, ASampleWithoutItemCodesStillGivesEightItems) {
+  Prepare("vga");
+  SetMessages({{66, "Elija"}, {84, "Muestra sin marcas"}});
+  ChooseTextStyle();
+  EXPECT_EQ(State.ItemCount, 8);
+  EXPECT_EQ(State.CurrentItem, 1);
+}
+
 TEST(StyleChooser, AStyleNotOfferedHighlightsTheFirst) {
   Prepare("vga");
   SelectTextStyle(5, 0, 0);

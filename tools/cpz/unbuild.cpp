@@ -1,0 +1,183 @@
+// cpz unbuild: a book back to sources that cpz build turns into a book with
+// the same decoded pages, Messages and pictures.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+#include "book_access.h"
+#include "commands.h"
+#include "app/program_state.h"
+#include "content/catalogue.h"
+#include "content/content_error.h"
+#include "content/messages.h"
+#include "content/pictures.h"
+#include "content/sections.h"
+#include "picture_codec.h"
+#include "source_text.h"
+
+namespace fs = std::filesystem;
+
+std::string PictureKind(const uint8_t* record, uint32_t size);
+
+namespace {
+
+// A source line; a first '#' or '@' would read as a comment or directive.
+std::string SourceLine(const std::string& cp437, TextContext context) {
+  std::string s = WriteSourceText(cp437, context);
+  if (!s.empty() && (s[0] == '#' || s[0] == '@')) s = "{" + std::to_string(static_cast<uint8_t>(s[0])) + "}" + s.substr(1);
+  return s;
+}
+
+std::string Quoted(const std::string& utf8) {
+  std::string q = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
+// The text of a line of the SectionBuffer or MessageBuffer up to its end.
+std::string LineText(const uint8_t* bytes, uint32_t from, uint32_t size, uint8_t key) {
+  std::string s;
+  for (uint32_t i = from; i < size; i++) {
+    uint8_t c = static_cast<uint8_t>(bytes[i] + key);
+    if (c == 13 || c == 10 || c == 26 || c == 0) break;
+    s += static_cast<char>(c);
+  }
+  return s;
+}
+
+// Writes the lines of a page text: CR LF ends a line; a last line without
+// them ends with {join}.
+void WriteText(std::ofstream& out, const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      out << SourceLine(text.substr(start), TextContext::Page) << "{join}\n";
+      return;
+    }
+    out << SourceLine(text.substr(start, end - start), TextContext::Page) << "\n";
+    start = end + 2;
+  }
+}
+
+}  // namespace
+
+int CpzUnbuildCommand(const CpzArgs& args) {
+  if (args.size() != 2) return CpzUsageError("unbuild takes BOOK SRCDIR");
+  std::string dir = AbsolutePath(args[1]);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return CpzFail(dir + ": " + ec.message());
+  std::string err = OpenBook(args[0], true);
+  if (!err.empty()) return CpzFail(err);
+  const int g = GlobalMessageCount;
+
+  // Messages: 1 .. G - 1 with their line ends; G without, when it has text.
+  {
+    std::ofstream m(dir + "/messages.txt", std::ios::binary);
+    m << "# Global Messages: the number, one blank and the text.\n";
+    for (int n = 1; n <= g; n++) {
+      std::string text = LineText(MessageBuffer, MessageTable[n] - 1u, MessageBufferSize, 0);
+      if (n == g && text.empty()) break;
+      m << n << " " << WriteSourceText(text, TextContext::Message) << (n == g ? "{join}" : "") << "\n";
+    }
+    if (!m) return CpzFail(dir + "/messages.txt: cannot be written");
+  }
+
+  std::ofstream b(dir + "/book.txt", std::ios::binary);
+  b << "# Written by cpz unbuild.\n";
+  b << "code " << Quoted(WriteSourceText(BookCode, TextContext::Message)) << "\n";
+  b << "mode " << (PackedMode == 0 ? "loose" : PackedMode == 1 ? "packed" : "packed-nokeys") << "\n";
+  if (PackedMode != 0 && BlockSizes[1]) b << "prefix " << BlockSizes[1] << "\n";
+  b << "messages messages.txt key=" << static_cast<int>(SectionKeys[0]) << "\n";
+
+  for (int s = 1; s <= SectionCount; s++) {
+    std::string name = "s" + std::to_string(s) + ".txt";
+    b << "section " << s << " " << name << " key=" << static_cast<int>(SectionKeys[s])
+      << " compress=" << (PackedMode != 0 && CompressedFlags[s] ? "yes" : "no") << "\n";
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out << "# Section " << s << ".\n";
+    int pages = FirstPages[s + 1 <= 50 ? s + 1 : 50] - FirstPages[s];
+    if (s == SectionCount) pages = static_cast<int>(LastPage) + 1 - FirstPages[s];
+    if (pages <= 0) continue;
+    uint16_t start, end;
+    State.CurrentPage = FirstPages[s];
+    if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(State.ContentErrorText);
+    const uint8_t key = LoadedSectionKey();
+    for (int i = 0; i < pages; i++) {
+      PageNumber p = static_cast<PageNumber>(FirstPages[s] + i);
+      if (LoadPage(p, start, end) != 0) return CpzFail(State.ContentErrorText);
+      std::string bytes;
+      for (uint32_t j = start; j < end; j++) bytes += static_cast<char>(SectionByte(j, key));
+      size_t sep = bytes.rfind('\xdd');
+      if (sep == std::string::npos) return CpzFail(args[0] + ": page " + std::to_string(p) + " has no separator line");
+      std::string label = bytes.substr(sep + 1);
+      if (!label.empty() && label.back() == '\n') label.pop_back();
+      bool cr = !label.empty() && label.back() == '\r';
+      if (cr) label.pop_back();
+      out << "@page " << p << " " << WriteSourceText(label, TextContext::Message) << (cr ? "" : "{join}") << "\n";
+      WriteText(out, bytes.substr(0, sep));
+    }
+    if (SectionStringsStart > 0) {
+      out << "@strings "
+          << WriteSourceText(LineText(SectionBuffer, SectionStringsStart, SectionLength, key), TextContext::Message)
+          << "\n";
+      for (int k = 1; k <= SectionStringCount; k++)
+        out << SourceLine(LineText(SectionBuffer, MessageTable[g + k + 1], SectionLength, key), TextContext::Message)
+            << "\n";
+    }
+    if (!out) return CpzFail(dir + "/" + name + ": cannot be written");
+  }
+
+  for (int r = 0; r < PageRecordCount && r < 47; r++) {
+    const PageRecord& p = PageRecordTable[r];
+    b << "record first=" << p.FirstPage << " columns=" << p.ColumnCount << " title=" << p.TitleMessage
+      << " scheme=" << p.ColourScheme << " background=" << p.BackgroundColour << " style=" << p.BaseTextStyle
+      << " width=" << p.LineWidth << "\n";
+  }
+  if (TourCount > 0) {
+    b << "tour";
+    for (int i = 1; i <= TourCount; i++) b << " " << TourPages[i];
+    b << "\n";
+  }
+
+  // Pictures of the container: as PNG when the PNG gives the very same
+  // record back, otherwise as the record itself (.pic).
+  std::string container = BookCode + GetMessage(41);
+  if (PictureCount > 1 && PictureSizes[1]) b << "picture-prefix " << PictureSizes[1] << "\n";
+  std::vector<uint8_t> buffer(PictureBufferSize);
+  for (int k = 1; k + 1 <= PictureCount; k++) {
+    uint32_t produced = 0;
+    if (LoadPicture(container, static_cast<int16_t>(k), buffer.data(), 0, produced) != 0)
+      return CpzFail(State.ContentErrorText);
+    std::vector<uint8_t> record(buffer.begin(), buffer.begin() + produced);
+    std::string kind = PictureKind(record.data(), produced);
+    bool asPng = false;
+    std::string caption;
+    bool hasCaption = false;
+    RgbImage image;
+    if (!kind.empty() && RenderPictureRecord(record.data(), produced, kind == "colour", image)) {
+      uint32_t data = PictureDataSize(record.data(), kind == "colour" ? 4 : 1) + 2;
+      hasCaption = produced > data;
+      caption = PictureCaption(record.data(), produced, kind == "colour" ? 4 : 1);
+      asPng = MakePictureRecord(image, kind == "colour", caption, hasCaption) == record;
+    }
+    std::string base = "picture" + std::to_string(k);
+    if (asPng) {
+      err = WritePng(dir + "/" + base + ".png", image);
+      if (!err.empty()) return CpzFail(err);
+      b << "picture " << k << " " << base << ".png kind=" << kind;
+      if (hasCaption) b << " caption=" << Quoted(WriteSourceText(caption, TextContext::Message));
+      b << "\n";
+    } else {
+      std::ofstream raw(dir + "/" + base + ".pic", std::ios::binary);
+      raw.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+      b << "picture " << k << " " << base << ".pic\n";
+    }
+  }
+  if (!b) return CpzFail(dir + "/book.txt: cannot be written");
+  return CpzOk;
+}

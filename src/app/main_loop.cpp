@@ -45,6 +45,10 @@ int32_t TimeOfDay() {
 }
 
 void WaitForRelease() {
+  if (!State.MousePresent) {
+    State.MouseButtons = 0;
+    return;
+  }
   do {
     PollMouse();
   } while (State.MouseButtons != 0 && !HostQuitRequested());
@@ -52,6 +56,7 @@ void WaitForRelease() {
 
 // Step 5 of a cycle: until a key is waiting or no button is down.
 void WaitKeyOrRelease() {
+  if (!State.MousePresent) State.MouseButtons = 0;
   while (!KeyWaiting()) {
     PollMouse();
     if (State.MouseButtons == 0 || HostQuitRequested()) break;

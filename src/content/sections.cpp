@@ -99,7 +99,10 @@ int16_t LoadSection(const std::string& name, bool compressed, int16_t block, Pag
   if (ContentWaitIcon) ContentWaitIcon(iconX, iconY);
 
   ContentHandle file;
-  while (ContentOpen(file, name) != 0) {
+  // Section files are looked for in the current directory and then beside the
+  // content file, so that a book started from another directory still reads.
+  while (ContentOpen(file, name) != 0 &&
+         (State.ProgramDirectory.empty() || ContentOpen(file, State.ProgramDirectory + name) != 0)) {
     bool again = ContentRetryPrompt && ContentRetryPrompt(9, name);
     if (!again) {
       ContentHalt(9);

@@ -219,6 +219,7 @@ bool ParagraphEnds() {
 }
 
 void DrawLinePiece(const std::string& text, int16_t j, int second) {
+  State.CurrentLineTop = static_cast<int16_t>(GetY());   // code 6 moves back to it
   const bool normal = State.ZoomMode == 0 || Run.FreeFormat || Run.Width != 32;
   if (normal) {
     DrawTextLine(GetX(), GetY(), text, State.TextStyle, j, 0);
@@ -821,6 +822,7 @@ void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
   if (Run.Limit > bufferSize) Run.Limit = bufferSize;
   Run.Pos = start;
   const int16_t startStyle = State.TextStyle;
+  State.PageStartStyle = startStyle;   // the line drawer's "n" and "F" selectors
   NextItemSlot = 1;
   Run.AverageWidth = static_cast<int16_t>(MeasureText("imao") / 4);
   Run.LineSpacing = State.TextLineSpacing;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RenderFields {
   // Page text interpreter.
@@ -15,6 +16,14 @@ struct RenderFields {
   // Palettes.
   bool TransitionsOff = false;       // pages cleared with one Bar, no pauses
   bool SkipNextTransition = false;   // the next page clear makes no transition
+  // Pictures.
+  // The PictureBuffer (empty: none held) and how many of its bytes the
+  // last load expanded; Modes 1 and 2 keep it for a later call.
+  std::vector<uint8_t> PictureBuffer;
+  uint32_t PictureBufferUsed = 0;
+  // The reveal effects draw at their own pace (a second or so for a large
+  // picture); set, or with TransitionsOff, they draw at once.
+  bool RevealPacingOff = false;
   // Header.
   int16_t PageTextTop = 0;
   // Text output.

@@ -24,8 +24,10 @@ namespace {
 // A source line; a first '#' or '@' would read as a comment or directive.
 std::string SourceLine(const std::string& cp437, TextContext context) {
   std::string s = WriteSourceText(cp437, context);
-  if (!s.empty() && (s[0] == '#' || s[0] == '@')) s = "{" + std::to_string(static_cast<uint8_t>(s[0])) + "}" + s.substr(1);
-  return s;
+  if (s.empty() || (s[0] != '#' && s[0] != '@')) return s;
+  std::string escaped = s[0] == '#' ? "{35}" : "{64}";
+  escaped.append(s, 1, std::string::npos);
+  return escaped;
 }
 
 std::string Quoted(const std::string& utf8) {
@@ -95,7 +97,9 @@ int CpzUnbuildCommand(const CpzArgs& args) {
   b << "messages messages.txt key=" << static_cast<int>(SectionKeys[0]) << "\n";
 
   for (int s = 1; s <= SectionCount; s++) {
-    std::string name = "s" + std::to_string(s) + ".txt";
+    std::string name = "s";
+    name += std::to_string(s);
+    name += ".txt";
     b << "section " << s << " " << name << " key=" << static_cast<int>(SectionKeys[s])
       << " compress=" << (PackedMode != 0 && CompressedFlags[s] ? "yes" : "no") << "\n";
     std::ofstream out(dir + "/" + name, std::ios::binary);

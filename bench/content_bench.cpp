@@ -1,0 +1,91 @@
+// The content store's speed: LzssDecode output rate and section loads of
+// the sample book.
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <random>
+#include <vector>
+#include "app/program_state.h"
+#include "content/catalogue.h"
+#include "content/content_error.h"
+#include "content/content_io.h"
+#include "content/lzss.h"
+#include "content/messages.h"
+#include "content/sections.h"
+
+namespace {
+
+// Text like a book's: words from a small vocabulary, lines, blanks.
+std::vector<uint8_t> BookLikeText(size_t size) {
+  static const char* words[] = {"la ", "página ", "del ", "libro ", "lector ", "se ", "lee ", "con ",
+                                "las ", "teclas ", "y ", "el ", "ratón ", "columna ", "texto ", "\r\n"};
+  std::mt19937 rng(7);
+  std::vector<uint8_t> out;
+  while (out.size() < size) {
+    const char* w = words[rng() % 16];
+    out.insert(out.end(), w, w + std::char_traits<char>::length(w));
+  }
+  out.resize(size);
+  return out;
+}
+
+void BM_LzssDecodeMemory(benchmark::State& state) {
+  std::vector<uint8_t> text = BookLikeText(33000);
+  std::vector<uint8_t> packed = LzssEncode(text.data(), static_cast<uint32_t>(text.size()));
+  packed.push_back(0);
+  std::vector<uint8_t> out(SectionBufferSize);
+  LzssSource src;
+  src.Memory = packed.data();
+  uint32_t produced = 0;
+  for (auto _ : state) {
+    LzssDecode(static_cast<uint16_t>(packed.size()), out.data(), SectionBufferSize, src, produced);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * produced);
+}
+BENCHMARK(BM_LzssDecodeMemory);
+
+void BM_LzssDecodeLiterals(benchmark::State& state) {
+  std::vector<uint8_t> text(33000);
+  std::mt19937 rng(3);
+  for (auto& c : text) c = static_cast<uint8_t>(rng());
+  std::vector<uint8_t> packed = LzssEncode(text.data(), static_cast<uint32_t>(text.size()));
+  packed.push_back(0);
+  std::vector<uint8_t> out(SectionBufferSize);
+  LzssSource src;
+  src.Memory = packed.data();
+  uint32_t produced = 0;
+  for (auto _ : state) {
+    LzssDecode(static_cast<uint16_t>(packed.size()), out.data(), SectionBufferSize, src, produced);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * produced);
+}
+BENCHMARK(BM_LzssDecodeLiterals);
+
+// Loading each section of the sample book in turn (from memory, as the
+// file system's cache would give it).
+void BM_LoadSampleSections(benchmark::State& state) {
+  std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
+  std::vector<uint8_t> book((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (book.size() < CatalogueSize) {
+    state.SkipWithError("build the sample book first");
+    return;
+  }
+  SetContentMemoryFile("13.cpz", book);
+  State.ContentFileName = "13.cpz";
+  if (ReadCatalogue() != 0 || LoadGlobalMessages() != 0) {
+    state.SkipWithError("the sample book does not read");
+    return;
+  }
+  int s = 1;
+  for (auto _ : state) {
+    uint16_t start, end;
+    LoadPage(FirstPages[s], start, end);
+    s = s % SectionCount + 1;
+    benchmark::DoNotOptimize(start);
+  }
+  ContentMemoryFiles.clear();
+}
+BENCHMARK(BM_LoadSampleSections)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

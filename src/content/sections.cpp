@@ -88,15 +88,25 @@ static int16_t FailSection(int16_t err, const std::string& text) {
   return RaiseContentError(err, text);
 }
 
+static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_t block, PageNumber page);
+
 int16_t LoadSection(const std::string& name, bool compressed, int16_t block, PageNumber page) {
+  int16_t iconX = static_cast<int16_t>(State.HalfX - 8), iconY = static_cast<int16_t>(State.HalfY - 8);
+  if (ContentWaitIcon) ContentWaitIcon(iconX, iconY);
+  int16_t err = ReadSectionBlock(name, compressed, block, page);
+  // The second drawing erases the wait symbol, whatever the load gave.
+  if (ContentWaitIcon) ContentWaitIcon(iconX, iconY);
+  FlushKeys();
+  return err;
+}
+
+static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_t block, PageNumber page) {
   PageNumber stringsPage = page;
   int16_t own = SectionOfPage(page);
   if (own >= 11 && own <= 13) {
     block = 11;
     stringsPage = 280;
   }
-  int16_t iconX = static_cast<int16_t>(State.HalfX - 8), iconY = static_cast<int16_t>(State.HalfY - 8);
-  if (ContentWaitIcon) ContentWaitIcon(iconX, iconY);
 
   ContentHandle file;
   // Section files are looked for in the current directory and then beside the
@@ -182,8 +192,6 @@ int16_t LoadSection(const std::string& name, bool compressed, int16_t block, Pag
   }
   int16_t err = BuildPageStarts(page);
   if (err) return FailSection(err, what + " holds more than 49 pages");
-  if (ContentWaitIcon) ContentWaitIcon(iconX, iconY);
-  FlushKeys();
   return 0;
 }
 

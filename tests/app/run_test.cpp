@@ -59,7 +59,9 @@ class BookRun : public ::testing::Test {
   void SetUp() override {
     Dir = MakeTempDir("tiny");
     int code = -1;
-    RunCpz({"build", std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", Dir}, &code);
+    RunCpz({"build", std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", Dir,
+            "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"},
+           &code);
     ASSERT_EQ(code, 0) << "cpz build of the test book";
   }
   LectorRun Run(const std::string& keys, std::vector<std::string> more = {}) {
@@ -134,6 +136,12 @@ const KeysCase KeysCases[] = {
     {"a key at the intro resumes on the same page", "Enter PgDn Esc Enter Esc Esc", {-1, 0, 0}},
     {"the forward and back of the enlarged view", "Enter 5 Enter Z Down Down Down Down Up Esc Esc",
      {-1, 5, 5, 5, 5, 5, 6, 5}},
+    {"Enter on the contents chooses the first entry", "Enter PgDn Enter Esc Esc", {-1, 0, 3}},
+    {"Down moves the highlight of the contents", "Enter PgDn Down Enter Esc Esc", {-1, 0, 7}},
+    {"Up moves it back round", "Enter PgDn Up Enter Esc Esc", {-1, 0, 12}},
+    {"the contents remember the entry chosen", "Enter PgDn Down Down Enter U Enter Esc Esc", {-1, 0, 12, 0, 12}},
+    {"a list of kind 9", "Enter 4 Enter Down Enter Esc Esc", {-1, 4, 11}},
+    {"I with the index open closes it on page -1", "Enter PgDn PgDn I I Esc Esc", {-1, 0, 1, -1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Book, PagesShown, ::testing::ValuesIn(KeysCases));
@@ -162,6 +170,79 @@ TEST_F(BookRun, TheSpaceBarShowsTheDosPromptAndABlankComesBack) {
   EXPECT_EQ(s.ExitCode, 0) << s.Err;
   EXPECT_FALSE(Contains(s.Out, "Gracias")) << s.Out;
 }
+
+TEST_F(BookRun, TheButtonBarByMouse) {
+  // VGA 640x350: the bar's buttons lie along y 334..349. The last button of
+  // set 1 goes forward with the right button and back with the left; "+"
+  // opens set 2, whose fourth button goes to the first page.
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + Dir,
+                           "--keys=Enter wait 3s PgDn wait 3s PgDn wait 3s click 600 345 right wait 3s "
+                           "click 600 345 right wait 3s click 600 345 wait 3s click 10 345 wait 3s "
+                           "click 120 345 wait 3s Esc wait 3s Esc"},
+                          Dir);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0, 1, 2, 3, 2, 1})) << r.Err;
+}
+
+TEST_F(BookRun, AClickOnAnEntryOfTheContentsShowsItsPage) {
+  // The entries of page 0 lie at y 61, 76 and 91 (VGA 640x350).
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + Dir,
+                           "--keys=Enter wait 3s PgDn wait 3s click 300 91 wait 3s Esc wait 3s Esc"},
+                          Dir);
+  EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0, 12})) << r.Err;
+  // A click that misses every entry draws the page again.
+  LectorRun s = RunLector({"--headless", "--trace", "--book=" + Dir,
+                           "--keys=Enter wait 3s PgDn wait 3s click 300 250 wait 3s Esc wait 3s Esc"},
+                          Dir);
+  EXPECT_EQ(TracedPages(s.Err), (std::vector<int>{-1, 0, 0})) << s.Err;
+}
+
+// The size of a PNG file's image, from its header.
+bool PngSize(const std::string& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), 24)) return false;
+  width = h[16] << 24 | h[17] << 16 | h[18] << 8 | h[19];
+  height = h[20] << 24 | h[21] << 16 | h[22] << 8 | h[23];
+  return true;
+}
+
+struct ScreenCase {
+  const char* Name;
+  const char* Adapter;
+  const char* Option;
+  int Width, Height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.Name; }
+
+class Screens : public BookRun, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(Screens, TheModeFollowsTheAdapterAndV) {
+  const ScreenCase& c = GetParam();
+  std::string png = Dir + "/screen.png";
+  std::vector<std::string> args = {"--headless", "--adapter=" + std::string(c.Adapter), "--book=" + Dir,
+                                   "--keys=Enter wait 3s snap " + png + " Esc wait 3s Esc"};
+  if (*c.Option) args.push_back(c.Option);
+  LectorRun r = RunLector(args, Dir);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(png, w, h));
+  EXPECT_EQ(w, c.Width);
+  EXPECT_EQ(h, c.Height);
+}
+
+const ScreenCase ScreenCases[] = {
+    {"VGA without options: 640x350", "vga", "", 640, 350},
+    {"VGA with /V: 640x480", "vga", "/V", 640, 480},
+    {"VGA with /v: 640x480", "vga", "/v", 640, 480},
+    {"EGA: 640x350 whatever /V", "ega", "/V", 640, 350},
+    {"CGA: 640x200", "cga", "", 640, 200},
+    {"Hercules: 720x348", "herc", "", 720, 348},
+    {"IBM 8514: its detected mode", "8514", "", 1024, 768},
+};
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Screens, ::testing::ValuesIn(ScreenCases));
 
 TEST(SampleBook, OpensAndEndsWithItsFarewell) {
   if (!SampleBookExists()) GTEST_SKIP() << "no sample book";

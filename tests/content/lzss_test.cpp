@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <random>
 #include "fixture.h"
@@ -132,7 +134,8 @@ void WriteAll(const std::string& path, const Bytes& b) {
 
 TEST_F(Lzss, AgreesWithPythonLzss) {
   if (!PythonLzss()) GTEST_SKIP() << "python3-lzss is not installed";
-  const std::string dir = testing::TempDir();
+  const std::string dir = testing::TempDir() + "lzss_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
   for (uint32_t seed = 1; seed <= 4; seed++) {
     // No zero bytes: the other implementation's ring holds zeros at 4078..4095
     // where ours is unspecified, and nothing valid refers to them.

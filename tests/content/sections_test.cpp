@@ -240,6 +240,7 @@ TEST_P(BadBlocks, AreRefused) {
   EXPECT_EQ(LoadPage(3, s, e), GetParam().Error);
   EXPECT_EQ(s, e);
   EXPECT_EQ(LoadedSection, -1);
+  EXPECT_EQ(Observed::WaitIcons % 2, 0) << "the wait symbol is erased after a failed load too";
   EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: section 2", 0), 0u) << State.ContentErrorText;
   // The book goes on working where it is sound.
   ASSERT_EQ(LoadPage(1, s, e), 0);

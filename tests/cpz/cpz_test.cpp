@@ -1,6 +1,8 @@
 // The book tool as a person uses it: build, inspect, unbuild, refuse.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,8 @@ struct Result {
 
 Result Cpz(const std::string& args) {
   static int n = 0;
-  std::string errFile = testing::TempDir() + "/cpz_err_" + std::to_string(++n);
+  // ctest runs the cases in parallel processes: every path carries the pid.
+  std::string errFile = testing::TempDir() + "/cpz_err_" + std::to_string(getpid()) + "_" + std::to_string(++n);
   std::string cmd = std::string(LECTOR_BINARY_DIR) + "/cpz " + args + " 2>" + errFile;
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -36,7 +39,7 @@ Result Cpz(const std::string& args) {
 }
 
 std::string TempDir(const std::string& name) {
-  std::string d = testing::TempDir() + "/cpz_" + name;
+  std::string d = testing::TempDir() + "/cpz_" + std::to_string(getpid()) + "_" + name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -56,7 +59,7 @@ std::map<std::string, std::string> Sources() {
        "record first=0 title=1\nrecord first=0\nrecord first=0\nrecord first=1 columns=2 width=32\n"
        "record first=4 columns=0\n"
        "tour 1 3 -1\n"
-       "picture 1 p1.pic\npicture 2 p2.pic\n"},
+       "picture 1 p1.pic\npicture 2 p2.pic\npicturefile 13foto.cpz p2.pic\n"},
       {"m.txt", "# comment\n1 Título\n2 a{msg 3}b\n3 ñu\n4 {index}\n5 {item}1 Uno\n6 {/index}\n"},
       {"a.txt", "@page -2\nAyuda\n@page -1\nAbre\n@page 0\nÍndice\n@page 1 uno\n{head}Uno\n\n{bold}dos{plain}\n"
                 "@strings cab\nprimera\n"},
@@ -124,6 +127,11 @@ TEST(Cpz, BuildThenInspect) {
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_NE(r.Out.find("1 one-bit 8x2 \"\""), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("2 colour 16x1 \"C\""), std::string::npos) << r.Out;
+  // A whole-file picture, drawn through the standard palette.
+  r = Cpz("picture " + out + " 13foto.cpz 0 " + out + "/foto.png");
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_GT(fs::file_size(out + "/foto.png"), 40u);
+  EXPECT_EQ(Cpz("picture " + out + " 13.cpz 7 " + out + "/no.png").Code, 1);
 }
 
 TEST(Cpz, LooseBookReadsTheSame) {

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
+#include "content/sections.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/host.h"
@@ -58,7 +59,9 @@ void BM_FlipThroughSampleBook(benchmark::State& st) {
     }
     benchmark::DoNotOptimize(GraphFramebuffer());
   }
+  if (State.ContentError != 0) st.SkipWithError(State.ContentErrorText.c_str());
   st.counters["pages"] = static_cast<double>(LastPage) + 2;
+  st.counters["sections"] = LoadedSection;
 }
 BENCHMARK(BM_FlipThroughSampleBook)->Unit(benchmark::kMillisecond);
 

@@ -157,8 +157,8 @@ uint8_t RunIntro() {
     State.MouseButtons = static_cast<uint16_t>(buttons);
   }
   // 9.
-  for (int i = 0; i < 100 && !KeyWaiting() && State.MouseButtons == 0; ++i) Delay(100);
-  while (!KeyWaiting() && State.MouseButtons == 0) Delay(10);
+  for (int i = 0; i < 100 && State.MouseButtons == 0 && !KeyWaiting(); ++i) Delay(100);
+  while (State.MouseButtons == 0 && !KeyWaiting()) Delay(10);
   // 10.
   uint8_t result = 32;
   const bool key = KeyInBuffer();

@@ -4,30 +4,36 @@
 # Usage: tests/app/render_screens.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 out="$here/docs/screens"
 mkdir -p "$out"
-book="$(mktemp -d)"
-trap 'rm -rf "$book"' EXIT
-cp "$build/13.cpz" "$book/"
-last="$("$build/cpz" catalogue "$book" | sed -n 's/.*"LastPage": *\([0-9]*\).*/\1/p')"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+last="$("$build/cpz" catalogue "$build/13.cpz" | sed -n 's/.*"LastPage": *\([0-9]*\).*/\1/p')"
 [ -n "$last" ] || { echo "cannot read LastPage" >&2; exit 1; }
 
 render() {   # prefix adapter [book options...]
   local prefix="$1" adapter="$2"; shift 2
-  local keys="snap $out/$prefix-intro.png Enter snap $out/$prefix-page-m1.png"
-  keys+=" PgDn snap $out/$prefix-page-0.png"
-  for ((p = 1; p <= last; p++)); do keys+=" PgDn snap $out/$prefix-page-$p.png"; done
-  keys+=" Home snap $out/$prefix-page-1-again.png"
-  keys+=" A snap $out/$prefix-help.png Esc"
-  keys+=" T snap $out/$prefix-styles.png Esc"
-  keys+=" I snap $out/$prefix-index.png Esc"
-  keys+=" P snap $out/$prefix-page-entry.png Esc"
-  keys+=" Z snap $out/$prefix-zoom.png Z"
-  keys+=" S snap $out/$prefix-bookmark.png"
-  keys+=" Space snap $out/$prefix-console.png Space snap $out/$prefix-back.png"
-  keys+=" Esc snap $out/$prefix-leaving.png Esc"
-  "$build/lector" --headless --adapter="$adapter" --book="$book" --keys="$keys" "$@" > /dev/null
+  # A fresh copy of the book for each run: no bookmark, no settings.
+  local book="$work/$prefix"
+  mkdir -p "$book"
+  cp "$build/13.cpz" "$book/"
+  cp "$build"/*.mod "$book/" 2>/dev/null || true
+  local s="$out/$prefix"
+  # Each key waits until the reader has finished drawing what the last one asked for.
+  local k="wait 10s"
+  local keys="snap $s-sound-menu.png Enter $k snap $s-intro.png Enter $k snap $s-page-m1.png"
+  keys+=" PgDn $k snap $s-page-0.png"
+  for ((p = 1; p <= last; p++)); do keys+=" PgDn $k snap $s-page-$p.png"; done
+  keys+=" Home $k A $k snap $s-help.png Esc $k"
+  keys+=" T $k snap $s-styles.png Esc $k"
+  keys+=" I $k snap $s-index.png Esc $k"
+  keys+=" P $k snap $s-page-entry.png Esc $k"
+  keys+=" 1 1 Enter $k Z $k snap $s-zoom.png Z $k"
+  keys+=" S $k snap $s-bookmark.png"
+  keys+=" Space $k snap $s-console.png Space $k"
+  keys+=" Esc $k snap $s-leaving.png Esc"
+  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" --keys="$keys" "$@" > /dev/null)
 }
 
 render vga480 vga /V

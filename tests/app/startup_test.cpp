@@ -107,15 +107,15 @@ std::string ScreenRow(int r) {
   const uint8_t* screen = ConsoleScreen();
   int columns = ConsoleColumns();
   std::string row;
-  for (int x = 0; x < columns; x++) row += static_cast<char>(screen[((r - 1) * 80 + x) * 2]);
+  for (int x = 0; x < columns; x++) row += static_cast<char>(screen[((r - 1) * columns + x) * 2]);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
 }
 
-// Loads the sample book's catalogue and Messages into the content store.
-bool LoadSampleMessages() {
-  if (!SampleBookExists()) return false;
-  std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
+// Loads a book's catalogue and Messages into the content store.
+bool LoadBookMessages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ContentMemoryFiles.clear();
   SetContentMemoryFile("13.cpz", bytes);
@@ -124,6 +124,20 @@ bool LoadSampleMessages() {
   if (ReadCatalogue() != 0) return false;
   State.CurrentPage = -500;
   return LoadGlobalMessages() == 0;
+}
+
+bool LoadSampleMessages() {
+  return SampleBookExists() && LoadBookMessages(std::string(LECTOR_BINARY_DIR) + "/13.cpz");
+}
+
+// The test book of tests/app/fixtures/tiny, whose farewell is short.
+bool LoadTestBookMessages() {
+  std::string dir = MakeTempDir("farewell");
+  int code = -1;
+  RunCpz({"build", std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", dir,
+          "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"},
+         &code);
+  return code == 0 && LoadBookMessages(dir + "/13.cpz");
 }
 
 TEST(ExitHandler, ReportsARunTimeErrorOnAClearedScreen) {
@@ -153,7 +167,7 @@ TEST(ExitHandler, AnIoErrorHasNoMemoryLine) {
 }
 
 TEST(Farewell, CentredOnEightyColumns) {
-  if (!LoadSampleMessages()) GTEST_SKIP() << "no sample book";
+  ASSERT_TRUE(LoadTestBookMessages());
   SetTextMode(CO80);
   ClrScr();
   State.SavedTextMode = CO80;
@@ -167,7 +181,7 @@ TEST(Farewell, CentredOnEightyColumns) {
 }
 
 TEST(Farewell, CentredOnFortyColumnsOverTwoRows) {
-  if (!LoadSampleMessages()) GTEST_SKIP() << "no sample book";
+  ASSERT_TRUE(LoadTestBookMessages());
   SetTextMode(CO40);
   ClrScr();
   State.SavedTextMode = CO40;
@@ -179,6 +193,19 @@ TEST(Farewell, CentredOnFortyColumnsOverTwoRows) {
   ASSERT_GE(c2, 1);
   EXPECT_EQ(ScreenRow(1), std::string(c1 - 1, ' ') + m28);
   EXPECT_EQ(ScreenRow(2), std::string(c2 - 1, ' ') + rest + "!");
+  SetTextMode(CO80);
+  ContentMemoryFiles.clear();
+}
+
+TEST(Farewell, TooLongForFortyColumnsStartsWhereTheCursorIs) {
+  if (!LoadSampleMessages()) GTEST_SKIP() << "no sample book";
+  std::string rest = GetMessage(29) + GetMessage(1) + GetMessage(77) + "!";
+  if (rest.size() <= 40) GTEST_SKIP() << "the sample farewell fits 40 columns";
+  SetTextMode(CO40);
+  ClrScr();
+  State.SavedTextMode = CO40;
+  WriteFarewell();
+  EXPECT_EQ(ScreenRow(2), rest.substr(0, 40));
   SetTextMode(CO80);
   ContentMemoryFiles.clear();
 }

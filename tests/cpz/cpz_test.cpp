@@ -222,8 +222,10 @@ TEST(Cpz, RefusesPagesInSectionsTwelveAndThirteen) {
 TEST(Cpz, BadBooksGiveOneLineAndNonZero) {
   std::string dir = TempDir("badbook");
   Write(dir + "/13.cpz", std::string(100, 'x'));
-  for (const char* cmd : {"catalogue", "page %s 1", "message %s 1", "pictures", "unbuild %s /tmp/cpz_never"}) {
-    std::string c = cmd;
+  const std::string never = TempDir("never");
+  for (const std::string& c0 : {std::string("catalogue"), std::string("page %s 1"), std::string("message %s 1"),
+                                std::string("pictures"), "unbuild %s " + never}) {
+    std::string c = c0;
     size_t at = c.find("%s");
     std::string args = at == std::string::npos ? c + " " + dir : c.replace(at, 2, dir);
     Result r = Cpz(args);

@@ -187,7 +187,7 @@ bool Enter() {
   return false;
 }
 
-bool Viewenlarged() { return State.ZoomMode && State.PageZoomable; }
+bool ViewEnlarged() { return State.ZoomMode && State.PageZoomable; }
 
 bool LeftRight(uint8_t code) {
   if (State.ListKind == 1) {
@@ -199,7 +199,7 @@ bool LeftRight(uint8_t code) {
     MoveItemAcross(code);
     return false;
   }
-  if (State.CurrentPage > 1 && Viewenlarged()) {
+  if (State.CurrentPage > 1 && ViewEnlarged()) {
     if (code == 77) {
       if (State.ZoomColumn == 1) {
         State.ZoomColumn = 2;
@@ -389,7 +389,13 @@ void LeaveThroughConsole() {
 
 bool CarryOutSecondCode(uint8_t code, bool&) {
   switch (code) {
-    case 15: return LeftRight(75) || false;
+    case 15:
+      // Shift+Tab acts as Left, but moves across the explanation list as itself.
+      if (State.ListKind == 8) {
+        MoveItemAcross(15);
+        return false;
+      }
+      return LeftRight(75);
     case 59: PrintDialog(); return true;
     case 60: State.ZoomMode = false; TextSearch(false); return true;
     case 63:

@@ -465,7 +465,8 @@ static void StartUp() {
   SetupTextMetrics();
   State.CurrentPage = -500;
   if (LoadGlobalMessages() != 0) RunError(100, StartUpPlace(28));
-  std::string title = GetMessage(117);
+  // The window shows the book's name: the title of its opening page.
+  std::string title = GetMessage(static_cast<int16_t>(PageRecordTable[1].TitleMessage));
   HostSetTitle(title.empty() ? "Lector" : "Lector - " + Cp437ToUtf8(title));
   // 29.
   StartUpSound();

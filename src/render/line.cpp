@@ -33,7 +33,38 @@ struct LineState {
   int ExtraSpace = 0;
   bool Fitted = false;
   int FittedDown = 100;
+  // The Small font at user size advances by its measured width (95 % of
+  // TextWidth), counted over the whole run of characters so that the drawn
+  // line is exactly as wide as MeasureText says. RunX is where the run would
+  // start had every movement that was not a character's been made before it;
+  // RunEnd the pen x the last character left (NoRun before the first one).
+  static constexpr int NoRun = -32768;
+  int RunX = 0, RunEnd = NoRun;
+  int32_t RunWidth = 0;
 };
+
+// Small font at user size: the characters advance by their measured width.
+bool CondensedAdvance(int16_t style) {
+  if (style != 2) return false;
+  TextSettingsType ts;
+  GetTextSettings(ts);
+  return ts.CharSize == UserCharSize;
+}
+
+// The pen x after a character (or blank) of `width` TextWidth pixels that
+// starts at x, in a run of condensed advances.
+int CondensedStep(LineState& s, int x, int width, int extra) {
+  if (s.RunEnd == LineState::NoRun) {
+    s.RunX = x;
+    s.RunWidth = 0;
+  } else {
+    s.RunX += x - s.RunEnd;
+  }
+  s.RunX += extra;
+  s.RunWidth += width;
+  s.RunEnd = s.RunX + static_cast<int>(s.RunWidth * 95 / 100);
+  return s.RunEnd;
+}
 
 // The metrics of the style the characters are drawn in (on short screens a
 // style 1 chosen by an escape is drawn with the glyphs and advance of style 0).
@@ -215,13 +246,21 @@ void StartLabel(LineState& s, std::string& text, size_t k) {
 // Draws the character c by the character rule.
 void DrawCharacter(LineState& s, uint8_t c) {
   if (c < 32) return;
+  int16_t style = s.DrawStyle;
+  bool condensed = CondensedAdvance(style);
+  bool stroked = style == 1 || style == 2 || style == 4;
   if (c == 32) {
-    MoveRel(s.CharWidth + s.ExtraSpace, 0);
+    // A blank of a stroked font is as wide as MeasureText counts it, so that
+    // a justified line ends on its target and a measured one where measured.
+    if (condensed)
+      MoveTo(CondensedStep(s, GetX(), TextWidth(" "), s.ExtraSpace), GetY());
+    else if (stroked)
+      MoveRel(TextWidth(" ") + s.ExtraSpace, 0);
+    else
+      MoveRel(s.CharWidth + s.ExtraSpace, 0);
     return;
   }
   std::string one(1, static_cast<char>(c));
-  int16_t style = s.DrawStyle;
-  bool stroked = style == 1 || style == 2 || style == 4;
   int x = GetX(), y = GetY();
   if (s.Bold) {
     if (style == 2 || style == 4) {
@@ -239,6 +278,7 @@ void DrawCharacter(LineState& s, uint8_t c) {
   if (stroked) {
     MoveTo(x, y + s.VOffset);
     OutText(one);
+    if (condensed) MoveTo(CondensedStep(s, x, TextWidth(one), 0), y + s.VOffset);
     if (s.Underline) {
       int ny = GetY(), nx = GetX();
       int uy = (State.ZoomMode != 0 && style == 1) ? ny + s.VOffset + ScaleY(36)

@@ -1,6 +1,8 @@
 // Text output: styles, metrics, measuring, centred and fitted text, glyphs.
 #include "render/text.h"
 
+#include <algorithm>
+
 #include "app/program_state.h"
 #include "platform/graph.h"
 #include "render/line.h"
@@ -168,10 +170,11 @@ uint16_t MeasureText(const std::string& text) {
   uint16_t length = static_cast<uint16_t>(printable.size());
   TextSettingsType ts;
   GetTextSettings(ts);
-  if (State.TextStyle == 2 && ts.CharSize == UserCharSize) {
-    uint16_t product = static_cast<uint16_t>(TextWidth(printable) * 95);
-    return static_cast<uint16_t>(product / 100);
-  }
+  // The Small font at user size is drawn with 95 % of its TextWidth (the
+  // line drawer advances it so). Counted in 32 bits: a wide text never wraps
+  // round to a small width.
+  if (State.TextStyle == 2 && ts.CharSize == UserCharSize)
+    return static_cast<uint16_t>(std::min<int32_t>(TextWidth(printable) * 95 / 100, 65535));
   switch (State.TextStyle) {
     case 0: case 3: case 6: case 7: case 10: case 11: case 12: return static_cast<uint16_t>(length * 8);
     case 5: case 13: return static_cast<uint16_t>(length * 6);

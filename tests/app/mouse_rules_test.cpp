@@ -6,6 +6,9 @@
 
 #include "app/main_loop.h"
 #include "app/program_state.h"
+#include "app/run_lector.h"
+#include "content/content_io.h"
+#include "render/text.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "platform/graph.h"
@@ -114,6 +117,37 @@ TEST_F(MouseRules, TheBackButtonOfPage1000ReturnsAlongTheHistory) {
   ApplyMouseRules(pending, second, 1000);
   EXPECT_EQ(State.CurrentPage, 1000);
   EXPECT_EQ(pending, NoCommand);
+}
+
+TEST_F(MouseRules, TheBackButtonOfPage1000StepsBackAtOnce) {
+  ASSERT_TRUE(LoadTestBookMessages());
+  // The fixture above was reset by the load: the screen again.
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.GraphMode = VGAMed;
+  SetUpGraphicsMode(VGAMed);
+  State.LineHeight = 16;
+  State.GraphicsReady = true;
+  State.TransitionsOff = true;
+  SetupTextMetrics();
+  State.HistoryCount = 2;
+  State.PageHistory[1] = 7;
+  State.CurrentPage = 1000;
+  Press(State.MaxX - 5, State.MaxY - State.LineHeight - 4, 1);
+  int pending = NoCommand;
+  bool second = false;
+  ApplyMouseRules(pending, second, 1000);
+  EXPECT_EQ(State.CurrentPage, 7);
+  EXPECT_EQ(State.HistoryCount, 1);
+  EXPECT_EQ(pending, NoCommand);
+  // Just outside the button (20 pixels from the right edge) it is no back step.
+  State.HistoryCount = 2;
+  State.CurrentPage = 1000;
+  Press(State.MaxX - 20, State.MaxY - State.LineHeight - 4, 1);
+  ApplyMouseRules(pending, second, 1000);
+  EXPECT_EQ(State.CurrentPage, 1000);
+  ContentMemoryFiles.clear();
 }
 
 TEST_F(MouseRules, APageAreaClickWithoutAListDoesNothing) {

@@ -7,11 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "app/program_state.h"
+#include "content/catalogue.h"
+#include "content/content_io.h"
+#include "content/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -113,4 +119,30 @@ std::string SampleMessage(int n) {
   std::string s = RunCpz({"message", std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::to_string(n)});
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
+}
+
+bool LoadBookMessages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ContentMemoryFiles.clear();
+  SetContentMemoryFile("13.cpz", bytes);
+  ResetProgramState();
+  State.ContentFileName = "13.cpz";
+  if (ReadCatalogue() != 0) return false;
+  State.CurrentPage = -500;
+  return LoadGlobalMessages() == 0;
+}
+
+bool LoadSampleMessages() {
+  return SampleBookExists() && LoadBookMessages(std::string(LECTOR_BINARY_DIR) + "/13.cpz");
+}
+
+bool LoadTestBookMessages() {
+  std::string dir = MakeTempDir("testbook");
+  int code = -1;
+  RunCpz({"build", std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", dir,
+          "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"},
+         &code);
+  return code == 0 && LoadBookMessages(dir + "/13.cpz");
 }

@@ -25,3 +25,10 @@ bool SampleBookExists();
 std::vector<int> TracedPages(const std::string& err);
 // Message n of the sample book as UTF-8 (cpz message).
 std::string SampleMessage(int n);
+
+// In this process: loads a book's catalogue and global Messages into the
+// content store (the file held in memory), as start-up does.
+bool LoadBookMessages(const std::string& contentFile);
+bool LoadSampleMessages();
+// Builds the test book of tests/app/fixtures/tiny and loads it.
+bool LoadTestBookMessages();

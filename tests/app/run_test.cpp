@@ -101,6 +101,31 @@ TEST_F(BookRun, TheBookmarkIsOfferedAtTheNextStart) {
   EXPECT_EQ(TracedPages(fifth.Err), (std::vector<int>{2})) << fifth.Err;
 }
 
+// Writes the settings file of the test book (Message 79: prueba.cfg) with
+// only its first integer, the bookmark.
+void WriteBookmark(const std::string& dir, int16_t page) {
+  std::ofstream out(dir + "/prueba.cfg", std::ios::binary);
+  char bytes[2] = {static_cast<char>(page & 255), static_cast<char>((page >> 8) & 255)};
+  out.write(bytes, 2);
+}
+
+TEST_F(BookRun, OnlyABookmarkWithinTheBookIsOffered) {
+  const struct {
+    int16_t Bookmark;
+    bool Offered;
+  } cases[] = {{1, true}, {13, true}, {7, true}, {0, false}, {-1, false}, {-100, false}, {14, false}, {1000, false}};
+  for (const auto& c : cases) {
+    WriteBookmark(Dir, c.Bookmark);
+    // S answers the question; without one, S on page -1 marks nothing.
+    LectorRun r = Run("Enter S Esc Esc");
+    std::vector<int> want = c.Offered ? std::vector<int>{c.Bookmark} : std::vector<int>{-1};
+    EXPECT_EQ(TracedPages(r.Err), want) << "bookmark " << c.Bookmark << r.Err;
+  }
+  // A settings file too short to hold the bookmark: none.
+  std::ofstream(Dir + "/prueba.cfg", std::ios::binary) << 'x';
+  EXPECT_EQ(TracedPages(Run("Enter S Esc Esc").Err), (std::vector<int>{-1}));
+}
+
 struct KeysCase {
   const char* Name;
   const char* Keys;

@@ -9,7 +9,9 @@
 
 #include "app/program_state.h"
 #include "app/run_lector.h"
+#include "app/later_stubs.h"
 #include "app/startup.h"
+#include "render/palettes.h"
 #include "content/catalogue.h"
 #include "content/content_io.h"
 #include "content/messages.h"
@@ -110,34 +112,6 @@ std::string ScreenRow(int r) {
   for (int x = 0; x < columns; x++) row += static_cast<char>(screen[((r - 1) * columns + x) * 2]);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
-}
-
-// Loads a book's catalogue and Messages into the content store.
-bool LoadBookMessages(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ContentMemoryFiles.clear();
-  SetContentMemoryFile("13.cpz", bytes);
-  ResetProgramState();
-  State.ContentFileName = "13.cpz";
-  if (ReadCatalogue() != 0) return false;
-  State.CurrentPage = -500;
-  return LoadGlobalMessages() == 0;
-}
-
-bool LoadSampleMessages() {
-  return SampleBookExists() && LoadBookMessages(std::string(LECTOR_BINARY_DIR) + "/13.cpz");
-}
-
-// The test book of tests/app/fixtures/tiny, whose farewell is short.
-bool LoadTestBookMessages() {
-  std::string dir = MakeTempDir("farewell");
-  int code = -1;
-  RunCpz({"build", std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", dir,
-          "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"},
-         &code);
-  return code == 0 && LoadBookMessages(dir + "/13.cpz");
 }
 
 TEST(ExitHandler, ReportsARunTimeErrorOnAClearedScreen) {
@@ -293,5 +267,46 @@ const ColourCase ColourCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Colours, ::testing::ValuesIn(ColourCases));
+
+}  // namespace
+
+namespace {
+
+TEST(Settings, SaveAndLoadKeepEveryValue) {
+  std::string dir = MakeTempDir("settings");
+  ResetProgramState();
+  State.ProgramDirectory = dir + "/";
+  // Message 79 is not loaded here: the settings file is named by it, so
+  // this test writes and reads the file LoadSettings knows by name.
+  State.Bookmark = 12;
+  State.PageColour = 3;
+  State.InkColour = 14;
+  State.CursorShape = 9;
+  State.TextStyle = 11;
+  SchemeLevels[0][1][2] = 40;
+  SchemeLevels[3][0][0] = 21;
+  SaveSettings();
+  std::filesystem::path saved;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) saved = e.path();
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(std::filesystem::file_size(saved), 294u);
+  std::filesystem::rename(saved, dir + "/13.cfg");
+  ResetProgramState();
+  State.ProgramDirectory = dir + "/";
+  SchemeLevels[0][1][2] = 0;
+  SchemeLevels[3][0][0] = 0;
+  EXPECT_EQ(LoadSettings("13"), 0);
+  EXPECT_EQ(State.PageColour, 3);
+  EXPECT_EQ(State.InkColour, 14);
+  EXPECT_EQ(State.CursorShape, 9);
+  EXPECT_EQ(State.TextStyle, 11);
+  EXPECT_EQ(SchemeLevels[0][1][2], 40);
+  EXPECT_EQ(SchemeLevels[3][0][0], 21);
+  EXPECT_EQ(State.Bookmark, NoBookmark);   // the bookmark is not loaded by LoadSettings
+  // A missing file changes nothing and returns its error.
+  State.PageColour = 5;
+  EXPECT_NE(LoadSettings("nada"), 0);
+  EXPECT_EQ(State.PageColour, 5);
+}
 
 }  // namespace

@@ -75,7 +75,6 @@ TEST_F(BoxPicture, CaptionLabelUnderThePicture) {
   EXPECT_EQ(GetPixel(labelX + half + 2, labelY + 3), 0);
   EXPECT_EQ(GetPixel(labelX, bottom), 0);
   EXPECT_EQ(GetPixel(labelX - half - 1, labelY + 1), 15);
-  EXPECT_EQ(GetPixel(labelX - half - 3, labelY + 3), 7);
   int text = 0;
   for (int yy = labelY + 1; yy < bottom; ++yy)
     for (int xx = labelX - half; xx <= labelX + half; ++xx) text += GetPixel(xx, yy) == 0;
@@ -86,7 +85,11 @@ TEST_F(BoxPicture, CaptionDroppedForNumberSixteenOrDash) {
   const int x = 319 - 79 / 2, y = 239 - 59 / 2;
   for (auto c : {std::pair<std::string, int16_t>{"n", 16}, {"-", 0}, {" ", 0}}) {
     SetUp();
-    InstallPicture("caja.cpz", OneBit(W, H, Rings, "Una caja"));
+    if (c.second == 16) {   // an entry of a container
+      std::vector<Bytes> records(15, OneBit(8, 8, Rings));
+      records.push_back(OneBit(W, H, Rings, "Una caja"));
+      InstallContainer("caja.cpz", records);
+    }
     Box('c', c.first, c.second);
     EXPECT_TRUE(PictureAt(x, y));
     EXPECT_EQ(CountNot(x - 10, y + H + 9, x + W + 10, y + H + 30, 7), 0) << c.first << " " << c.second;

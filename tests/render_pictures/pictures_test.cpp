@@ -132,8 +132,6 @@ TEST_F(Pictures, EffectZeroMeasuresOnly) {
   c.File = "big.cpz";
   c.Effect = 0;
   c.Mode = 1;   // keep the buffer to see how much was expanded
-  c.FrameBits = 0;
-  c.Clear = true;
   Show(c);
   EXPECT_EQ(c.X, 299);
   EXPECT_EQ(c.Y, 199);
@@ -520,7 +518,7 @@ TEST_F(Pictures, OtherColourEffectsDrawNothingOnCga) {
   c.Effect = 150;
   c.FrameBits = 0x80;
   Show(c);
-  EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 0), 0);
+  EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + (H - 1) / 2 + 7, 0), 0);
   // The frame is drawn at half the height on a 200-line screen.
   EXPECT_EQ(GetPixel(100 - 8, 50 + (H - 1) / 2 + 8), 1);
   EXPECT_EQ(GetPixel(100 - 8, 50 + (H - 1) + 8), 0);
@@ -564,6 +562,8 @@ TEST_F(Pictures, ForcedImageOnTwoColourScreens) {
   // On a 16-colour screen ForceImage changes nothing: the reveal in ink.
   Vga();
   Ground();
+  c.X = 100;
+  c.Y = 50;
   Show(c);
   ExpectImage(100, 50, W, H, [](int x, int y) { return Pattern(x, y) ? 14 : 5; });
 }

@@ -368,13 +368,55 @@ TEST_F(LineTest, FittedLineWithoutWidthKeepsFullSize) {
   EXPECT_EQ(State.TextStyle, 1);
 }
 
-TEST_F(LineTest, StrokedCharactersAdvanceByTheirWidth) {
-  SelectTextStyle(2, 0, 0);
+struct AdvanceCase {
+  const char* Name;
+  int16_t Style;
+  int16_t Size;          // character size the style is selected with
+  std::string Text;
+  int16_t Width;         // justification
+};
+void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.Name; }
+
+class StrokedAdvanceTest : public testing::TestWithParam<AdvanceCase> {
+ protected:
+  void SetUp() override {
+    OpenScreen(Vga480);
+    ClearDevice();
+    SetTextJustify(LeftText, TopText);
+  }
+};
+
+// Panels are sized with MeasureText: the drawn line must end where it says,
+// and its ink must stay inside.
+TEST_P(StrokedAdvanceTest, DrawnWidthIsTheMeasuredWidth) {
+  const AdvanceCase& c = GetParam();
+  SelectTextStyle(c.Style, 0, c.Size);
+  int expected = c.Width > 0 ? c.Width * 8 : MeasureText(c.Text);
+  DrawTextLine(50, 50, c.Text, c.Style, c.Width, 0);
+  EXPECT_EQ(GetX() - 50, expected);
+  EXPECT_EQ(GetY(), 50);
+  int right = RightmostInk(50, 30, State.MaxX, 110);
+  EXPECT_GT(right, 50 + expected * 9 / 10);
+  EXPECT_LE(right, 50 + expected + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StrokedAdvanceTest,
+    testing::Values(
+        AdvanceCase{"small font at user size", 2, 0, "Hola", 0},
+        AdvanceCase{"user size with blanks and accents", 2, 0, "\xa8" "A qu\x82 p\xa0gina quiere ir?", 0},
+        AdvanceCase{"user size with codes", 2, 0, Bytes({16, 'N', 'e', 'g', 17, ' ', 'y', ' ', 18, 'c'}), 0},
+        AdvanceCase{"user size justified", 2, 0, "Lector muestra libros electr\xa2nicos", 40},
+        AdvanceCase{"user size justified narrower", 2, 0, "Lector muestra libros electr\xa2nicos", 30},
+        AdvanceCase{"small font at size 4", 2, 4, "Hola y adi\xa2s", 0},
+        AdvanceCase{"triplex", 1, 1, "Hola y adi\xa2s", 0}));
+
+TEST_F(LineTest, SmallFontAtAFixedSizeAdvancesByTextWidth) {
+  SelectTextStyle(2, 0, 4);
   int w = TextWidth("Hola");
   DrawTextLine(50, 50, "Hola", 2, 0, 0);
   EXPECT_EQ(GetX(), 50 + w);
-  EXPECT_EQ(GetY(), 50);
-  EXPECT_GT(CountInk(50, 40, 50 + w, 90), 0);
+  EXPECT_EQ(static_cast<int>(MeasureText("Hola")), w);
 }
 
 TEST_F(LineTest, LineOfOnlyCodesAndEmptyLineAreSafe) {

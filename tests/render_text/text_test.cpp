@@ -176,17 +176,18 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"other bytes count", 0, Bytes({1, 3, 195, 249}), 32},
         MeasureCase{"Spanish letters are characters", 11, Bytes({164, 160, 168, 173}), 32}));
 
-TEST(MeasureText, SmallFontAtUserSizeIsNinetyFivePercentIn16Bits) {
+TEST(MeasureText, SmallFontAtUserSizeIsNinetyFivePercent) {
   OpenScreen(Vga480);
   SelectTextStyle(2, 0, 0);
-  for (size_t n : {size_t{10}, size_t{255}}) {
+  for (size_t n : {size_t{1}, size_t{10}, size_t{60}}) {
     std::string text(n, 'W');
-    uint16_t product = static_cast<uint16_t>(TextWidth(text) * 95);
-    EXPECT_EQ(MeasureText(text), product / 100) << n;
+    EXPECT_EQ(MeasureText(text), TextWidth(text) * 95 / 100) << n;
   }
-  // Long enough for the product to pass 65535: the width wraps.
+  // A text wide enough for 95 times its width to pass 65535 is not wrapped
+  // round to a small width.
   std::string wide(255, 'W');
-  EXPECT_GT(TextWidth(wide) * 95, 65535);
+  ASSERT_GT(TextWidth(wide) * 95, 65535);
+  EXPECT_EQ(MeasureText(wide), TextWidth(wide) * 95 / 100);
 }
 
 TEST(MeasureText, StrokedStylesUseTextWidth) {

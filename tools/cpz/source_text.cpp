@@ -158,9 +158,13 @@ std::string WriteSourceText(const std::string& cp437, TextContext context) {
     if (b == '{') {
       s += "{{";
     } else if (const CodeName* c = ByByte(b, context)) {
-      s += std::string("{") + c->Name + "}";
+      s += '{';
+      s += c->Name;
+      s += '}';
     } else if (b < 32 || b == 127) {
-      s += "{" + std::to_string(b) + "}";
+      s += '{';
+      s += std::to_string(b);
+      s += '}';
     } else {
       s += Cp437Char(b);
     }

@@ -536,6 +536,16 @@ int main(int argc, char** argv) {
   Table cT{'C', 5, 8, 201, true, {}};
   for (int code = 32; code <= cT.Last; ++code)
     cT.Cells.push_back(PadCell(FontCell(f5x8, uni(code), 5), 5, 8, 0, 8 - f5x8.Ascent - f5x8.Descent, code));
+  // The font's full stop is a small diamond that reaches below the line and
+  // reads as a "+" at this size: a square dot on the baseline, like the lower
+  // dot of the colon.
+  {
+    Cell& stop = cT.Cells['.' - 32];
+    stop = NewCell(5, 8);
+    stop.Found = true;
+    for (int y = 5; y <= 6; ++y)
+      for (int x = 1; x <= 2; ++x) stop.Set(x, y, 1);
+  }
   tables.push_back(cT);
 
   // D: 8x14, the font is encoded in code page 437 itself.

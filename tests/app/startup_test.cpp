@@ -273,11 +273,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Colours, ::testing::ValuesIn(ColourCases));
 namespace {
 
 TEST(Settings, SaveAndLoadKeepEveryValue) {
+  // The settings file is named by Message 79 of the test book: prueba.cfg.
+  ASSERT_TRUE(LoadTestBookMessages());
   std::string dir = MakeTempDir("settings");
-  ResetProgramState();
   State.ProgramDirectory = dir + "/";
-  // Message 79 is not loaded here: the settings file is named by it, so
-  // this test writes and reads the file LoadSettings knows by name.
   State.Bookmark = 12;
   State.PageColour = 3;
   State.InkColour = 14;
@@ -286,13 +285,14 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   SchemeLevels[0][1][2] = 40;
   SchemeLevels[3][0][0] = 21;
   SaveSettings();
-  std::filesystem::path saved;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) saved = e.path();
-  ASSERT_FALSE(saved.empty());
+  std::filesystem::path saved = dir + "/prueba.cfg";
+  ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(std::filesystem::file_size(saved), 294u);
-  std::filesystem::rename(saved, dir + "/13.cfg");
-  ResetProgramState();
   State.ProgramDirectory = dir + "/";
+  EXPECT_EQ(ReadBookmark(), 12);
+  std::filesystem::rename(saved, dir + "/13.cfg");
+  State.PageColour = State.InkColour = State.CursorShape = State.TextStyle = 0;
+  State.Bookmark = NoBookmark;
   SchemeLevels[0][1][2] = 0;
   SchemeLevels[3][0][0] = 0;
   EXPECT_EQ(LoadSettings("13"), 0);
@@ -307,6 +307,8 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   State.PageColour = 5;
   EXPECT_NE(LoadSettings("nada"), 0);
   EXPECT_EQ(State.PageColour, 5);
+  EXPECT_EQ(ReadBookmark(), NoBookmark);   // prueba.cfg is gone
+  ContentMemoryFiles.clear();
 }
 
 }  // namespace

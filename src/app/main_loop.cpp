@@ -567,8 +567,9 @@ void DispatchCommand() {
     if (pending == 'I') Delay(500);
     pending = NoCommand;
     const int16_t startPage = State.CurrentPage;
-    // Waiting. The clock is read on every pass: the time-out stays exact
-    // whatever speed the machine was measured at.
+    // Waiting. The clock is read on every pass (instead of once every
+    // ClockReadsPerSecond passes): the time-out stays exact whatever speed
+    // the machine was measured at, and each idle pass sleeps a millisecond.
     while (!KeyWaiting() && State.MouseButtons == 0) {
       if (HostQuitRequested()) break;
       int32_t now = TimeOfDay();
@@ -579,7 +580,12 @@ void DispatchCommand() {
         return;
       }
       PollMouse();
-      if (State.MouseButtons != 0) ApplyMouseRules(pending, secondSet, startPage);
+      if (State.MouseButtons != 0) {
+        ApplyMouseRules(pending, secondSet, startPage);
+      } else if (!KeyWaiting()) {
+        // Nothing yet: give the processor back for a moment.
+        Delay(1);
+      }
     }
     State.MouseButtons = 0;
     bool fromKeyboard = false;

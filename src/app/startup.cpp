@@ -81,7 +81,6 @@ std::string FixedTexts[FixedTextCount];
 
 // The exit handler that was installed before ours.
 ExitHandlerProc PreviousExitHandler = nullptr;
-bool HandlerInstalled = false;
 
 // Places of run-time errors raised here: segment 1 is this module, the
 // offset the start-up step.
@@ -283,7 +282,6 @@ void ExitHandler(int exitCode, int, uint32_t errorAddr) {
     PlaceCursor(1, State.StartRow - 1);
   }
   SetExitHandler(PreviousExitHandler);
-  HandlerInstalled = false;
   CloseGraph();
 }
 
@@ -345,10 +343,6 @@ void ShutDown() {
 // Start-up.
 
 namespace {
-
-void ExitHandlerThunk(int exitCode, int errorNumber, uint32_t errorAddr) {
-  ExitHandler(exitCode, errorNumber, errorAddr);
-}
 
 // Step 7: the drivers and the two stroked fonts.
 void RegisterGraphics() {
@@ -415,8 +409,7 @@ static void StartUp() {
   State.HistoryCount = 1;
   // 9.
   PreviousExitHandler = nullptr;
-  SetExitHandler(ExitHandlerThunk);
-  HandlerInstalled = true;
+  SetExitHandler(ExitHandler);
   InstallContentPrompts();
   ContentErrorReport = ReportContentFault;
   // 10, 11.

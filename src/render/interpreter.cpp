@@ -218,6 +218,18 @@ bool ParagraphEnds() {
   }
 }
 
+// The top of row r (0..9) of the enlarged view. The large letters reach
+// 31 pixels down from it (16 on 200-line screens): the first row starts
+// below the header row and the tenth ends above the button bar. Headings
+// take the row of their line like any other line.
+int16_t ZoomRowTop(int r) {
+  int row, o;
+  if (State.MaxY > 400) { row = 44; o = 10; }
+  else if (State.MaxY > 200) { row = 31; o = 0; }
+  else { row = 16; o = 5; }
+  return static_cast<int16_t>(r * row + State.LineHeight + o);
+}
+
 void DrawLinePiece(const std::string& text, int16_t j, int second) {
   State.CurrentLineTop = static_cast<int16_t>(GetY());   // code 6 moves back to it
   const bool normal = State.ZoomMode == 0 || Run.FreeFormat || Run.Width != 32;
@@ -228,13 +240,9 @@ void DrawLinePiece(const std::string& text, int16_t j, int second) {
   const bool sideShown = (State.ZoomColumn == 1 && State.ColumnLeft < State.HalfX) ||
                          (State.ZoomColumn == 2 && State.ColumnLeft > State.HalfX);
   if (State.ZoomLine <= Run.Line && Run.Line < State.ZoomLine + 10 && sideShown) {
-    int row, o;
-    if (State.MaxY > 400) { row = 44; o = 10; }
-    else if (State.MaxY > 200) { row = 31; o = -5; }
-    else { row = 16; o = 5; }
     int r = (Run.Line - 1 + second) % 10;
     int x = GetX(), y = GetY();
-    DrawTextLine(70, r * row + State.LineHeight + o, text, 1000, j, 0);
+    DrawTextLine(70, ZoomRowTop(r), text, 1000, j, 0);
     MoveTo(x, y);
   }
   if (Run.Line == 1 || Run.Line == 11) DrawZoomPanel();
@@ -516,8 +524,7 @@ void Heading(uint8_t code) {
   } else if (code == 150 && !QuarterHidden(Run.Column, Run.Line)) {
     int x = GetX(), y = GetY();
     int16_t w = text.size() > 32 ? 32 : 0;
-    DrawTextLine(70, ((Run.Line - 1) % 10) * (State.MaxY / 12) + State.LineHeight - 5, text, 1000,
-                 w, 0);
+    DrawTextLine(70, ZoomRowTop((Run.Line - 1) % 10), text, 1000, w, 0);
     MoveTo(x, y);
   }
   Run.Buffer.clear();

@@ -72,6 +72,9 @@ void TakeMetrics(LineState& s) {
   GetStyleMetrics(s.DrawStyle, s.CharWidth, s.VOffset, s.Height);
 }
 
+// Pixels a fitted line keeps free at the right edge of the screen.
+constexpr int FittedRightMargin = 15;
+
 // Style 1000: style 1 with its width shrunk until the line fits the target.
 void FitLine(LineState& s, const std::string& text) {
   s.Style = 1;
@@ -84,9 +87,11 @@ void FitLine(LineState& s, const std::string& text) {
   SetUserCharSize(across, 100, s.FittedDown, 100);
   SelectTextStyle(1, 0, 0);
   // The target is the width of Width average characters of 17 pixels, the
-  // advance of this style; the shrinking below keeps the line inside it.
-  int target = s.CharWidth * s.Width;
-  while (s.Width > 0 && across > 1 && MeasureText(text) > target) {
+  // advance of this style (32 of them fill the enlarged view from x = 70).
+  // Any line, justified or not, is also kept off the right edge of the screen.
+  int room = State.MaxX - FittedRightMargin - s.X;
+  int target = s.Width > 0 ? std::min(s.CharWidth * s.Width, room) : room;
+  while (across > 1 && MeasureText(text) > target) {
     --across;
     SetUserCharSize(across, 100, s.FittedDown, 100);
   }
@@ -243,8 +248,10 @@ void StartLabel(LineState& s, std::string& text, size_t k) {
   if ((code == 0xE2 || code == 0xE8) && State.ZoomMode == 0) Rectangle(left, top, right, bottom);
 }
 
-// Draws the character c by the character rule.
-void DrawCharacter(LineState& s, uint8_t c) {
+// Draws the character c by the character rule. A symbol that leaves a blank
+// behind (bullets, the special symbol) takes no justification extra: only
+// the line's own blanks share the space, so the line ends on its target.
+void DrawCharacter(LineState& s, uint8_t c, bool symbolBlank = false) {
   if (c < 32) return;
   int16_t style = s.DrawStyle;
   bool condensed = CondensedAdvance(style);
@@ -252,12 +259,13 @@ void DrawCharacter(LineState& s, uint8_t c) {
   if (c == 32) {
     // A blank of a stroked font is as wide as MeasureText counts it, so that
     // a justified line ends on its target and a measured one where measured.
+    int extra = symbolBlank ? 0 : s.ExtraSpace;
     if (condensed)
-      MoveTo(CondensedStep(s, GetX(), TextWidth(" "), s.ExtraSpace), GetY());
+      MoveTo(CondensedStep(s, GetX(), TextWidth(" "), extra), GetY());
     else if (stroked)
-      MoveRel(TextWidth(" ") + s.ExtraSpace, 0);
+      MoveRel(TextWidth(" ") + extra, 0);
     else
-      MoveRel(s.CharWidth + s.ExtraSpace, 0);
+      MoveRel(s.CharWidth + extra, 0);
     return;
   }
   std::string one(1, static_cast<char>(c));
@@ -339,7 +347,13 @@ void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style
     int count = 0;
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] == ' ') blanks[count++] = i;
-    int natural = MeasureText(text);
+    // Symbols that are drawn as blanks are measured as blanks.
+    std::string measured = text;
+    for (char& ch : measured) {
+      uint8_t b = static_cast<uint8_t>(ch);
+      if (b == 127 || b == 157 || b == 254 || (b == 195 && !ZoomedPage())) ch = ' ';
+    }
+    int natural = MeasureText(measured);
     SelectTextStyle(s.Style, 0, s.StyleSize);
     uint8_t last = text.empty() ? 0 : static_cast<uint8_t>(text.back());
     if (count > 0 && last != 0xFF && last != 0xF9) {
@@ -510,7 +524,7 @@ void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style
       default:
         break;
     }
-    DrawCharacter(s, draw);
+    DrawCharacter(s, draw, draw == 32 && c != 32 && c != 1);
   }
   if (s.Style == 1 || s.Fitted) SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
 }

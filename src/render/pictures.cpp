@@ -41,6 +41,12 @@ struct RevealPace {
 
 RevealPace Pace;
 
+}  // namespace
+
+void (*RevealRowHook)(int16_t row) = nullptr;
+
+namespace {
+
 void BeginPace(uint32_t total) {
   Pace = RevealPace{};
   Pace.On = !State.RevealPacingOff && !State.TransitionsOff && total > 0;
@@ -206,6 +212,7 @@ void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, b
     case 3:
       BeginPace(area);
       for (int row = height - 1; row >= 0; --row) {
+        if (RevealRowHook) RevealRowHook(static_cast<int16_t>(row));
         if (KeyIsWaiting()) continue;
         for (int c = 0; c < width; ++c) Plot(r, c, row);
       }
@@ -254,6 +261,7 @@ void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, b
       const uint32_t last = 4u * static_cast<uint32_t>(height - 1);
       for (uint32_t pr = 0; pr <= last; ++pr) {
         if (pr % period != keep) continue;
+        if (RevealRowHook) RevealRowHook(static_cast<int16_t>(pr / period));
         if (KeyIsWaiting()) continue;
         for (int c = 0; c < width; ++c) PlotPlaneRow(r, c, static_cast<int>(pr / period), pr);
       }

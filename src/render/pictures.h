@@ -47,6 +47,10 @@ void ExtractPlane(uint8_t* record, uint32_t size, int16_t plane);
 void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, bool negative,
                    bool clear, int16_t ink, int16_t paper, int16_t effect);
 
+// Tests: called before the waiting-key test of each row of Effects 3, 100
+// and 101 with the row about to be drawn (a key can arrive part-way).
+extern void (*RevealRowHook)(int16_t row);
+
 // How long a reveal of `plots` pixel plots takes when paced, in
 // milliseconds: a quarter second for the smallest, about a second for a
 // picture of half the screen, never more than 1.5 s.

@@ -109,6 +109,16 @@ void WriteBookmark(const std::string& dir, int16_t page) {
   out.write(bytes, 2);
 }
 
+TEST_F(BookRun, DosThreeAndLaterAreAccepted) {
+  for (const char* version : {"3", "3.3", "6.22"}) {
+    LectorRun r = RunLector({"--headless", "--trace", "--dos-version=" + std::string(version), "--book=" + Dir,
+                             "--keys=Enter wait 3s Esc wait 3s Esc"},
+                            Dir);
+    EXPECT_EQ(r.ExitCode, 0) << version;
+    EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1})) << version;
+  }
+}
+
 TEST_F(BookRun, OnlyABookmarkWithinTheBookIsOffered) {
   const struct {
     int16_t Bookmark;
@@ -207,6 +217,12 @@ TEST_F(BookRun, TheButtonBarByMouse) {
                           Dir);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0, 1, 2, 3, 2, 1})) << r.Err;
+  // CGA 640x200: the bar lies along y 191..199; back on page 1 stays.
+  LectorRun c = RunLector({"--headless", "--adapter=cga", "--trace", "--book=" + Dir,
+                           "--keys=Enter wait 3s click 600 195 right wait 3s click 600 195 right wait 3s "
+                           "click 600 195 wait 3s Esc wait 3s Esc"},
+                          Dir);
+  EXPECT_EQ(TracedPages(c.Err), (std::vector<int>{-1, 0, 1})) << c.Err;
 }
 
 TEST_F(BookRun, AClickOnAnEntryOfTheContentsShowsItsPage) {

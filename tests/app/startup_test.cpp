@@ -140,6 +140,24 @@ TEST(ExitHandler, AnIoErrorHasNoMemoryLine) {
   EXPECT_EQ(ScreenRow(11), FixedText(FixedReportContact));
 }
 
+TEST(ExitHandler, AnEndWithACodeOfItsOwnPutsTheConsoleBack) {
+  RestoreFixedTexts();
+  ResetProgramState();
+  SetTextMode(CO80);
+  ClrScr();
+  ConsoleWriteLn("C:\\>lector");
+  ConsoleWriteLn("lo que estaba antes");
+  State.StartRow = 3;
+  SaveTextScreen();
+  ClrScr();
+  ConsoleWriteLn("otra cosa");
+  ExitHandler(10, 0, 0);
+  EXPECT_EQ(ScreenRow(1), "C:\\>lector");
+  EXPECT_EQ(ScreenRow(2), "lo que estaba antes");
+  EXPECT_EQ(WhereY(), 2);   // the row of the command line
+  EXPECT_EQ(WhereX(), 1);
+}
+
 TEST(Farewell, CentredOnEightyColumns) {
   ASSERT_TRUE(LoadTestBookMessages());
   SetTextMode(CO80);

@@ -369,6 +369,42 @@ TEST_F(PageInterpreter, OneColumnLinesAreSplitInTheEnlargedView) {
   EXPECT_EQ(drawn, Screen());
 }
 
+struct ZoomScreenCase {
+  const char* Name;
+  const char* Adapter;
+  int Mode;
+};
+void PrintTo(const ZoomScreenCase& c, std::ostream* os) { *os << c.Name; }
+class ZoomEdges : public ::testing::TestWithParam<ZoomScreenCase> {};
+
+// The enlarged view keeps off the header row and the right edge: a heading
+// on the first line, full lines and the long last line of a paragraph.
+TEST_P(ZoomEdges, HeadingAndLongLinesStayInTheView) {
+  SetUpScreen(GetParam().Adapter, GetParam().Mode);
+  LastPage = 10;
+  State.CurrentPage = 5;
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 1;
+  std::string text = "\x96" "Pasar las p\xa0ginas\r\n\r\n";
+  text += "mismo cuando la vista no est\xa0 ampliada\r\n";
+  text += "desde la primera p\xa0gina, siempre igual\r\n\r\n";
+  RunPage(PageOf(text), 5, 32, 2);
+  ASSERT_TRUE(State.PageZoomable);
+  EXPECT_EQ(CountInk(51, 0, State.MaxX, State.LineHeight - 1), 0) << "header row";
+  EXPECT_EQ(CountInk(State.MaxX - 9, 0, State.MaxX, State.MaxY), 0) << "right edge";
+  EXPECT_EQ(CountInk(51, State.MaxY - State.LineHeight + 1, State.MaxX, State.MaxY), 0) << "button bar";
+  // The heading sits in the first row, where a line of text would.
+  EXPECT_GT(CountInk(70, State.LineHeight, State.MaxX, State.LineHeight + 24), 0);
+  EXPECT_GT(CountInk(State.MaxX * 3 / 4, State.LineHeight, State.MaxX, State.MaxY), 0) << "lines reach across";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ZoomEdges,
+                         ::testing::Values(ZoomScreenCase{"vga480", "vga", -1},
+                                           ZoomScreenCase{"vga350", "vga", VGAMed},
+                                           ZoomScreenCase{"cga", "cga", -1},
+                                           ZoomScreenCase{"herc", "herc", -1}));
+
 // ---- Frames ----------------------------------------------------------------------
 
 TEST_F(PageInterpreter, BoxFrameAroundTheLinesSinceItsTop) {

@@ -201,6 +201,36 @@ TEST_F(Pictures, EffectThreeSkipsRowsWhileAKeyWaits) {
   EXPECT_EQ(c.X, W - 1);   // still measured
 }
 
+// A key pressed part-way: the lower rows (drawn first) stay, the upper ones
+// are never drawn, and the key is still waiting.
+TEST_F(Pictures, EffectThreeKeyPartWayLeavesTheLowerRows) {
+  Ground();
+  RevealRowHook = [](int16_t row) {
+    if (row == 10) PushKey(0, 81);
+  };
+  PictureCall c;
+  c.Effect = 3;
+  Show(c);
+  RevealRowHook = nullptr;
+  ExpectImage(100, 50, W, H, [](int x, int y) { return y > 10 && Pattern(x, y) ? 14 : 5; });
+  EXPECT_EQ(KeysBuffered(), 1);
+}
+
+TEST_F(Pictures, ColourRevealKeyPartWayOnTwoColours) {
+  TwoColour("herc");
+  RevealRowHook = [](int16_t row) {
+    if (row == 7) PushKey('x', 45);
+  };
+  PictureCall c;
+  c.File = "col.cpz";
+  c.Effect = 100;
+  c.Ink = 1;
+  Show(c);
+  RevealRowHook = nullptr;
+  ExpectImage(100, 50, W, H, [](int x, int y) { return y < 7 && (Colours(x, y) & 2) ? 1 : 0; }, 0);
+  EXPECT_EQ(KeysBuffered(), 1);
+}
+
 TEST_F(Pictures, EffectTwoIgnoresTheWaitingKey) {
   Ground();
   PushKey('a', 30);

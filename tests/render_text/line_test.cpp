@@ -345,19 +345,49 @@ TEST_F(LineTest, ShadowColourCode) {
 TEST_F(LineTest, FittedLineShrinksToItsWidth) {
   SetUserCharSize(100, 100, 100, 100);
   SelectTextStyle(1, 0, 0);
-  int target = TextWidth("a") * 12;
-  int natural = TextWidth("Una linea demasiado larga para el ancho");
-  ASSERT_GT(natural, target);
-  DrawTextLine(70, 100, "Una linea demasiado larga para el ancho", FittedLineStyle, 12, 0);
-  // Characters are advanced one by one, each width rounded on its own.
-  EXPECT_LE(GetX() - 70, target + 39);
-  EXPECT_GT(GetX() - 70, target * 8 / 10);
+  const std::string text = "Una linea demasiado larga para el ancho";
+  int target = 17 * 12;   // twelve characters of the style's 17-pixel advance
+  ASSERT_GT(TextWidth(text), target);
+  DrawTextLine(70, 100, text, FittedLineStyle, 12, 0);
+  EXPECT_EQ(GetX() - 70, target);   // justified onto its target
+  EXPECT_LE(RightmostInk(70, 80, State.MaxX, 140), 70 + target + 1);
   // The standing user size is set again.
   SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
   int standing = TextWidth("Hola");
   DrawTextLine(70, 200, "Hola", FittedLineStyle, 0, 0);
   EXPECT_EQ(TextWidth("Hola"), standing);
 }
+
+struct FittedEdgeCase {
+  const char* Name;
+  const char* Adapter;
+  int Mode;
+  int16_t Width;
+};
+void PrintTo(const FittedEdgeCase& c, std::ostream* os) { *os << c.Name; }
+class FittedEdgeTest : public testing::TestWithParam<FittedEdgeCase> {};
+
+// The enlarged view draws its lines from x = 70: a long line, justified or
+// not (the last line of a paragraph), never runs past the right edge.
+TEST_P(FittedEdgeTest, LongLinesStayOnTheScreen) {
+  const FittedEdgeCase& c = GetParam();
+  OpenScreen({c.Adapter, c.Mode});
+  ClearDevice();
+  SetTextJustify(LeftText, TopText);
+  const std::string text = "mismo cuando la vista no est\xa0 ampliada, siempre";   // 44 characters
+  DrawTextLine(70, 60, text, FittedLineStyle, c.Width, 0);
+  int right = RightmostInk(0, 40, State.MaxX, 120);
+  EXPECT_LE(right, State.MaxX - 10);
+  EXPECT_GT(right, State.MaxX * 3 / 4);
+  EXPECT_EQ(CountInk(State.MaxX - 9, 0, State.MaxX, State.MaxY), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FittedEdgeTest,
+                         testing::Values(FittedEdgeCase{"vga480 justified", "vga", -1, 32},
+                                         FittedEdgeCase{"vga480 unjustified", "vga", -1, 0},
+                                         FittedEdgeCase{"vga350 unjustified", "vga", VGAMed, 0},
+                                         FittedEdgeCase{"cga justified", "cga", -1, 32},
+                                         FittedEdgeCase{"cga unjustified", "cga", -1, 0}));
 
 TEST_F(LineTest, FittedLineWithoutWidthKeepsFullSize) {
   SetUserCharSize(100, 100, 100, 100);
@@ -408,6 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
         AdvanceCase{"user size with codes", 2, 0, Bytes({16, 'N', 'e', 'g', 17, ' ', 'y', ' ', 18, 'c'}), 0},
         AdvanceCase{"user size justified", 2, 0, "Lector muestra libros electr\xa2nicos", 40},
         AdvanceCase{"user size justified narrower", 2, 0, "Lector muestra libros electr\xa2nicos", 30},
+        AdvanceCase{"user size justified bullet line", 2, 0, "\xfe D: la ruta de lectura.", 60},
+        AdvanceCase{"user size justified block bullet", 2, 0, "\x7f D: la ruta \x9d de lectura.", 50},
+        AdvanceCase{"bitmap justified bullet line", 0, 0, "\xfe D: la ruta de lectura.", 60},
         AdvanceCase{"small font at size 4", 2, 4, "Hola y adi\xa2s", 0},
         AdvanceCase{"triplex", 1, 1, "Hola y adi\xa2s", 0}));
 

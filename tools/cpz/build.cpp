@@ -179,9 +179,13 @@ int CpzBuildCommand(const CpzArgs& args) {
     SectionSource& sec = sections[s];
     first[s] = next;
     if (!sec.Pages.empty()) {
-      if (sec.Pages.front().Number != next)
+      // A section may start further on (page 1000 after page 60, say); the
+      // pages in between belong to the section before, which does not hold
+      // them, and read as empty.
+      if (sec.Pages.front().Number < next || (s == 1 && sec.Pages.front().Number != next))
         return CpzFail(Where(sec.Pages.front().At) + "section " + std::to_string(s) + " must start at page " +
-                       std::to_string(next));
+                       std::to_string(next) + (s == 1 ? "" : " or later"));
+      first[s] = sec.Pages.front().Number;
       next = sec.Pages.back().Number + 1;
     } else if (s == 1) {
       return CpzFail(ss.File + ": section 1 holds the pages -2, -1 and 0");
@@ -232,9 +236,16 @@ int CpzBuildCommand(const CpzArgs& args) {
     r.FirstPage = static_cast<uint16_t>(lastPage);
     records.push_back(r);
   }
-  while (14 * records.size() + 2 <= static_cast<size_t>(lastPage) && records.size() < 47) records.push_back(records.back());
-  if (records.size() > 47 || 14 * records.size() + 2 <= static_cast<size_t>(lastPage))
-    return CpzFail(manifest + ": too many records or pages for the catalogue (at most 47 records)");
+  // The length word closes the last record's range as the first page of
+  // the record after it. A last page beyond what 47 records can close
+  // (660 and more) is governed by the reader's rule for a page past every
+  // range: the last record dealt whole.
+  const size_t closable = 14 * 47 + 2;
+  if (static_cast<size_t>(lastPage) < closable)
+    while (14 * records.size() + 2 <= static_cast<size_t>(lastPage) && records.size() < 47)
+      records.push_back(records.back());
+  if (records.size() > 47)
+    return CpzFail(manifest + ": too many records for the catalogue (at most 47)");
   if (book.Tour.size() > static_cast<size_t>(MaxTourPages))
     return CpzFail(Where(book.TourAt) + "a tour has at most 20 pages");
 

@@ -114,6 +114,9 @@ int CpzUnbuildCommand(const CpzArgs& args) {
     for (int i = 0; i < pages; i++) {
       PageNumber p = static_cast<PageNumber>(FirstPages[s] + i);
       if (LoadPage(p, start, end) != 0) return CpzFail(State.ContentErrorText);
+      // Pages past the ones the section holds (a gap before the next
+      // section's first page) read as empty and are not written.
+      if (start >= end) break;
       std::string bytes;
       for (uint32_t j = start; j < end; j++) bytes += static_cast<char>(SectionByte(j, key));
       size_t sep = bytes.rfind('\xdd');

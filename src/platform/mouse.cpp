@@ -66,6 +66,16 @@ void MouseGetState(int& x, int& y, int& buttons) {
   HeadlessMouseRead();
 }
 
+void MousePeekState(int& x, int& y, int& buttons) {
+  if (!Mouse.Present) {
+    x = y = buttons = 0;
+    return;
+  }
+  x = Mouse.X;
+  y = Mouse.Y;
+  buttons = Mouse.Buttons;
+}
+
 void MouseSetPosition(int x, int y) {
   Mouse.X = x;
   Mouse.Y = y;

@@ -6,6 +6,10 @@
 bool MouseReset(int& buttons);
 // Function 3: position and buttons (bit 0 left, bit 1 right, bit 2 middle).
 void MouseGetState(int& x, int& y, int& buttons);
+// The same position and buttons, read without counting as a poll for input
+// (a headless script types nothing and a click stays pending): for drawing
+// the pointer where the mouse is.
+void MousePeekState(int& x, int& y, int& buttons);
 // Function 4: set the position.
 void MouseSetPosition(int x, int y);
 // Functions 7 and 8: horizontal and vertical range.

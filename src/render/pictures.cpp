@@ -53,6 +53,10 @@ void BeginPace(uint32_t total) {
   if (!Pace.On) return;
   Pace.Total = total;
   Pace.Ms = RevealDurationMs(total);
+  if (Pace.Ms <= 0) {
+    Pace.On = false;
+    return;
+  }
   Pace.Step = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{total} * 16 / static_cast<uint32_t>(Pace.Ms)));
   Pace.Next = Pace.Step;
   Pace.Start = ClockMillis();
@@ -136,7 +140,8 @@ void RevealRowImages(const Reveal& r, int width, int height) {
 }  // namespace
 
 int RevealDurationMs(uint32_t plots) {
-  uint32_t ms = 250 + plots / 256;
+  // Small pictures (icons) take proportionally less of the quarter second.
+  uint32_t ms = plots / 256 + std::min<uint32_t>(250, plots / 64);
   return static_cast<int>(std::min<uint32_t>(ms, 1500));
 }
 

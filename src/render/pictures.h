@@ -52,6 +52,6 @@ void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, b
 extern void (*RevealRowHook)(int16_t row);
 
 // How long a reveal of `plots` pixel plots takes when paced, in
-// milliseconds: a quarter second for the smallest, about a second for a
-// picture of half the screen, never more than 1.5 s.
+// milliseconds: a fraction of a second for an icon, about 0.7 s for the
+// 560 x 200 title, 1.45 s for a whole 640 x 480 screen, never more than 1.5 s.
 int RevealDurationMs(uint32_t plots);

@@ -87,9 +87,12 @@ struct ScreenViewport {
   }
 };
 
-void ReadDriver() {
+// A poll for input (the main loop, dialogs), or a plain look at where the
+// mouse is (setting the pointer up while a page is drawn).
+void ReadDriver(bool poll = true) {
   int x = 0, y = 0, buttons = 0;
-  MouseGetState(x, y, buttons);
+  if (poll) MouseGetState(x, y, buttons);
+  else MousePeekState(x, y, buttons);
   State.MouseButtons = static_cast<uint16_t>(buttons);
   State.MouseX = static_cast<int16_t>(x);
   State.MouseY = static_cast<int16_t>(y);
@@ -127,7 +130,7 @@ void SetUpMouse() {
   MouseSetXRange(0, State.MaxX);
   MouseSetYRange(0, State.MaxY);
   MouseSetPosition(State.MouseX, State.MouseY);
-  ReadDriver();
+  ReadDriver(false);
   ClampPointer();
 }
 

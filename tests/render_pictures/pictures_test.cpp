@@ -158,7 +158,9 @@ TEST_F(Pictures, RevealTakesItsPacedTime) {
 }
 
 TEST_F(Pictures, PacingBounds) {
-  EXPECT_EQ(RevealDurationMs(1), 250);
+  EXPECT_EQ(RevealDurationMs(1), 0);
+  EXPECT_EQ(RevealDurationMs(64 * 64), 80);
+  EXPECT_EQ(RevealDurationMs(560 * 200), 687);
   EXPECT_EQ(RevealDurationMs(640 * 480), 1450);
   EXPECT_EQ(RevealDurationMs(100000000), 1500);
 }

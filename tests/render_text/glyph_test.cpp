@@ -54,30 +54,42 @@ TEST_P(GlyphTableTest, LettersDigitsAndSpanishSignsHaveInk) {
     EXPECT_FALSE(GlyphEmpty(c.Name, code)) << code;
 }
 
-// The full stop is a solid dot that sits on the baseline, as low as the
-// lower dot of the colon (a cross-shaped dot reads as a "+" in small cells).
-TEST_P(GlyphTableTest, FullStopIsASolidDotOnTheBaseline) {
+// The ink box of glyph `code` (x2 < 0 when it has none).
+void InkBox(char table, int code, int& x1, int& y1, int& x2, int& y2) {
+  GlyphTableInfo t = GlyphTable(table);
+  int width = table == 'C' ? 5 : 8, height = table == 'C' ? 8 : t.BytesPerGlyph;
+  x1 = y1 = 99;
+  x2 = y2 = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (GlyphPixel(table, code, x, y)) {
+        x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+      }
+}
+
+// The full stop is a small dot on the baseline, as low as the lower dot of
+// the colon: it never reaches below the line.
+TEST_P(GlyphTableTest, FullStopIsASmallDotOnTheBaseline) {
   const TableCase& c = GetParam();
-  int width = c.Name == 'C' ? 5 : 8, height = c.Name == 'C' ? 8 : c.Rows;
-  auto box = [&](int code, int& x1, int& y1, int& x2, int& y2) {
-    x1 = y1 = 99;
-    x2 = y2 = -1;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (GlyphPixel(c.Name, code, x, y)) {
-          x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
-        }
-  };
-  int x1, y1, x2, y2;
-  box('.', x1, y1, x2, y2);
+  int x1, y1, x2, y2, cx1, cy1, cx2, cy2;
+  InkBox(c.Name, '.', x1, y1, x2, y2);
+  InkBox(c.Name, ':', cx1, cy1, cx2, cy2);
   ASSERT_GE(x2, 0);
   EXPECT_LE(x2 - x1, 2);
   EXPECT_LE(y2 - y1, 2);
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) EXPECT_TRUE(GlyphPixel(c.Name, '.', x, y)) << x << "," << y;
-  int cx1, cy1, cx2, cy2;
-  box(':', cx1, cy1, cx2, cy2);
   EXPECT_EQ(y2, cy2);
+}
+
+// In the five-column table a cross-shaped dot reads as a "+" ("P\xa0g."):
+// its full stop is a solid square.
+TEST(GlyphTables, FullStopOfTableCIsASolidSquare) {
+  int x1, y1, x2, y2;
+  InkBox('C', '.', x1, y1, x2, y2);
+  ASSERT_GE(x2, 0);
+  EXPECT_EQ(x2 - x1, 1);
+  EXPECT_EQ(y2 - y1, 1);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) EXPECT_TRUE(GlyphPixel('C', '.', x, y)) << x << "," << y;
 }
 
 TEST_P(GlyphTableTest, AccentedLettersDifferFromTheirBaseLetters) {

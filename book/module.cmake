@@ -5,7 +5,7 @@ target_link_libraries(bookart PRIVATE PNG::PNG)
 
 set(BOOK_ART_DIR ${CMAKE_BINARY_DIR}/gen/book-art)
 set(BOOK_ART_FILES)
-foreach(n titulo libro mapa animacion titulo-color)
+foreach(n titulo libro mapa animacion titulo-color faro paisaje isla rosa velero letras)
   list(APPEND BOOK_ART_FILES ${BOOK_ART_DIR}/${n}.png)
 endforeach()
 add_custom_command(

@@ -45,19 +45,17 @@ int32_t TimeOfDay() {
 }
 
 void WaitForRelease() {
-  if (!State.MousePresent) {
-    State.MouseButtons = 0;
-    return;
-  }
-  do {
-    PollMouse();
-  } while (State.MouseButtons != 0 && !HostQuitRequested());
+  WaitMouseRelease();
+  if (!State.MousePresent) State.MouseButtons = 0;
 }
 
-// Step 5 of a cycle: until a key is waiting or no button is down.
+// Step 5 of a cycle: until a key is waiting or no button is down. A button
+// that is already up ends the wait at once, before the keyboard or the
+// mouse is polled: in a scripted run either poll would take the next step.
 void WaitKeyOrRelease() {
   if (!State.MousePresent) State.MouseButtons = 0;
-  while (!KeyWaiting()) {
+  while (MouseButtonHeld()) {
+    if (KeyWaiting()) break;
     PollMouse();
     if (State.MouseButtons == 0 || HostQuitRequested()) break;
   }
@@ -570,7 +568,15 @@ void DispatchCommand() {
     // Waiting. The clock is read on every pass (instead of once every
     // ClockReadsPerSecond passes): the time-out stays exact whatever speed
     // the machine was measured at, and each idle pass sleeps a millisecond.
-    while (!KeyWaiting() && State.MouseButtons == 0) {
+    // The keyboard is asked once a pass, and not at all once a button is
+    // down: a scripted run types its next key only when the reader really
+    // waits for it, never on top of a click.
+    bool keyReady = false;
+    while (State.MouseButtons == 0) {
+      if (KeyWaiting()) {
+        keyReady = true;
+        break;
+      }
       if (HostQuitRequested()) break;
       int32_t now = TimeOfDay();
       if (now < idleReference) {
@@ -580,22 +586,23 @@ void DispatchCommand() {
         return;
       }
       PollMouse();
-      if (State.MouseButtons != 0) {
-        ApplyMouseRules(pending, secondSet, startPage);
-      } else if (!KeyWaiting()) {
-        // Nothing yet: give the processor back for a moment.
-        Delay(1);
-      }
+      if (State.MouseButtons != 0) ApplyMouseRules(pending, secondSet, startPage);
+      else Delay(1);   // nothing yet: give the processor back for a moment
     }
+    // A key typed while the button went down (in a window) still wins.
+    if (!keyReady && KeyAlreadyTyped()) keyReady = true;
     State.MouseButtons = 0;
     bool fromKeyboard = false;
     int c = pending;
-    if (KeyWaiting() || HostQuitRequested()) {
+    if (keyReady || HostQuitRequested()) {
       c = ReadKeyCode();
       fromKeyboard = true;
     }
     if (State.TracePages && c != NoCommand) std::fprintf(stderr, "command %d\n", c);
     bool redraw = c != NoCommand && CarryOutCommand(static_cast<uint8_t>(c), fromKeyboard, secondSet);
+    // Until the button that gave the command is let go. A key command with
+    // no button down has nothing to wait for, and asking for a key here
+    // would take the next one before the page is drawn.
     WaitKeyOrRelease();
     if (redraw) return;
   }

@@ -120,7 +120,12 @@ void FillSpanClipped(int y, int xa, int xb, const uint8_t* rows, uint8_t ink) {
   }
   uint8_t cell[8];
   for (int i = 0; i < 8; ++i) cell[i] = ((bits >> (7 - i)) & 1) ? ink : 0;
-  for (int x = xa; x <= xb; ++x) p[x] = cell[x & 7];
+  // The pattern is aligned to the screen: up to the next multiple of 8,
+  // then whole cells of eight pixels at once, then the rest.
+  int x = xa;
+  for (; x <= xb && (x & 7) != 0; ++x) p[x] = cell[x & 7];
+  for (; x + 7 <= xb; x += 8) std::memcpy(p + x, cell, 8);
+  for (; x <= xb; ++x) p[x] = cell[x & 7];
 }
 
 void FillSpan(const GraphClip& c, int y, int xa, int xb, const uint8_t* rows, uint8_t ink) {

@@ -198,6 +198,8 @@ std::string HostHelpText() {
       "  --integer-scale     scale the screen by whole multiples only\n"
       "  --scale=N           initial window size, N times 640x480\n"
       "  --help              this text\n"
+      "  --trace             (the reader's, for tests) each page shown and each command\n"
+      "                      carried out is written to standard error\n"
       "  --                  the arguments after it go to the reader unchanged\n";
 }
 
@@ -255,7 +257,10 @@ int HostStart(int argc, char** argv) {
 
   // The console shows the prompt the program was started from.
   std::string prompt = CurrentDirectory() + ">LECTOR";
-  for (const std::string& a : args) prompt += " " + Utf8ToCp437(a);
+  for (const std::string& a : args) {
+    prompt += ' ';
+    prompt += Utf8ToCp437(a);
+  }
   ConsoleInitForStart(prompt);
   return 0;
 }

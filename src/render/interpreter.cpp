@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint8_t UnbreakableSpace = 219;
 constexpr uint8_t SoftHyphen = 31;
 constexpr size_t MaxLineLength = 255;
 
@@ -410,7 +409,10 @@ void EffectCode() {
   ++Run.Pos;
   uint8_t letter = ByteAt(Run.Pos);
   int16_t n = ReadOperand('.');
+  // The position and the ink come back afterwards: the highlight of a list
+  // end leaves its own colour set, and the text that follows keeps the page's.
   int x = GetX(), y = GetY();
+  int colour = GetColor();
   int16_t g = GlobalCount();
   switch (letter) {
     case 'i': SelectItem(LastChosenFor(n), n); break;
@@ -437,6 +439,7 @@ void EffectCode() {
     case 'q': PlaceOrnament(9, 1); break;
     default: break;
   }
+  SetColor(colour);
   MoveTo(x, y);
 }
 

@@ -229,7 +229,19 @@ void StartLabel(LineState& s, std::string& text, size_t k) {
   size_t end = text.find(static_cast<char>(0xE1), from);
   std::string label = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
   State.WorkString = label.substr(0, 80);
-  int w = MeasureText(label);
+  // As wide as the label is drawn: its blanks take the line's justification
+  // extra (a blank widened by one pixel is a code 1).
+  std::string measured = label;
+  int blanks = 0, widened = 0;
+  for (char& ch : measured) {
+    if (ch == ' ') ++blanks;
+    if (ch == 1) {
+      ++blanks;
+      ++widened;
+      ch = ' ';
+    }
+  }
+  int w = MeasureText(measured) + blanks * s.ExtraSpace + widened;
   int x = GetX(), y = GetY();
   int left = x, right = x + w;
   int top = y + s.VOffset - s.Height / 4, bottom = y + s.VOffset + s.Height + s.Height / 4;
@@ -256,6 +268,13 @@ void DrawCharacter(LineState& s, uint8_t c, bool symbolBlank = false) {
   int16_t style = s.DrawStyle;
   bool condensed = CondensedAdvance(style);
   bool stroked = style == 1 || style == 2 || style == 4;
+  // The stroked fonts have no glyph for the unbreakable space: it moves on
+  // like a blank that takes no justification extra (leading blanks of a
+  // line, the cells of an initial letter's parameters).
+  if (stroked && c == UnbreakableSpace) {
+    c = 32;
+    symbolBlank = true;
+  }
   if (c == 32) {
     // A blank of a stroked font is as wide as MeasureText counts it, so that
     // a justified line ends on its target and a measured one where measured.

@@ -167,6 +167,10 @@ std::string PrintableText(const std::string& text) {
 
 uint16_t MeasureText(const std::string& text) {
   std::string printable = PrintableText(text);
+  // The unbreakable space is as wide as a blank (the stroked fonts have no
+  // glyph for it; the line drawer advances it like a blank).
+  if (State.TextStyle == 1 || State.TextStyle == 2 || State.TextStyle == 4)
+    std::replace(printable.begin(), printable.end(), static_cast<char>(UnbreakableSpace), ' ');
   uint16_t length = static_cast<uint16_t>(printable.size());
   TextSettingsType ts;
   GetTextSettings(ts);

@@ -11,7 +11,6 @@
 #include "content/catalogue.h"
 #include "content/content_io.h"
 #include "content/messages.h"
-#include "content/sections.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
@@ -171,13 +170,16 @@ bool ModuleFilePresent(int16_t n) {
   if (!FingerprintOf(n, name, fingerprint)) return LoadableFourChannelModule(name);
   if (OpenContentFile(name) != 0) return false;
   uint32_t got = 0;
-  // A file too short to hold the fingerprint is not the book's module.
+  // The eight bytes go to a scratch of their own: the section buffer holds
+  // the loaded section, whose bookkeeping would still claim them. A file
+  // too short to hold the fingerprint is not the book's module.
+  uint8_t bytes[8] = {};
   bool read = ContentSeek(ContentFileHandle, 13000) == 0 &&
-              ContentRead(ContentFileHandle, SectionBuffer, 8, got) == 0 && got == 8;
+              ContentRead(ContentFileHandle, bytes, 8, got) == 0 && got == 8;
   CloseContentFile();
   if (!read) return false;
-  return SectionBuffer[1] == fingerprint[0] && SectionBuffer[2] == fingerprint[1] &&
-         SectionBuffer[3] == fingerprint[2] && SectionBuffer[5] == fingerprint[3];
+  return bytes[1] == fingerprint[0] && bytes[2] == fingerprint[1] && bytes[3] == fingerprint[2] &&
+         bytes[5] == fingerprint[3];
 }
 
 void ChooseSoundDevice() {

@@ -30,12 +30,11 @@ void MixChannel(ChannelState& c, uint8_t* acc, int count, int stride) {
       c.End = c.LoopEnd;
     }
     pos += step;
+    // A step can carry the position a few bytes past the sample (high notes
+    // at low rates, loops that end at the last byte): those bytes read as
+    // silence, and the next sample's end test loops or stops the channel.
     uint32_t at = pos >> 8;
-    if (at >= limit) {  // never past the sample, whatever the step
-      c.Active = false;
-      break;
-    }
-    int product = data[at] * vol;
+    int product = (at < limit ? data[at] : 0) * vol;
     acc[i * stride] = static_cast<uint8_t>(acc[i * stride] + static_cast<uint8_t>(product >> Shift));
   }
   c.Position = pos;

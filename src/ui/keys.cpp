@@ -5,6 +5,11 @@
 
 bool KeyWaiting() { return KeyPressed(); }
 
+bool KeyAlreadyTyped() {
+  uint8_t c = 0, scan = 0;
+  return PeekKey(c, scan);
+}
+
 uint8_t ReadKeyCode() { return ReadKey(); }
 
 // Keys the window holds but has not handed over yet were typed before the

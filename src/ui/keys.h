@@ -9,8 +9,12 @@ constexpr uint8_t ScanShiftTab = 15, ScanF1 = 59, ScanF2 = 60, ScanF5 = 63, Scan
                   ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77, ScanEnd = 79,
                   ScanDown = 80, ScanPgDn = 81, ScanShiftF2 = 85;
 
-// True when a key is waiting. Takes nothing.
+// True when a key is waiting. Takes nothing. This is a poll for input: in a
+// scripted run it is where the next key is typed.
 bool KeyWaiting();
+// True when a key is already in the buffer (the window's keys are taken in
+// first); a scripted run is not asked for one. Takes nothing.
+bool KeyAlreadyTyped();
 // Waits for and takes the next code: a character, or 0 and then, on the next
 // call, the second code.
 uint8_t ReadKeyCode();

@@ -206,15 +206,32 @@ void ShowPointer() {
   if (!State.MousePresent) return;
   if (State.CursorVisible != 0) return;
   State.CursorVisible = 1;
-  ReadDriver();
+  // Where the mouse is now, read without asking for input: the pointer is
+  // shown again while a page or a dialog is still being drawn, and a
+  // scripted run must not type its next key into the middle of that.
+  ReadDriver(false);
   ClampPointer();
   MovePointer(State.MouseX, State.MouseY, true);
   State.LastPointerX = State.MouseX;
   State.LastPointerY = State.MouseY;
 }
 
+bool MouseButtonHeld() {
+  if (!State.MousePresent) return false;
+  HostPump(false);
+  int x = 0, y = 0, buttons = 0;
+  MousePeekState(x, y, buttons);
+  return buttons != 0;
+}
+
 void WaitMouseRelease() {
   if (!State.MousePresent) return;
+  // A button already up has nothing to wait for; polling anyway would, in
+  // a scripted run, take the next step.
+  if (!MouseButtonHeld()) {
+    State.MouseButtons = 0;
+    return;
+  }
   do PollMouse();
   while (State.MouseButtons != 0 && !HostQuitRequested());
 }

@@ -26,3 +26,7 @@ void HidePointer();
 void ShowPointer();
 // Polls until no mouse button is down.
 void WaitMouseRelease();
+// True when a mouse button is down now, read without a poll for input: a
+// scripted run is not asked for its next step (the window's events are
+// taken in first).
+bool MouseButtonHeld();

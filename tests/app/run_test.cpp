@@ -64,8 +64,9 @@ class BookRun : public ::testing::Test {
            &code);
     ASSERT_EQ(code, 0) << "cpz build of the test book";
   }
-  LectorRun Run(const std::string& keys, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--headless", "--trace", "--book=" + Dir, "--keys=" + Spaced(keys)};
+  LectorRun Run(const std::string& keys, std::vector<std::string> more = {}, bool spaced = true) {
+    std::vector<std::string> args = {"--headless", "--trace", "--book=" + Dir,
+                                     "--keys=" + (spaced ? Spaced(keys) : keys)};
     args.insert(args.end(), more.begin(), more.end());
     return RunLector(args, Dir);
   }
@@ -180,6 +181,39 @@ const KeysCase KeysCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Book, PagesShown, ::testing::ValuesIn(KeysCases));
+
+// The same keys typed one after the other without waits: each key is typed
+// when the reader waits for the next command, so none is lost to a flush and
+// none is typed early into a page being drawn.
+class PagesShownWithoutWaits : public PagesShown {};
+
+TEST_P(PagesShownWithoutWaits, InOrder) {
+  const KeysCase& c = GetParam();
+  LectorRun r = Run(c.Keys, {}, false);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(TracedPages(r.Err), c.Pages) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Book, PagesShownWithoutWaits, ::testing::ValuesIn(KeysCases));
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(BookRun, ASnapAfterKeysWithoutWaitsShowsTheWholePage) {
+  // A snap step runs when the reader next waits for input: after the page
+  // of the last key has been drawn in full, pointer and all, exactly as
+  // with a pause between the keys.
+  for (const char* keys : {"Enter PgDn PgDn PgDn", "Enter 5 Enter Z Down", "Enter PgDn Down"}) {
+    const std::string spaced = Dir + "/spaced.png", typed = Dir + "/typed.png";
+    Run(Spaced(keys) + " wait 3s snap " + spaced + " Esc Esc", {}, false);
+    Run(std::string(keys) + " snap " + typed + " Esc Esc", {}, false);
+    const std::string a = FileBytes(spaced), b = FileBytes(typed);
+    ASSERT_FALSE(a.empty()) << keys;
+    EXPECT_TRUE(a == b) << keys;
+  }
+}
 
 TEST_F(BookRun, IdleTimeOutShowsTheIntroAndAKeyResumes) {
   // /DELAY=10: 12 s without input goes to the intro; Enter there resumes on

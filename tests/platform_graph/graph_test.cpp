@@ -1,8 +1,11 @@
 // Tests of the software graphics library: adapters, palette, drawing,
 // images, text metrics and registration. No host is started.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -178,6 +181,56 @@ TEST(Palette, SetRGBPaletteRecoloursPixelsAlreadyDrawn) {
   SetPalette(8, 20);
   EXPECT_EQ(ShownAt(10, 10), 0xFF000082u);
   EXPECT_EQ(At(10, 10), 8);  // the pixels themselves did not change
+}
+
+// A snapshot file read back: 0xRRGGBB pixels, empty when it cannot be read.
+std::vector<uint32_t> ReadPng(const std::string& path, int& w, int& h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint32_t> out;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return out;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    out.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+  return out;
+}
+
+// What the snapshots show: the pixels through the palette of the moment, so
+// a SetRGBPalette after the drawing recolours them in the next snapshot, on
+// the page shown (not the one drawn on).
+TEST(Palette, SnapshotsFollowThePaletteOfTheMoment) {
+  GraphSetHostAdapter("vga");
+  int driver = VGA, mode = VGAMed;   // two pages
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), grOk);
+  PutPixel(5, 7, 8);
+  PutPixel(639, 349, 15);
+  SetActivePage(1);
+  PutPixel(5, 7, 14);   // on the hidden page: not in the snapshot
+  const std::string base = "/tmp/lector-snap-" + std::to_string(::getpid());
+  ASSERT_TRUE(GraphWritePng(base + "-a.png"));
+  SetRGBPalette(56, 63, 0, 0);   // colour 8 shows DAC entry 56
+  ASSERT_TRUE(GraphWritePng(base + "-b.png"));
+  int w = 0, h = 0;
+  const std::vector<uint32_t> a = ReadPng(base + "-a.png", w, h);
+  const std::vector<uint32_t> b = ReadPng(base + "-b.png", w, h);
+  std::remove((base + "-a.png").c_str());
+  std::remove((base + "-b.png").c_str());
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 350);
+  ASSERT_EQ(a.size(), 640u * 350u);
+  ASSERT_EQ(b.size(), a.size());
+  EXPECT_EQ(a[7 * 640 + 5], 0x555555u) << "dark grey";
+  EXPECT_EQ(b[7 * 640 + 5], 0xFF0000u) << "recoloured";
+  EXPECT_EQ(a[349 * 640 + 639], 0xFFFFFFu);
+  EXPECT_EQ(b[349 * 640 + 639], 0xFFFFFFu);
+  EXPECT_EQ(b[0], 0x000000u);
+  SetActivePage(0);
+  CloseGraph();
 }
 
 TEST(Palette, EgaDecodesColourValuesAndHasNoDac) {
@@ -426,6 +479,26 @@ TEST(Fills, UserPatternBitsMsbLeftRowsByScreenLine) {
   for (int y = 8; y < 16; ++y)
     for (int x = 8; x < 16; ++x)
       EXPECT_EQ(At(x, y), ((pat[y & 7] >> (7 - (x & 7))) & 1) ? 5 : 0) << x << "," << y;
+}
+
+// Spans of every alignment and length: inside, each pixel takes its bit of
+// the pattern at its screen column; outside, nothing changes.
+TEST(Fills, PatternSpansOfEveryAlignmentAndLength) {
+  Start("vga");
+  const uint8_t pat[8] = {0xB1, 0x6C, 0xF0, 0x0F, 0x81, 0x7E, 0xAA, 0x55};
+  for (int y = 0; y < 8; ++y)
+    for (int xa = 0; xa < 9; ++xa)
+      for (int len : {1, 2, 7, 8, 9, 15, 16, 17, 23, 40}) {
+        const int x0 = 16 + xa, x1 = x0 + len - 1, row = 10 + y;
+        SetFillStyle(SolidFill, 3);
+        Bar(0, row, 100, row);
+        SetFillPattern(pat, 12);
+        Bar(x0, row, x1, row);
+        for (int x = 0; x <= 100; ++x) {
+          const int want = (x < x0 || x > x1) ? 3 : ((pat[row & 7] >> (7 - (x & 7))) & 1) ? 12 : 0;
+          ASSERT_EQ(At(x, row), want) << "span " << x0 << ".." << x1 << " row " << row << " x " << x;
+        }
+      }
 }
 
 TEST(Fills, FillPolyFillsInsideAndOutlinesInCurrentColour) {

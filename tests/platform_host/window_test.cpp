@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/speaker.h"
 #include "test_util.h"
 
 namespace {
@@ -47,6 +49,12 @@ class WindowTest : public ::testing::Test {
     e.motion.x = x;
     e.motion.y = y;
     SDL_PushEvent(&e);
+  }
+  // The one window the backend opened (its id depends on what ran before).
+  static SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
   }
   static std::vector<int> Codes() {
     std::vector<int> out;
@@ -103,6 +111,46 @@ TEST_F(WindowTest, PointerIsMappedThroughTheLetterbox) {
   EXPECT_EQ(x, 0);
 }
 
+// Alt+Enter switches full screen on and off; it is the host's key, so the
+// program never sees it, and a held key's repeats do not toggle again. The
+// pointer keeps its mapping through the new letterbox.
+TEST_F(WindowTest, AltEnterTogglesFullScreenAndTypesNothing) {
+  SDL_Window* w = TheWindow();
+  if (w == nullptr) GTEST_SKIP() << "no window id";
+  const auto fullscreen = [w] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  ASSERT_FALSE(fullscreen());
+  Key(SDLK_RETURN, KMOD_LALT);
+  EXPECT_EQ(Codes(), std::vector<int>{});
+  EXPECT_TRUE(fullscreen());
+
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.keysym.sym = SDLK_RETURN;
+  repeat.key.keysym.mod = KMOD_LALT;
+  repeat.key.repeat = 1;
+  SDL_PushEvent(&repeat);
+  EXPECT_EQ(Codes(), std::vector<int>{});
+  EXPECT_TRUE(fullscreen()) << "a repeat does not toggle";
+
+  Key(SDLK_KP_ENTER, KMOD_RALT);
+  EXPECT_EQ(Codes(), std::vector<int>{});
+  EXPECT_FALSE(fullscreen());
+
+  Key(SDLK_RETURN);   // without Alt, Enter is a key again
+  EXPECT_EQ(Codes(), std::vector<int>{13});
+}
+
+TEST_F(WindowTest, StartsInFullScreenWithTheOption) {
+  HostStop();
+  ASSERT_EQ(StartHost({"--fullscreen"}), 0);
+  SDL_Window* w = TheWindow();
+  if (w == nullptr) GTEST_SKIP() << "no window id";
+  EXPECT_NE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  Key(SDLK_RETURN, KMOD_LALT);
+  EXPECT_EQ(Codes(), std::vector<int>{});
+  EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
 TEST_F(WindowTest, ClosingTheWindowRequestsQuit) {
   EXPECT_FALSE(HostQuitRequested());
   SDL_Event e{};
@@ -132,6 +180,51 @@ TEST(WindowStartTest, NoDisplayIsAClearErrorWithCodeOne) {
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
   if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
   if (!savedWayland.empty()) ::setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+// What a person hears from the speaker in a window run: SDL's disk audio
+// driver (without its real-time pacing) records the speaker's own device.
+// A tone is a square wave at its frequency, on both sides of the silent
+// level, until it is stopped.
+TEST(WindowSpeaker, ToneIsASquareWaveAtItsFrequencyUntilStopped) {
+  TempDir dir;
+  const std::string raw = dir / "speaker.raw";
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+  SDL_LogOutputFunction savedLog = nullptr;
+  void* savedLogData = nullptr;
+  SDL_LogGetOutputFunction(&savedLog, &savedLogData);
+  SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);   // the driver's warning
+  ASSERT_EQ(StartHost({"--scale=1"}), 0);
+  Sound(440);
+  std::error_code ec;
+  for (int i = 0; i < 400 && (!std::filesystem::exists(raw, ec) || std::filesystem::file_size(raw, ec) < 44100); ++i)
+    SDL_Delay(5);
+  NoSound();
+  HostStop();
+  SDL_LogSetOutputFunction(savedLog, savedLogData);
+  for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+    ::unsetenv(v);
+  const std::string samples = dir.Read("speaker.raw");
+  if (samples.empty()) GTEST_SKIP() << "SDL's disk audio driver wrote nothing";
+  ASSERT_GE(samples.size(), 44100u);
+
+  // Rising edges from the low level to the high one, and the levels seen.
+  std::vector<size_t> rises;
+  int low = 0, high = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const auto v = static_cast<uint8_t>(samples[i]);
+    if (v < 128) ++low;
+    if (v > 128) ++high;
+    if (v != 128 && v != 128 - 40 && v != 128 + 40) FAIL() << "level " << int(v) << " at " << i;
+    if (i > 0 && v > 128 && static_cast<uint8_t>(samples[i - 1]) < 128) rises.push_back(i);
+  }
+  ASSERT_GE(rises.size(), 400u);   // about 440 a second of sound
+  const double period = double(rises.back() - rises.front()) / double(rises.size() - 1);
+  EXPECT_NEAR(22050.0 / period, 440.0, 2.0);
+  EXPECT_NEAR(double(low) / double(high), 1.0, 0.05) << "half the period on each side";
 }
 
 }  // namespace

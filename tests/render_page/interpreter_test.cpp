@@ -405,6 +405,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, ZoomEdges,
                                            ZoomScreenCase{"cga", "cga", -1},
                                            ZoomScreenCase{"herc", "herc", -1}));
 
+// A list ends with its highlight (code 145 "i"); the text after it is still
+// drawn in the page's ink, not in the highlight's colour.
+TEST_F(PageInterpreter, TextAfterAListEndKeepsTheInk) {
+  std::string text = "\x0e" "5 uno\x11\r\n\x91" "i3.\r\nHola\r\n";
+  RunPage(PageOf(text), 5, 536, 1);
+  EXPECT_EQ(State.ListKind, 3);
+  EXPECT_EQ(State.ItemCount, 1);
+  const int top = State.PageTextTop + 2 * State.TextLineSpacing;
+  int ink = 0, other = 0;
+  for (int y = top; y < top + State.TextLineSpacing; ++y)
+    for (int x = State.ColumnLeft; x < State.ColumnLeft + 60; ++x) {
+      int c = GetPixel(x, y);
+      if (c == State.InkColour) ++ink;
+      else if (c != 0) ++other;
+    }
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(GetColor(), State.InkColour);
+}
+
 // ---- Frames ----------------------------------------------------------------------
 
 TEST_F(PageInterpreter, BoxFrameAroundTheLinesSinceItsTop) {

@@ -54,7 +54,12 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
 TEST_P(SampleBook, EveryPageDrawsText) {
   const std::string prefix = std::string(LECTOR_BINARY_DIR) + "/sample_" + GetParam().Name + "_";
   ASSERT_GT(LastPage, 1);
+  int shown = 0;
   for (int p = -1; p <= static_cast<int>(LastPage); ++p) {
+    // Only the pages the book holds (a section may leave numbers unused).
+    uint16_t start = 0, end = 0;
+    if (p >= 1 && (LoadPage(static_cast<int16_t>(p), start, end) != 0 || end <= start + 1)) continue;
+    ++shown;
     State.CurrentPage = static_cast<int16_t>(p);
     ShowPage(State.CurrentPage);
     EXPECT_FALSE(State.PageInterrupted) << p;
@@ -62,6 +67,7 @@ TEST_P(SampleBook, EveryPageDrawsText) {
     if (p == 1 || p == 11 || p == 23 || p == 31 || p == 35)
       GraphWritePng(prefix + std::to_string(p) + ".png");
   }
+  EXPECT_GT(shown, 10);
   State.CurrentPage = -2;   // the help page, as ShowHelpPage shows it
   DisplayPage(0);
   EXPECT_GT(PageInk(), 50);
@@ -85,6 +91,24 @@ TEST_P(SampleBook, EnlargedViewOfATwoColumnPage) {
     EXPECT_TRUE(State.PageZoomable);
     EXPECT_FALSE(State.PageInterrupted);
     GraphWritePng(prefix + std::to_string(q + 1) + ".png");
+  }
+}
+
+// The record's text style is the page's, with the screen's rules: styles 7
+// to 12 become 0 on a 200-line screen, 9 becomes 7 on taller ones; 100
+// keeps the reader's style. The page's own style comes back afterwards.
+TEST_P(SampleBook, RecordTextStyleFollowsTheScreen) {
+  const bool shortScreen = State.MaxY <= 200;
+  struct { uint16_t Record; int16_t Tall, Short; } cases[] = {
+      {9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
+  const int16_t record = PageRecordOf(1);
+  for (const auto& c : cases) {
+    PageRecordTable[record].BaseTextStyle = c.Record;
+    SelectTextStyle(3, 0, 0);
+    State.CurrentPage = 1;
+    ShowPage(1);
+    EXPECT_EQ(State.PageStartStyle, shortScreen ? c.Short : c.Tall) << "record style " << c.Record;
+    EXPECT_EQ(State.TextStyle, 3);
   }
 }
 

@@ -277,6 +277,34 @@ TEST_F(LineTest, LabelPaintsABarUnderItsText) {
   EXPECT_EQ(GetX(), 100 + 6 * 8);        // neither the code nor its colour byte takes room
 }
 
+// In a justified line the label's blanks widen like the others: its bar
+// still lies under the whole of its text.
+TEST_F(LineTest, LabelInAJustifiedLineCoversItsText) {
+  std::string line = "Una " + Bytes({224, 'e'}) + " etiqueta " + Bytes({225}) + " pone el texto";
+  DrawTextLine(40, 50, line, 0, 50, 0);   // 400 pixels for 28 characters
+  ASSERT_EQ(GetX(), 40 + 400);
+  const int barRow = 50 + 9 - 2;            // y + VOffset - Height div 4
+  int barLeft = -1, barRight = -1;
+  for (int x = 0; x <= State.MaxX; ++x)
+    if (GetPixel(x, barRow) == 14) {
+      if (barLeft < 0) barLeft = x;
+      barRight = x;
+    }
+  // The second word is the label's; the third starts after a widened blank.
+  std::vector<int> starts;
+  int gap = 99, end2 = -1;
+  for (int x = 0; x <= State.MaxX; ++x) {
+    bool ink = CountPixels(x, 59, x, 66, State.InkColour) > 0;
+    if (ink && gap >= 10) starts.push_back(x);   // blanks here are 8 + 29 pixels
+    if (ink && starts.size() == 2) end2 = x;
+    gap = ink ? 0 : gap + 1;
+  }
+  ASSERT_GE(starts.size(), 3u);
+  EXPECT_LE(barLeft, starts[1]);
+  EXPECT_GE(barRight, end2);
+  EXPECT_LT(barRight, starts[2]);
+}
+
 TEST_F(LineTest, FramedLabelDrawsARectangle) {
   SetColor(15);
   DrawTextLine(100, 50, Bytes({226, '4', 'H', 'H', 225}), 0, 0, 0);
@@ -443,6 +471,29 @@ INSTANTIATE_TEST_SUITE_P(
         AdvanceCase{"bitmap justified bullet line", 0, 0, "\xfe D: la ruta de lectura.", 60},
         AdvanceCase{"small font at size 4", 2, 4, "Hola y adi\xa2s", 0},
         AdvanceCase{"triplex", 1, 1, "Hola y adi\xa2s", 0}));
+
+// Leading blanks of a page line arrive as unbreakable spaces: in the stroked
+// styles, which have no glyph for them, they still indent like blanks, and
+// take no justification extra.
+TEST_F(LineTest, UnbreakableSpacesIndentStrokedLines) {
+  for (int16_t style : {1, 2, 4}) {
+    SelectTextStyle(style, 0, style == 1 ? 1 : 0);
+    const std::string indented = Bytes({219, 219, 'a', 'b', ' ', 'c', 'd'});
+    ClearDevice();
+    DrawTextLine(50, 50, "ab cd", style, 0, 0);
+    int plain = LeftmostInk(0, 30, State.MaxX, 110);
+    ClearDevice();
+    DrawTextLine(50, 50, indented, style, 0, 0);
+    EXPECT_EQ(GetX() - 50, MeasureText(indented)) << style;
+    int moved = LeftmostInk(0, 30, State.MaxX, 110);
+    EXPECT_GE(moved - plain, MeasureText("  ") - 1) << style;
+    EXPECT_GT(moved - plain, 4) << style;
+    // Justified: only the real blank widens.
+    ClearDevice();
+    DrawTextLine(50, 50, indented, style, 30, 0);
+    EXPECT_EQ(LeftmostInk(0, 30, State.MaxX, 110), moved) << style;
+  }
+}
 
 TEST_F(LineTest, SmallFontAtAFixedSizeAdvancesByTextWidth) {
   SelectTextStyle(2, 0, 4);

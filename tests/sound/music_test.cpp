@@ -3,10 +3,13 @@
 // the sample book's modules (made at build time next to the reader).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "module_builder.h"
 #include "platform/clock.h"
@@ -44,6 +47,14 @@ void Fresh(const std::string& keys = "", const std::string& adapter = "vga") {
 void UseDevice(int16_t row) {
   DetectSoundDevices();
   State.ChosenDevice = row;
+}
+
+// A module file name of this process (at most 12 characters, as the
+// module-present test reads them): the letter, the process number, ".mod".
+std::string OwnName(char letter) { return letter + std::to_string(getpid()) + ".mod"; }
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
 }
 
 void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -117,9 +128,10 @@ TEST_F(Music, MissingFileLeavesNowPlaying) {
 TEST_F(Music, NoMemoryFallsBackToTheNextModule) {
   ModuleBuilder big;
   big.Samples[0] = TestSample{30000, 0, 64, 0, 0, 20, false};
-  WriteFile("grande.mod", big.Image());
+  const std::string grande = OwnName('g');
+  WriteFile(grande, big.Image());
   std::map<int, std::string> m = BookMessages();
-  m[130] = "GRANDE.MOD";
+  m[130] = Upper(grande);
   uitest::SetMessages(m);
   ModuleMemoryLimit = 40000;  // the big one does not fit, APERTURA does
   UseDevice(1);
@@ -130,7 +142,7 @@ TEST_F(Music, NoMemoryFallsBackToTheNextModule) {
   ModuleMemoryLimit = 1000;  // nothing fits: silence after 133
   PlayMusic(130);
   EXPECT_EQ(State.NowPlaying, 0);
-  std::filesystem::remove("grande.mod");
+  std::filesystem::remove(grande);
 }
 
 TEST_F(Music, BusyPlayerIsStoppedAndTheModuleStarted) {
@@ -193,18 +205,19 @@ TEST_F(Music, ConfiguredFingerprintDecides) {
 TEST_F(Music, WithoutFingerprintAnyLoadableModuleCounts) {
   ModuleBuilder b;
   b.Samples[0] = TestSample{8000, 0, 64, 0, 0, 5, false};
-  WriteFile("otro.mod", b.Image());
+  const std::string otro = OwnName('o'), malo = OwnName('m'), corto = OwnName('c');
+  WriteFile(otro, b.Image());
   std::vector<uint8_t> text(20000, 'x');
-  WriteFile("malo.mod", text);
+  WriteFile(malo, text);
   std::vector<uint8_t> cut = b.Image();
   cut.resize(cut.size() - 100);
-  WriteFile("corto.mod", cut);
-  uitest::SetMessages({{130, "OTRO.MOD"}, {131, "MALO.MOD"}, {132, "CORTO.MOD"}, {133, "NADA.MOD"}});
+  WriteFile(corto, cut);
+  uitest::SetMessages({{130, Upper(otro)}, {131, Upper(malo)}, {132, Upper(corto)}, {133, "NADA.MOD"}});
   EXPECT_TRUE(ModuleFilePresent(130));
   EXPECT_FALSE(ModuleFilePresent(131));
   EXPECT_FALSE(ModuleFilePresent(132));
   EXPECT_FALSE(ModuleFilePresent(133));
-  for (const char* n : {"otro.mod", "malo.mod", "corto.mod"}) std::filesystem::remove(n);
+  for (const std::string& n : {otro, malo, corto}) std::filesystem::remove(n);
 }
 
 // --- The sound-device menu -------------------------------------------------------

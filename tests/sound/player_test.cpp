@@ -241,6 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"tempo_125", Note(428, 0xF, 0x7D), {}, 1, Field::TickSamples, 260},
         EffectCase{"f00_ignored_speed", Note(428, 0xF, 0x00), {}, 1, Field::Speed, 6},
         EffectCase{"f00_ignored_tempo", Note(428, 0xF, 0x00), {}, 1, Field::TickSamples, 254},
+        EffectCase{"vibrato_square_e4", Note(428, 0xE, 0x42), Fx(0x4, 0x48), 8, Field::OutPeriod, 443},
+        EffectCase{"tremolo_square_e7", Note(428, 0xE, 0x72), Fx(0x7, 0x44), 8, Field::MixVolume, 54},
+        EffectCase{"retrigger_without_note", Note(428, 0x9, 0x02), Fx(0xE, 0x93), 7, Field::Position, 0},
+        EffectCase{"retrigger_keeps_period", Note(428, 0x9, 0x02), Fx(0xE, 0x93), 7, Field::Period, 428},
+        EffectCase{"e0_does_nothing", Note(428, 0xE, 0x01), {}, 3, Field::Period, 428},
+        EffectCase{"e8_does_nothing", Note(428, 0xE, 0x8F), {}, 3, Field::MixVolume, 39},
+        EffectCase{"invert_loop_plays_on", Note(428, 0xE, 0xF5), {}, 3, Field::Active, 1},
         EffectCase{"sample_31_silent", Note(428, 0, 0, 31), {}, 1, Field::Active, 0},
         EffectCase{"row_advances", Note(428), {}, 6, Field::Row, 1}),
     [](const testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.Name); });
@@ -373,6 +380,35 @@ TEST(Mixer, LoopedSampleKeepsPlaying) {
   PlayerRender(out.data(), 200);  // no tick inside: the row does not change
   EXPECT_EQ(out[199], 128 + 24);
   EXPECT_TRUE(Player.Channels[0].Active);
+}
+
+TEST(Mixer, FullLoopKeepsPlayingAtHighNotesAndLowRates) {
+  // At 5000 Hz period 113 steps 6 bytes a sample: the position passes the
+  // loop's last byte before the end test sends it back.
+  ModuleBuilder b;
+  b.Samples[0] = TestSample{50, 0, 64, 0, 50, 100, false};
+  b.SetCell(0, 0, 0, Note(113));
+  Load(b, 5000);
+  Ticks(1);
+  std::vector<uint8_t> out(3000);
+  PlayerRender(out.data(), 3000);
+  EXPECT_TRUE(Player.Channels[0].Active);
+  int sounding = 0;
+  for (int i = 2500; i < 3000; i++) sounding += out[i] == 128 + 24;
+  EXPECT_GT(sounding, 400);
+}
+
+TEST(Mixer, InvertLoopLeavesTheSampleData) {
+  ModuleBuilder b;
+  b.Samples[0] = TestSample{200, 0, 64, 0, 200, 0, true};
+  b.SetCell(0, 0, 0, Note(428, 0xE, 0xFF));
+  b.SetCell(0, 1, 0, Fx(0xE, 0xFF));
+  Load(b);
+  std::vector<int8_t> before = Player.Samples[0].Data;
+  std::vector<uint8_t> out(5000);
+  PlayerRender(out.data(), 5000);
+  EXPECT_GT(Player.TicksRun, 15u);
+  EXPECT_EQ(Player.Samples[0].Data, before);
 }
 
 // --- Bad modules: the mixer never reads outside a sample -----------------------

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +71,11 @@ double Deviation(const std::vector<uint8_t>& data) {
 
 const std::string Bin = LECTOR_BINARY_DIR;
 
+// A scratch path of this process (ctest runs the cases side by side).
+std::string Scratch(const std::string& name) {
+  return testing::TempDir() + "lector_sound_" + std::to_string(getpid()) + "_" + name;
+}
+
 }  // namespace
 
 struct RenderCase {
@@ -81,7 +88,7 @@ class CpzModuleRender : public testing::TestWithParam<RenderCase> {};
 
 TEST_P(CpzModuleRender, WritesTheSongAsTheReaderPlaysIt) {
   const RenderCase& c = GetParam();
-  std::string out = testing::TempDir() + "render_" + std::to_string(c.Rate) + ".wav";
+  std::string out = Scratch("render_" + std::to_string(c.Rate) + ".wav");
   std::string text;
   ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/" + c.Module + " " + out + " " + c.Options, &text), 0) << text;
   Wav w;
@@ -115,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"final.mod", "--rate=44100 --seconds=1 --device=h", 1, 44192}));
 
 TEST(CpzModuleRender, WholeSongWhenNoLengthIsGiven) {
-  std::string out = testing::TempDir() + "whole.wav";
+  std::string out = Scratch("whole.wav");
   ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/apertura.mod " + out + " --rate=11025"), 0);
   Wav w;
   ASSERT_TRUE(ParseWav(ReadFile(out), w));
@@ -127,7 +134,7 @@ TEST(CpzModuleRender, WholeSongWhenNoLengthIsGiven) {
 }
 
 TEST(CpzModuleRender, RefusesBadArguments) {
-  std::string out = testing::TempDir() + "bad.wav";
+  std::string out = Scratch("bad.wav");
   for (const std::string& args :
        {std::string("render"), "render " + Bin + "/paginas.mod", "render " + Bin + "/paginas.mod " + out + " --rate=4000",
         "render " + Bin + "/paginas.mod " + out + " --device=g", "render " + Bin + "/paginas.mod " + out + " --device=p",
@@ -139,10 +146,11 @@ TEST(CpzModuleRender, RefusesBadArguments) {
 }
 
 // A headless run of the reader records what the player sends to the audio
-// device: choose the DAC on LPT1 in the start-up menu and hear the intro.
+// device: choose the DAC on LPT1 in the start-up menu and hear the intro,
+// module 132, exactly as the player renders it.
 TEST(LectorAudioOut, IntroMusicIsRecorded) {
-  if (!fs::exists(Bin + "/13.cpz")) GTEST_SKIP() << "the sample book is not built";
-  std::string dir = testing::TempDir() + "lector_audio";
+  ASSERT_TRUE(fs::exists(Bin + "/13.cpz")) << "the sample book is built with the reader";
+  std::string dir = Scratch("lector_audio");
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* f : {"13.cpz", "paginas.mod", "apertura.mod", "intro.mod", "final.mod"})
@@ -150,17 +158,91 @@ TEST(LectorAudioOut, IntroMusicIsRecorded) {
   std::string wav = dir + "/out.wav";
   std::string text;
   int code = RunCommand("cd " + dir + " && " + Bin + "/lector --headless --book=" + dir + " --audio-out=" + wav +
-                     " --keys='b wait 3s esc'",
-                 &text);
+                            " --keys='b wait 3s esc'",
+                        &text);
   EXPECT_EQ(code, 0) << text;
-  // No file at all: the reader started no module (an intro or page display
-  // that does not play music yet); a file must hold the music.
-  if (!fs::exists(wav)) GTEST_SKIP() << "the reader played no module";
+  ASSERT_TRUE(fs::exists(wav)) << "the reader played no module\n" << text;
   Wav w;
   ASSERT_TRUE(ParseWav(ReadFile(wav), w)) << text;
   EXPECT_EQ(w.Channels, 1);
   EXPECT_EQ(w.Rate, 13112);
-  EXPECT_GT(w.Data.size(), 13112u);
+  ASSERT_GT(w.Data.size(), 2u * 13112u);
   EXPECT_GT(Deviation(w.Data), 2.0);
+  // The first two seconds, before the fade-out of the closing Esc, are the
+  // intro module through the player at 13000 Hz on the DAC (row b).
+  std::vector<uint8_t> m = ReadFile(Bin + "/intro.mod");
+  ASSERT_EQ(LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())), 0);
+  PrepareReplay(13000, SoundDeviceTable[1].DeviceKind);
+  PlayerShared.StopRequested = false;
+  std::vector<uint8_t> mine(2 * 13112);
+  PlayerRender(mine.data(), static_cast<int>(mine.size()));
+  ReleaseModule();
+  EXPECT_TRUE(std::equal(mine.begin(), mine.end(), w.Data.begin())) << "the recording is not the intro module";
   fs::remove_all(dir);
 }
+
+// The music of the pages in the reader itself: a scripted run leaves through
+// the console (which stops the player), so the recording holds the module
+// that played last, up to its stop or fade.
+struct PageMusicCase {
+  const char* Name;
+  const char* Keys;
+  const char* Options;   // the reader's own options
+  const char* Module;    // nullptr: no music at all
+  int Channels;
+  double MinSeconds, MaxSeconds;
+};
+void PrintTo(const PageMusicCase& c, std::ostream* os) { *os << c.Name; }
+class LectorPageMusic : public testing::TestWithParam<PageMusicCase> {};
+
+TEST_P(LectorPageMusic, PlaysTheModuleOfThePage) {
+  const PageMusicCase& c = GetParam();
+  std::string dir = Scratch(std::string("pages_") + c.Name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* f : {"13.cpz", "paginas.mod", "apertura.mod", "intro.mod", "final.mod"})
+    fs::copy_file(Bin + "/" + f, dir + "/" + f);
+  std::string wav = dir + "/out.wav";
+  std::string text;
+  int code = RunCommand("cd " + dir + " && " + Bin + "/lector --headless --book=" + dir + " --audio-out=" + wav +
+                            " --keys='" + c.Keys + "' " + c.Options,
+                        &text);
+  EXPECT_EQ(code, 0) << text;
+  if (c.Module == nullptr) {
+    EXPECT_FALSE(fs::exists(wav));
+    fs::remove_all(dir);
+    return;
+  }
+  Wav w;
+  ASSERT_TRUE(ParseWav(ReadFile(wav), w)) << text;
+  ASSERT_EQ(w.Channels, c.Channels);
+  double seconds = static_cast<double>(w.Data.size()) / w.Channels / w.Rate;
+  EXPECT_GE(seconds, c.MinSeconds);
+  EXPECT_LE(seconds, c.MaxSeconds);
+  // The recording starts as the module through the player on the chosen row.
+  std::vector<uint8_t> m = ReadFile(Bin + "/" + c.Module);
+  ASSERT_EQ(LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())), 0);
+  PrepareReplay(13000, c.Channels == 2 ? 4 : 2);
+  PlayerShared.StopRequested = false;
+  std::vector<uint8_t> mine(static_cast<size_t>(13112 * c.Channels));
+  PlayerRender(mine.data(), 13112);
+  ReleaseModule();
+  ASSERT_GE(w.Data.size(), mine.size());
+  EXPECT_TRUE(std::equal(mine.begin(), mine.end(), w.Data.begin())) << "not " << c.Module;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LectorPageMusic,
+    testing::Values(
+        PageMusicCase{"opening_page", "b wait 1s enter wait 3s space x", "", "apertura.mod", 1, 2.5, 4.5},
+        PageMusicCase{"pages_1_to_3_one_module", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn wait 3s space x",
+                      "", "paginas.mod", 1, 3.5, 6.0},
+        PageMusicCase{"page_4_fades", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn pgdn wait 3s space x", "",
+                      "paginas.mod", 1, 1.0, 3.5},
+        PageMusicCase{"page_4_keeps_with_f", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn pgdn wait 3s space x",
+                      "/F", "paginas.mod", 1, 4.5, 7.0},
+        PageMusicCase{"page_45", "b wait 1s enter wait 1s \"45\" enter wait 3s space x", "", "final.mod", 1, 2.5, 4.5},
+        PageMusicCase{"menu_key_m", "b wait 1s enter wait 1s m e wait 3s space x", "", "apertura.mod", 2, 2.5, 4.5},
+        PageMusicCase{"no_sound_option", "wait 1s enter wait 1s pgdn pgdn wait 3s space x", "/NOSON", nullptr, 0, 0, 0}),
+    [](const testing::TestParamInfo<PageMusicCase>& i) { return std::string(i.param.Name); });

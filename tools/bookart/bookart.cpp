@@ -2,7 +2,9 @@
 //   bookart OUTDIR
 // titulo.png (the title, one-bit), libro.png (an open book, 16 colours),
 // mapa.png (the 16 colours), animacion.png (the intro's sheet: 28 frames of
-// 64 x 54 in three bands), titulo-color.png (a whole-screen title).
+// 64 x 54 in three bands), titulo-color.png (a whole-screen title), and the
+// pictures of the pages: faro.png, rosa.png, velero.png, letras.png (one-bit,
+// black on white) and paisaje.png, isla.png (16 colours).
 #include <png.h>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +40,42 @@ struct Canvas {
       for (int x = -r; x <= r; x++)
         if (x * x + y * y <= r * r) Set(cx + x, cy + y, c);
   }
+  void Ring(int cx, int cy, int r, int t, int c) {
+    for (int y = -r; y <= r; y++)
+      for (int x = -r; x <= r; x++) {
+        int d = x * x + y * y;
+        if (d <= r * r && d > (r - t) * (r - t)) Set(cx + x, cy + y, c);
+      }
+  }
+  void Thick(int x0, int y0, int x1, int y1, int t, int c) {
+    for (int i = -t / 2; i <= t / 2; i++)
+      for (int j = -t / 2; j <= t / 2; j++) Line(x0 + i, y0 + j, x1 + i, y1 + j, c);
+  }
+  // A filled polygon (even-odd rule), points as x, y pairs.
+  void Fill(const std::vector<int>& pts, int c) {
+    int n = static_cast<int>(pts.size()) / 2;
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        bool in = false;
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+          double xi = pts[2 * i], yi = pts[2 * i + 1], xj = pts[2 * j], yj = pts[2 * j + 1];
+          if ((yi > y + 0.5) != (yj > y + 0.5) && x + 0.5 < (xj - xi) * (y + 0.5 - yi) / (yj - yi) + xi) in = !in;
+        }
+        if (in) Set(x, y, c);
+      }
+  }
+  // Every other pixel of a box: a dither of colour c over what is there.
+  void Dither(int x0, int y0, int x1, int y1, int c) {
+    for (int y = y0; y <= y1; y++)
+      for (int x = x0; x <= x1; x++)
+        if ((x + y) % 2 == 0) Set(x, y, c);
+  }
+  void Frame(int x0, int y0, int x1, int y1, int c) {
+    Line(x0, y0, x1, y0, c);
+    Line(x0, y1, x1, y1, c);
+    Line(x0, y0, x0, y1, c);
+    Line(x1, y0, x1, y1, c);
+  }
 };
 
 // A 5 x 7 capital font for the few words the pictures show.
@@ -56,6 +94,13 @@ const char* Glyph(char ch) {
     case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
     case 'S': return " ####    #     ###     #    ##### ";
     case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+    case 'F': return "######    #    #### #    #    #    ";
+    case 'G': return " ### #   ##    # ####   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
+    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
+    case 'Z': return "#####    #   #   #   #   #    #####";
+    case 'X': return "#   ##   # # #   #   # # #   ##   #";
     default: return "                                   ";
   }
 }
@@ -108,47 +153,242 @@ Canvas Title(int w, int h, int scale) {
   return c;
 }
 
+// The intro's second picture: an open book on a desk lamp's pool of light.
+// Its green plane (the one two-colour screens show) keeps the pages white
+// and the lines dark.
 Canvas Book() {
-  Canvas c(340, 120, 1);
-  for (int y = 0; y < 120; y++)
-    for (int x = 0; x < 340; x++)
-      if ((x + y) % 16 == 0) c.Set(x, y, 9);
-  // Two pages, a spine and lines of text.
-  c.Box(30, 14, 168, 106, 15);
-  c.Box(172, 14, 310, 106, 15);
-  c.Box(168, 10, 172, 110, 6);
-  for (int r = 0; r < 9; r++) {
-    c.Box(42, 24 + r * 9, 156 - (r % 3) * 14, 27 + r * 9, 8);
-    c.Box(184, 24 + r * 9, 298 - ((r + 1) % 4) * 12, 27 + r * 9, r == 4 ? 4 : 8);
+  Canvas c(340, 110, 15);
+  c.Box(0, 78, 339, 109, 6);                        // the desk
+  for (int x = 0; x < 340; x += 24) c.Line(x, 78, x + 30, 109, 4);
+  c.Fill({40, 86, 170, 96, 300, 86, 300, 92, 170, 102, 40, 92}, 0);   // the shadow
+  c.Fill({30, 20, 168, 28, 168, 92, 30, 84}, 15);   // left page
+  c.Fill({172, 28, 310, 20, 310, 84, 172, 92}, 15); // right page
+  c.Line(30, 20, 168, 28, 0);
+  c.Line(30, 84, 168, 92, 0);
+  c.Line(30, 20, 30, 84, 0);
+  c.Line(172, 28, 310, 20, 0);
+  c.Line(172, 92, 310, 84, 0);
+  c.Line(310, 20, 310, 84, 0);
+  c.Box(168, 26, 171, 94, 4);                       // the spine
+  for (int r = 0; r < 7; r++) {
+    int y = 34 + r * 8;
+    c.Line(40, y - 5 + r / 3, 156 - (r % 3) * 12, y + 1, 8);
+    c.Line(184, y + 1, 298 - ((r + 1) % 4) * 10, y - 5 + r / 3, r == 3 ? 1 : 8);
   }
-  c.Disc(300, 20, 8, 14);
+  Text(c, 46, 8, 1, "LECTOR", 1);
+  c.Disc(318, 10, 7, 14);                           // a small sun of a lamp
+  c.Ring(318, 10, 8, 1, 6);
   return c;
 }
 
 Canvas Map() {
-  Canvas c(256, 64, 0);
-  for (int i = 0; i < 16; i++) c.Box((i % 8) * 32, (i / 8) * 32, (i % 8) * 32 + 31, (i / 8) * 32 + 31, i);
+  Canvas c(256, 72, 15);
+  for (int i = 0; i < 16; i++) {
+    int x = (i % 8) * 32, y = (i / 8) * 36;
+    c.Box(x + 2, y + 2, x + 29, y + 33, i);
+    c.Frame(x + 1, y + 1, x + 30, y + 34, 0);
+  }
   return c;
 }
 
 // The animation sheet: 640 x 162, three bands of 54 rows, ten frames of
-// 64 pixels a band (eight in the last): a page that turns over an open book.
+// 64 pixels a band (eight in the last): a page that turns over an open book
+// on the white of the title screen.
 Canvas Animation() {
-  Canvas c(640, 162, 0);
+  Canvas c(640, 162, 15);
   const double pi = 3.14159265358979;
   for (int f = 0; f < 28; f++) {
     int band = f / 10, slot = f % 10;
     int ox = slot * 64, oy = band * 54;
-    c.Box(ox, oy, ox + 63, oy + 53, 1);
-    c.Box(ox + 4, oy + 14, ox + 30, oy + 46, 15);   // left page
-    c.Box(ox + 33, oy + 14, ox + 59, oy + 46, 15);  // right page
-    c.Box(ox + 31, oy + 12, ox + 32, oy + 48, 6);   // spine
-    double a = pi * f / 27.0;                       // the turning page
-    int tip = static_cast<int>(std::lround(31.5 + 27 * std::cos(a)));
-    int lift = static_cast<int>(std::lround(10 * std::sin(a)));
-    for (int y = 14; y <= 46; y++) c.Line(ox + 32, oy + y, ox + tip, oy + y - lift, f % 2 ? 14 : 11);
-    c.Disc(ox + 8 + (f * 2) % 48, oy + 6, 3, 12);
+    c.Fill({ox + 4, oy + 44, ox + 60, oy + 44, ox + 56, oy + 50, ox + 8, oy + 50}, 6);   // the desk
+    c.Box(ox + 5, oy + 16, ox + 30, oy + 44, 15);   // left page
+    c.Box(ox + 33, oy + 16, ox + 58, oy + 44, 15);  // right page
+    c.Frame(ox + 5, oy + 16, ox + 30, oy + 44, 0);
+    c.Frame(ox + 33, oy + 16, ox + 58, oy + 44, 0);
+    c.Box(ox + 31, oy + 14, ox + 32, oy + 46, 4);   // spine
+    for (int r = 0; r < 5; r++) {
+      c.Line(ox + 8, oy + 21 + r * 5, ox + 27, oy + 21 + r * 5, 8);
+      c.Line(ox + 36, oy + 21 + r * 5, ox + 55, oy + 21 + r * 5, 8);
+    }
+    // The turning page: a quadrilateral from the spine to its moving edge.
+    double a = pi * f / 27.0;
+    int tip = static_cast<int>(std::lround(31.5 + 26 * std::cos(a)));
+    int lift = static_cast<int>(std::lround(12 * std::sin(a)));
+    if (std::abs(tip - 32) > 1) {
+      std::vector<int> page = {ox + 32, oy + 16, ox + tip, oy + 16 - lift, ox + tip, oy + 44 - lift, ox + 32, oy + 44};
+      c.Fill(page, 14);
+      c.Line(ox + 32, oy + 16, ox + tip, oy + 16 - lift, 0);
+      c.Line(ox + tip, oy + 16 - lift, ox + tip, oy + 44 - lift, 0);
+      c.Line(ox + tip, oy + 44 - lift, ox + 32, oy + 44, 0);
+    } else {
+      c.Box(ox + 31, oy + 2, ox + 33, oy + 44, 14);
+    }
+    // A star that circles above the book.
+    int sx = ox + 32 + static_cast<int>(std::lround(24 * std::cos(2 * pi * f / 28)));
+    int sy = oy + 7 + static_cast<int>(std::lround(4 * std::sin(2 * pi * f / 28)));
+    c.Disc(sx, sy, 2, 12);
   }
+  return c;
+}
+
+// A lighthouse on its rock, with its beam, the sea and two gulls.
+Canvas Lighthouse() {
+  Canvas c(320, 110, 15);
+  c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 0);           // the rock
+  for (int x = 10; x < 170; x += 14) c.Line(x, 100, x + 8, 80, 15);
+  c.Fill({72, 68, 80, 18, 102, 18, 110, 68}, 0);                           // the tower
+  for (int y = 28; y < 68; y += 12) c.Box(77, y, 105, y + 4, 15);
+  c.Box(76, 10, 106, 17, 0);                                                // the gallery
+  c.Box(82, 2, 100, 9, 0);
+  c.Box(86, 4, 96, 8, 15);                                                  // the lamp
+  c.Fill({100, 4, 320, 0, 320, 22, 100, 8}, 0);                             // the beam
+  c.Dither(104, 0, 319, 24, 15);
+  for (int k = 0; k < 6; k++)                                               // the waves
+    for (int x = 170 + (k % 2) * 9; x < 320; x += 18) {
+      int y = 74 + k * 6;
+      c.Line(x, y, x + 5, y - 3, 0);
+      c.Line(x + 5, y - 3, x + 10, y, 0);
+    }
+  for (int g = 0; g < 2; g++) {                                             // gulls
+    int gx = 200 + g * 50, gy = 44 - g * 12;
+    c.Line(gx - 8, gy - 4, gx, gy, 0);
+    c.Line(gx, gy, gx + 8, gy - 4, 0);
+  }
+  c.Frame(0, 0, 319, 109, 0);
+  return c;
+}
+
+// A landscape: sky, sun, hills, a lake, a house and a tree.
+Canvas Landscape() {
+  Canvas c(320, 150, 11);
+  c.Box(0, 0, 319, 40, 9);
+  c.Dither(0, 30, 319, 56, 11);
+  c.Dither(0, 0, 319, 12, 1);
+  c.Disc(256, 36, 18, 14);
+  c.Ring(256, 36, 22, 2, 14);
+  c.Fill({0, 100, 60, 62, 130, 84, 200, 54, 280, 80, 320, 70, 320, 110, 0, 110}, 2);   // far hills
+  c.Fill({0, 150, 0, 104, 90, 96, 180, 112, 320, 100, 320, 150}, 10);                 // meadow
+  c.Fill({150, 124, 200, 114, 300, 118, 290, 136, 190, 140}, 1);                      // the lake
+  for (int x = 170; x < 290; x += 16) c.Line(x, 124, x + 8, 124, 11);
+  c.Box(40, 100, 90, 132, 15);                                                        // the house
+  c.Fill({34, 102, 65, 78, 96, 102}, 4);
+  c.Box(58, 114, 70, 132, 6);
+  c.Box(44, 106, 52, 114, 11);
+  c.Box(76, 106, 84, 114, 11);
+  c.Box(120, 104, 125, 134, 6);                                                       // the tree
+  c.Disc(122, 94, 14, 2);
+  c.Disc(114, 100, 8, 2);
+  c.Disc(131, 100, 9, 2);
+  for (int i = 0; i < 12; i++) c.Set(100 + (i * 37) % 60, 140 + (i * 7) % 8, i % 2 ? 12 : 14);   // flowers
+  c.Frame(0, 0, 319, 149, 0);
+  return c;
+}
+
+// A treasure map: sea, an island with a beach and hills, a dotted route, a
+// cross and a compass.
+Canvas Island() {
+  Canvas c(200, 110, 1);
+  for (int y = 4; y < 110; y += 10)
+    for (int x = (y / 10) % 2 * 8; x < 200; x += 16) {
+      c.Line(x, y, x + 3, y - 2, 9);
+      c.Line(x + 3, y - 2, x + 6, y, 9);
+    }
+  std::vector<int> shore = {40, 30, 90, 14, 150, 24, 176, 56, 150, 92, 96, 98, 48, 82, 28, 56};
+  c.Fill(shore, 14);
+  std::vector<int> land = {48, 34, 92, 20, 144, 30, 166, 56, 144, 84, 96, 90, 54, 76, 38, 56};
+  c.Fill(land, 10);
+  c.Fill({70, 56, 84, 36, 98, 56}, 6);
+  c.Fill({92, 58, 110, 32, 128, 58}, 6);
+  c.Fill({104, 34, 110, 32, 116, 40, 106, 40}, 15);
+  c.Disc(140, 68, 5, 2);
+  c.Box(139, 72, 141, 78, 6);
+  for (int i = 0; i < 12; i++) c.Box(10 + i * 7, 100 - i * 3, 12 + i * 7, 101 - i * 3, 12);   // the route
+  c.Thick(116, 66, 126, 76, 2, 4);
+  c.Thick(116, 76, 126, 66, 2, 4);
+  c.Disc(178, 16, 10, 15);                                                 // compass
+  c.Ring(178, 16, 11, 1, 0);
+  c.Fill({178, 6, 181, 16, 178, 26, 175, 16}, 4);
+  Text(c, 176, 30, 1, "N", 15);
+  c.Frame(0, 0, 199, 109, 15);
+  return c;
+}
+
+// A compass rose with its four letters (N, S, E and O for the west).
+Canvas Rose() {
+  Canvas c(260, 130, 15);
+  int cx = 130, cy = 65;
+  c.Ring(cx, cy, 50, 2, 0);
+  c.Ring(cx, cy, 42, 1, 0);
+  cy = 65;
+  for (int a = 0; a < 32; a++) {
+    double t = a * 3.14159265358979 / 16;
+    c.Line(cx + static_cast<int>(46 * std::cos(t)), cy + static_cast<int>(46 * std::sin(t)),
+           cx + static_cast<int>(50 * std::cos(t)), cy + static_cast<int>(50 * std::sin(t)), 0);
+  }
+  c.Fill({cx, cy - 56, cx + 8, cy - 8, cx, cy, cx - 8, cy - 8}, 0);
+  c.Fill({cx, cy + 56, cx + 8, cy + 8, cx, cy, cx - 8, cy + 8}, 0);
+  c.Fill({cx + 56, cy, cx + 8, cy - 8, cx, cy, cx + 8, cy + 8}, 0);
+  c.Fill({cx - 56, cy, cx - 8, cy - 8, cx, cy, cx - 8, cy + 8}, 0);
+  c.Fill({cx + 28, cy - 28, cx + 4, cy - 10, cx, cy, cx + 10, cy - 4}, 0);
+  c.Fill({cx - 28, cy + 28, cx - 4, cy + 10, cx, cy, cx - 10, cy + 4}, 0);
+  c.Fill({cx + 28, cy + 28, cx + 10, cy + 4, cx, cy, cx + 4, cy + 10}, 0);
+  c.Fill({cx - 28, cy - 28, cx - 10, cy - 4, cx, cy, cx - 4, cy - 10}, 0);
+  c.Disc(cx, cy, 4, 15);
+  c.Ring(cx, cy, 4, 1, 0);
+  Text(c, cx - 68, cy - 7, 2, "O", 0);
+  Text(c, cx + 60, cy - 7, 2, "E", 0);
+  Text(c, cx + 64, 6, 2, "N", 0);     // the north, beside its point
+  Text(c, cx + 64, 110, 2, "S", 0);
+  c.Line(cx + 62, 20, cx + 8, 12, 0);
+  c.Line(cx + 62, 114, cx + 8, 120, 0);
+  return c;
+}
+
+// A sailing boat on the waves, with the sun behind it.
+Canvas Sailboat() {
+  Canvas c(200, 130, 15);
+  c.Ring(150, 34, 20, 2, 0);
+  for (int a = 0; a < 12; a++) {
+    double t = a * 3.14159265358979 / 6;
+    c.Line(150 + static_cast<int>(24 * std::cos(t)), 34 + static_cast<int>(24 * std::sin(t)),
+           150 + static_cast<int>(30 * std::cos(t)), 34 + static_cast<int>(30 * std::sin(t)), 0);
+  }
+  c.Box(98, 14, 100, 92, 0);                                                // the mast
+  c.Fill({102, 16, 102, 86, 150, 86}, 0);                                   // main sail
+  c.Fill({96, 24, 96, 86, 56, 86}, 0);                                      // jib
+  c.Fill({104, 24, 104, 78, 138, 78}, 15);
+  c.Fill({50, 92, 160, 92, 144, 108, 64, 108}, 0);                          // the hull
+  c.Box(60, 96, 150, 97, 15);
+  c.Fill({100, 14, 112, 18, 100, 22}, 0);                                   // the pennant
+  for (int k = 0; k < 3; k++)
+    for (int x = (k % 2) * 10; x < 200; x += 20) {
+      int y = 112 + k * 7;
+      c.Line(x, y, x + 5, y - 3, 0);
+      c.Line(x + 5, y - 3, x + 10, y, 0);
+    }
+  c.Frame(0, 0, 199, 129, 0);
+  return c;
+}
+
+// Big letters, each filled with a pattern of its own.
+Canvas Letters() {
+  Canvas c(260, 130, 15);
+  const char* word = "ABC";
+  for (int i = 0; i < 3; i++) {
+    const char* g = Glyph(word[i]);
+    int ox = 14 + i * 82, oy = 14;
+    for (int r = 0; r < 7; r++)
+      for (int k = 0; k < 5; k++) {
+        if (g[r * 5 + k] != '#') continue;
+        int x0 = ox + k * 14, y0 = oy + r * 14;
+        for (int y = y0; y < y0 + 14; y++)
+          for (int x = x0; x < x0 + 14; x++) {
+            bool on = i == 0 ? ((x + y) % 4 < 2) : i == 1 ? (y % 3 == 0 || x % 5 == 0) : ((x / 3 + y / 3) % 2 == 0);
+            if (on || x == x0 || y == y0 || x == x0 + 13 || y == y0 + 13) c.Set(x, y, 0);
+          }
+      }
+  }
+  c.Box(14, 118, 245, 120, 0);
   return c;
 }
 
@@ -162,6 +402,9 @@ int main(int argc, char** argv) {
   std::string d = argv[1];
   bool ok = Write(d + "/titulo.png", Title(560, 200, 12)) && Write(d + "/libro.png", Book()) &&
             Write(d + "/mapa.png", Map()) && Write(d + "/animacion.png", Animation()) &&
-            Write(d + "/titulo-color.png", Title(640, 480, 20));
+            Write(d + "/titulo-color.png", Title(640, 480, 20)) && Write(d + "/faro.png", Lighthouse()) &&
+            Write(d + "/paisaje.png", Landscape()) && Write(d + "/isla.png", Island()) &&
+            Write(d + "/rosa.png", Rose()) && Write(d + "/velero.png", Sailboat()) &&
+            Write(d + "/letras.png", Letters());
   return ok ? 0 : 1;
 }

@@ -1,0 +1,42 @@
+#!/bin/bash
+# Renders a representative set of the sample book's screens headless into
+# docs/screens/: vga480-*.png (VGA 640x480, /V), vga350-*.png (VGA 640x350)
+# and cga-*.png (CGA 640x200).
+#   book/screens.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, docs/screens)
+# The pages are reached the way a reader reaches them: P and the number,
+# U, A, I, T, End, Z and the items of a list.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+out="${2:-$here/docs/screens}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# page number -> screen name
+pages="2 3 6 11 22 34 46 48 49 50"
+
+render() {   # prefix adapter [reader options...]
+  local prefix="$1" adapter="$2"; shift 2
+  local book="$work/$prefix"
+  mkdir -p "$book"
+  cp "$build/13.cpz" "$book/"
+  local s="$out/$prefix" k="wait 10s"
+  # No sound device (P at the sound menu), then the intro.
+  local keys="$k snap $s-intro.png Enter $k"
+  keys+=" U $k snap $s-page-0.png"
+  for p in $pages; do keys+=" P \"$p\" Enter $k snap $s-page-$p.png"; done
+  keys+=" A $k snap $s-help.png Esc $k"
+  keys+=" P \"11\" Enter $k Z $k snap $s-zoom.png Z $k"
+  keys+=" I $k snap $s-index.png Esc $k"
+  keys+=" T $k snap $s-styles.png Esc $k"
+  # The list of page 55 (kind 7): its first item leads to page 1000 and
+  # keeps page 55 on the way back, so page 1000 shows its back button.
+  keys+=" P \"55\" Enter $k Enter $k snap $s-page-1000.png Backspace $k snap $s-back.png"
+  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
+}
+
+render vga480 vga /V
+render vga350 vga
+render cga cga

@@ -314,11 +314,15 @@ void ShowExplanation(int16_t i) {
 
   SetColor(savedColour);
   ShowPointer();
-  // Until the buttons are up, then until a key or a click.
-  for (;;) {
+  // Until the buttons are up, then until a key or a click. Buttons already
+  // up are not polled for: the poll would take the click that is meant to
+  // close the box.
+  while (MouseButtonHeld()) {
+    if (KeyWaiting()) break;
     PollMouse();
-    if (State.MouseButtons == 0 || KeyWaiting() || HostQuitRequested()) break;
+    if (State.MouseButtons == 0 || HostQuitRequested()) break;
   }
+  State.MouseButtons = 0;
   for (;;) {
     PollMouse();
     if (State.MouseButtons != 0 || KeyWaiting() || HostQuitRequested()) break;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <ostream>
 
@@ -271,6 +272,64 @@ TEST_F(BookRun, AClickOnAnEntryOfTheContentsShowsItsPage) {
                           Dir);
   EXPECT_EQ(TracedPages(s.Err), (std::vector<int>{-1, 0, 0})) << s.Err;
 }
+
+// The commands carried out, in order, from the --trace lines.
+std::vector<int> TracedCommands(const std::string& err) {
+  std::vector<int> commands;
+  std::istringstream in(err);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("command ", 0) == 0) commands.push_back(std::atoi(line.c_str() + 8));
+  return commands;
+}
+
+struct ClickCase {
+  const char* Name;
+  const char* Keys;
+  std::vector<int> Commands;
+  std::vector<int> Pages;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.Name; }
+
+class ButtonsClicked : public BookRun, public ::testing::WithParamInterface<ClickCase> {};
+
+// Clicks and keys one after the other without waits: every button gives
+// its command once, and a click is never taken by the wait for the release
+// of the one before it.
+TEST_P(ButtonsClicked, GiveTheirCommands) {
+  const ClickCase& c = GetParam();
+  LectorRun r = Run(c.Keys, {}, false);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(TracedCommands(r.Err), c.Commands) << r.Err;
+  EXPECT_EQ(TracedPages(r.Err), c.Pages) << r.Err;
+}
+
+// VGA 640x350, the bar along y 334..349. Set 1: + 0-17, Salir 18-60,
+// Ayuda -102, Estilo -147, Color -190, Zoom -227, Imprimir -287, Tour -323,
+// Marcar -370, Ver -400, Pagina -449, Indice -496, DOS -527, back/forward to
+// the edge. Set 2: - 0-17, Quitar -68, U -113, Primera -168, Ultima
+// -215, Buscar -266, Seguir -313, Puntero -366, a button of no command to the edge.
+const ClickCase ClickCases[] = {
+    {"the first set",
+     "Enter 5 Enter click 80 345 Esc click 125 345 Esc click 170 345 click 210 345 click 210 345 "
+     "click 255 345 click 305 345 click 345 345 click 385 345 click 425 345 2 Enter click 470 345 Esc "
+     "click 630 345 right click 630 345 click 630 345 both click 40 345 Esc",
+     {'5', 'A', 'T', 27, 'F', 'Z', 'Z', 251, 'D', 'S', 'V', 'P', 'I', 27, 254, 8, 27},
+     {-1, 5, 5, 5, 5, 5, 5, 5, 3, 2, 2, 3, 2}},
+    {"the second set, opened again after each redraw",
+     "Enter 5 Enter click 8 345 click 140 345 click 8 345 click 190 345 click 8 345 click 240 345 "
+     "click 8 345 click 290 345 click 8 345 click 340 345 click 500 345 click 630 345 right "
+     "click 630 345 left click 8 345 click 8 345 click 40 345 Esc",
+     {'5', 252, 253, 249, 250, 'C', 254, 8, 27},
+     {-1, 5, 1, 13, 13, 13, 12}},
+    {"the space bar button and back",
+     "Enter PgDn click 510 345 Space click 630 345 right Esc Esc",
+     {0, ' ', 254, 27},
+     {-1, 0, 0, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bar, ButtonsClicked, ::testing::ValuesIn(ClickCases));
 
 // The size of a PNG file's image, from its header.
 bool PngSize(const std::string& path, int& width, int& height) {

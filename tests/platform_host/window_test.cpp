@@ -1,6 +1,7 @@
 // The window backend on SDL's dummy video driver: host keys become DOS
-// codes, the pointer becomes framebuffer pixels through the letterbox, and
-// closing the window asks for an orderly quit.
+// codes, the pointer becomes framebuffer pixels through the letterbox (also
+// with integer scaling), Alt+Enter toggles full screen, closing the window
+// asks for an orderly quit, and the speaker sounds a square wave.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,41 @@ TEST_F(WindowTest, PointerIsMappedThroughTheLetterbox) {
   Motion(10, 240);                   // in the black band: the edge
   MouseGetState(x, y, b);
   EXPECT_EQ(x, 0);
+}
+
+// With --integer-scale the screen is shown at a whole multiple of its 4:3
+// size, centred; the pointer is mapped through that rectangle.
+TEST_F(WindowTest, IntegerScaleShowsWholeMultiplesCentred) {
+  HostStop();
+  ASSERT_EQ(StartHost({"--scale=1", "--integer-scale"}), 0);
+  SDL_Window* w = TheWindow();
+  if (w == nullptr) GTEST_SKIP() << "no window id";
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VGAMed);   // 640x350, shown as 640x480 per multiple
+  int buttons = 0;
+  ASSERT_TRUE(MouseReset(buttons));
+  SDL_SetWindowSize(w, 1400, 1000);   // room for two: 1280x960 at (60, 20)
+  Delay(40);
+  int x = 0, y = 0, b = 0;
+  Motion(60 + 2 * 100 + 1, 20 + 960 * 175 / 350);
+  MouseGetState(x, y, b);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 175);
+  Motion(59, 19);                     // in the band: the corner
+  MouseGetState(x, y, b);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  SDL_SetWindowSize(w, 1279, 1000);   // one multiple only: 640x480 at (319, 260)
+  Delay(40);
+  Motion(319 + 639, 260 + 479);
+  MouseGetState(x, y, b);
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 349);
+  Motion(319 + 320, 260 + 240);
+  MouseGetState(x, y, b);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 175);
 }
 
 // Alt+Enter switches full screen on and off; it is the host's key, so the

@@ -219,7 +219,8 @@ TEST_P(LectorPageMusic, PlaysTheModuleOfThePage) {
   double seconds = static_cast<double>(w.Data.size()) / w.Channels / w.Rate;
   EXPECT_GE(seconds, c.MinSeconds);
   EXPECT_LE(seconds, c.MaxSeconds);
-  // The recording starts as the module through the player on the chosen row.
+  // The recording starts as the module through the player on the chosen row
+  // (up to its first second).
   std::vector<uint8_t> m = ReadFile(Bin + "/" + c.Module);
   ASSERT_EQ(LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())), 0);
   PrepareReplay(13000, c.Channels == 2 ? 4 : 2);
@@ -227,8 +228,9 @@ TEST_P(LectorPageMusic, PlaysTheModuleOfThePage) {
   std::vector<uint8_t> mine(static_cast<size_t>(13112 * c.Channels));
   PlayerRender(mine.data(), 13112);
   ReleaseModule();
-  ASSERT_GE(w.Data.size(), mine.size());
-  EXPECT_TRUE(std::equal(mine.begin(), mine.end(), w.Data.begin())) << "not " << c.Module;
+  size_t n = std::min(mine.size(), w.Data.size());
+  EXPECT_TRUE(std::equal(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(n), w.Data.begin()))
+      << "not " << c.Module;
   fs::remove_all(dir);
 }
 
@@ -244,5 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "/F", "paginas.mod", 1, 4.5, 7.0},
         PageMusicCase{"page_45", "b wait 1s enter wait 1s \"45\" enter wait 3s space x", "", "final.mod", 1, 2.5, 4.5},
         PageMusicCase{"menu_key_m", "b wait 1s enter wait 1s m e wait 3s space x", "", "apertura.mod", 2, 2.5, 4.5},
+        PageMusicCase{"console_stops_it", "b wait 1s enter wait 1s space wait 5s x", "", "apertura.mod", 1, 0.3, 2.5},
         PageMusicCase{"no_sound_option", "wait 1s enter wait 1s pgdn pgdn wait 3s space x", "/NOSON", nullptr, 0, 0, 0}),
     [](const testing::TestParamInfo<PageMusicCase>& i) { return std::string(i.param.Name); });

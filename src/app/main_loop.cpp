@@ -298,10 +298,14 @@ void MoveItemAcross(uint8_t key) {
   SetWriteMode(XORPut);
   ToggleItemHighlight();
   int16_t& i = State.CurrentItem;
+  const int16_t was = i;
   if (i < 20) i = static_cast<int16_t>(i + 20);
   else if (i == 20 && key == 77) i = 39;
   else if (i == 39 && key == 75) i = 20;
   else if (i > 20) i = static_cast<int16_t>(i - 20);
+  // A right column shorter than the left one: the highlight stays where it
+  // was rather than move to an item that is not on the screen.
+  if (i > State.ItemCount) i = was;
   ToggleItemHighlight();
   SetWriteMode(CopyPut);
   ShowPointer();

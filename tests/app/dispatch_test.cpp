@@ -396,6 +396,14 @@ TEST_F(Dispatch, ExplanationListMovesAcross) {
     MoveItemAcross(m.Key);
     EXPECT_EQ(State.CurrentItem, m.To) << m.From << " key " << int(m.Key);
   }
+  // A right column of 5 items: the highlight does not move past the list.
+  State.ItemCount = 25;
+  State.CurrentItem = 10;
+  MoveItemAcross(77);
+  EXPECT_EQ(State.CurrentItem, 10);
+  State.CurrentItem = 4;
+  MoveItemAcross(77);
+  EXPECT_EQ(State.CurrentItem, 24);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileNam
     return RaiseContentError(ErrCatalogueShort, f + ": shorter than its 2000-byte catalogue");
   uint32_t L = WordAt(b, n - 2);
   if (L % 2 != 0 || L < 16 || L + 16 > n)
-    return RaiseContentError(ErrRecordArea, f + ": catalogue record area of " + std::to_string(L) +
-                                                " bytes does not fit (at least one 7-word record, even length)");
+    return RaiseContentError(ErrRecordArea, f + ": damaged catalogue (a record area of " +
+                                                std::to_string(L) + " bytes)");
   uint32_t S = n - L;
   int16_t c = static_cast<int16_t>(WordAt(b, S - 2));
   int16_t ns = static_cast<int16_t>(WordAt(b, S - 10));

@@ -23,7 +23,7 @@ void ResetMessages() {
 
 int16_t IndexGlobalMessages(const uint8_t* block, uint32_t size) {
   uint32_t n = size < MessageBufferSize ? size : MessageBufferSize;
-  std::memcpy(MessageBuffer, block, n);
+  if (n) std::memcpy(MessageBuffer, block, n);
   // What the block does not fill reads as its end.
   std::memset(MessageBuffer + n, 26, MessageBufferSize - n);
   IndexFirstMessage = IndexLastMessage = 0;

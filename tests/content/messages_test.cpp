@@ -114,4 +114,18 @@ TEST_F(Messages, GlobalBlockIsLoadedDecodedWithItsKey) {
   EXPECT_EQ(GetMessage(6), "");
 }
 
+TEST_F(Messages, AnEmptyGlobalBlockGivesOneEmptyMessage) {
+  PackedBook b;
+  b.SectionTexts = {Page("a\r\n") + Page("b\r\n") + Page("c\r\n") + Page("d\r\n")};
+  b.First = {-2};
+  b.Keys = {5, 6};
+  b.Compressed = {false};
+  b.LastPage = 1;
+  b.Messages = "";
+  ASSERT_EQ(b.Install(), 0) << State.ContentErrorText;
+  EXPECT_EQ(GlobalMessageCount, 1);
+  EXPECT_EQ(GetMessage(1), "");
+  EXPECT_EQ(GetMessage(2), "");
+}
+
 }  // namespace

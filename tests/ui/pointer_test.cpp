@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "ui/button_bar.h"
+#include "ui/keys.h"
 #include "ui/pointer.h"
 #include "ui/ui_support.h"
 
@@ -410,4 +411,26 @@ TEST(ItemAt, NoItemsNoHit) {
   int16_t item = 7;
   EXPECT_FALSE(ItemAt(0, item));
   EXPECT_EQ(item, 1);
+}
+
+TEST(Pointer, ShowingThePointerAndWaitingForARaisedButtonAskNoInput) {
+  // A scripted key is typed by a poll for input only: the pointer shown
+  // again while a page is drawn, and a wait for the release of a button
+  // that is already up, must leave it untyped for the main loop.
+  Prepare("vga", 1, "x click 100 100");
+  HidePointer();
+  ShowPointer();
+  EXPECT_FALSE(MouseButtonHeld());
+  WaitMouseRelease();
+  EXPECT_EQ(KeysBuffered(), 0);
+  EXPECT_EQ(State.MouseButtons, 0);
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyCode(), 'x');
+  // The click: its press is seen by the poll, held until its release.
+  PollMouse();
+  EXPECT_EQ(State.MouseButtons, 1);
+  EXPECT_TRUE(MouseButtonHeld());
+  WaitMouseRelease();
+  EXPECT_EQ(State.MouseButtons, 0);
+  EXPECT_FALSE(MouseButtonHeld());
 }

@@ -132,15 +132,16 @@ void AddStroke(Glyph& g, std::vector<Point> s, int dx, int dy) {
 }
 
 // Accent marks drawn around x = 0; `heavy` for the triple-stroke font.
-// Lower-case accents sit between y -7 and -11 (x-height is -5); raise moves
+// Lower-case accents sit between y -8 and -12 (x-height is -5), far enough
+// above the letter that they stay apart at the smallest sizes; raise moves
 // them up for capitals.
 void AddAcute(Glyph& g, int cx, bool heavy, int raise) {
   int y = -raise;
-  AddStroke(g, {{-1, -7}, {3, -11}}, cx, y);
+  AddStroke(g, {{0, -8}, {3, -12}}, cx, y);
   if (heavy) {
-    AddStroke(g, {{-1, -7}, {2, -11}}, cx, y);
-    AddStroke(g, {{-1, -7}, {4, -11}}, cx, y);
-    AddStroke(g, {{2, -11}, {4, -11}}, cx, y);
+    AddStroke(g, {{0, -8}, {2, -12}}, cx, y);
+    AddStroke(g, {{0, -8}, {4, -12}}, cx, y);
+    AddStroke(g, {{2, -12}, {4, -12}}, cx, y);
   }
 }
 

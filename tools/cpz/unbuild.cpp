@@ -1,5 +1,6 @@
 // cpz unbuild: a book back to sources that cpz build turns into a book with
 // the same decoded pages, Messages and pictures.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,80 @@ void WriteText(std::ofstream& out, const std::string& text) {
     out << SourceLine(text.substr(start, end - start), TextContext::Page) << "\n";
     start = end + 2;
   }
+}
+
+// How a picture record goes back to a source: as a PNG when a PNG of one
+// kind gives the very same record back (the kind the record's length
+// suggests is tried first), otherwise as the record itself.
+struct PictureSource {
+  bool AsPng = false;
+  bool Colour = false;
+  bool HasCaption = false;
+  std::string Caption;
+  RgbImage Image;
+};
+
+PictureSource SourceOfPicture(const std::vector<uint8_t>& record) {
+  PictureSource s;
+  const uint32_t size = static_cast<uint32_t>(record.size());
+  bool guess = PictureKind(record.data(), size) == "colour";
+  for (bool colour : {guess, !guess}) {
+    RgbImage image;
+    if (!RenderPictureRecord(record.data(), size, colour, image)) continue;
+    int planes = colour ? 4 : 1;
+    bool hasCaption = size > PictureDataSize(record.data(), planes) + 2;
+    std::string caption = PictureCaption(record.data(), size, planes);
+    if (MakePictureRecord(image, colour, caption, hasCaption) != record) continue;
+    s.AsPng = true;
+    s.Colour = colour;
+    s.HasCaption = hasCaption;
+    s.Caption = caption;
+    s.Image = std::move(image);
+    break;
+  }
+  return s;
+}
+
+// A record laid out as a picture of either kind: header, pixel data, the
+// two spare bytes and nothing more, or a caption trailer that ends with
+// its byte 13.
+bool LooksLikePicture(const std::vector<uint8_t>& record) {
+  const uint32_t size = static_cast<uint32_t>(record.size());
+  if (size < 4) return false;
+  for (int planes : {1, 4}) {
+    uint32_t data = PictureDataSize(record.data(), planes) + 2;
+    if (size == data) return true;
+    if (size > data && record.back() == 13 &&
+        std::find(record.begin() + data, record.end() - 1, 13) == record.end() - 1)
+      return true;
+  }
+  return false;
+}
+
+// Writes one picture as a source file; the manifest line's tail (file and
+// options) is returned, "" when the file could not be written (err set).
+std::string WritePictureSource(const std::string& dir, const std::string& base,
+                               const std::vector<uint8_t>& record, std::string& err) {
+  PictureSource ps = SourceOfPicture(record);
+  if (ps.AsPng) {
+    err = WritePng(dir + "/" + base + ".png", ps.Image);
+    if (!err.empty()) return std::string();
+    std::string line = base + ".png kind=" + (ps.Colour ? "colour" : "one-bit");
+    if (ps.HasCaption) line += " caption=" + Quoted(WriteSourceText(ps.Caption, TextContext::Message));
+    return line;
+  }
+  std::ofstream raw(dir + "/" + base + ".pic", std::ios::binary);
+  raw.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  if (!raw) {
+    err = dir + "/" + base + ".pic: cannot be written";
+    return std::string();
+  }
+  return base + ".pic";
+}
+
+std::string LowerName(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return s;
 }
 
 }  // namespace
@@ -161,29 +236,40 @@ int CpzUnbuildCommand(const CpzArgs& args) {
     if (LoadPicture(container, static_cast<int16_t>(k), buffer.data(), 0, produced) != 0)
       return CpzFail(State.ContentErrorText);
     std::vector<uint8_t> record(buffer.begin(), buffer.begin() + produced);
-    std::string kind = PictureKind(record.data(), produced);
-    bool asPng = false;
-    std::string caption;
-    bool hasCaption = false;
-    RgbImage image;
-    if (!kind.empty() && RenderPictureRecord(record.data(), produced, kind == "colour", image)) {
-      uint32_t data = PictureDataSize(record.data(), kind == "colour" ? 4 : 1) + 2;
-      hasCaption = produced > data;
-      caption = PictureCaption(record.data(), produced, kind == "colour" ? 4 : 1);
-      asPng = MakePictureRecord(image, kind == "colour", caption, hasCaption) == record;
+    std::string line = WritePictureSource(dir, "picture" + std::to_string(k), record, err);
+    if (!err.empty()) return CpzFail(err);
+    b << "picture " << k << " " << line << "\n";
+  }
+
+  // Whole-file pictures: the files beside the book that the pages' box
+  // pictures name (a name + Message 41), other than the content file and
+  // the container, that expand to a picture record.
+  const std::string suffix = LowerName(GetMessage(41));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::current_path(), ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    std::string name = e.path().filename().string(), lower = LowerName(name);
+    if (lower == LowerName(State.ContentFileName) || lower == LowerName(container) ||
+        lower == LowerName(BookCode + ".cpz") || lower.size() <= suffix.size() ||
+        lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    uintmax_t size = e.file_size(ec);
+    if (ec || size == 0 || size > 65534) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  int whole = 0;
+  for (const std::string& name : names) {
+    uint32_t produced = 0;
+    if (LoadPicture(name, 0, buffer.data(), 0, produced) != 0) {
+      ClearContentError();
+      continue;
     }
-    std::string base = "picture" + std::to_string(k);
-    if (asPng) {
-      err = WritePng(dir + "/" + base + ".png", image);
-      if (!err.empty()) return CpzFail(err);
-      b << "picture " << k << " " << base << ".png kind=" << kind;
-      if (hasCaption) b << " caption=" << Quoted(WriteSourceText(caption, TextContext::Message));
-      b << "\n";
-    } else {
-      std::ofstream raw(dir + "/" + base + ".pic", std::ios::binary);
-      raw.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-      b << "picture " << k << " " << base << ".pic\n";
-    }
+    std::vector<uint8_t> record(buffer.begin(), buffer.begin() + produced);
+    if (!LooksLikePicture(record)) continue;
+    std::string line = WritePictureSource(dir, "file" + std::to_string(++whole), record, err);
+    if (!err.empty()) return CpzFail(err);
+    b << "picturefile " << Quoted(name) << " " << line << "\n";
   }
   if (!b) return CpzFail(dir + "/book.txt: cannot be written");
   return CpzOk;

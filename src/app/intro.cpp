@@ -84,7 +84,7 @@ void PlayIntroAnimation(int16_t x, int16_t y, int16_t frameDelay) {
         if (KeyWaiting()) continue;
         CutAnimationFrame(State.PictureBuffer.data(), static_cast<uint32_t>(State.PictureBuffer.size()),
                           band, f);
-        PutImage(x, y, FrameBuffer.data(), CopyPut);
+        PutImageSized(x, y, FrameBuffer.data(), static_cast<uint32_t>(FrameBuffer.size()), CopyPut);
         Delay(frameDelay);
         PauseLoopSteps(2u * State.ClockReadsPerSecond);
       }

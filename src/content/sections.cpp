@@ -129,7 +129,8 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     offset = BlockOffset(block);
     count = block + 1 <= 50 ? BlockSizes[block + 1] : 0;
   }
-  std::string what = name + ": section " + std::to_string(own) + " (block " + std::to_string(block) + ")";
+  std::string what = name + ": section " + std::to_string(own) + (own == 0 ? " (the Messages, " : " (") +
+                     (block > 0 ? "block " + std::to_string(block) : std::string("whole file")) + ")";
   if (offset > size || count > size - offset) {
     ContentClose(file);
     return FailSection(ErrFileRead, what + " runs past the end of the file");
@@ -178,12 +179,12 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
   if (SectionStringsStart > 0) {
     int entry = GlobalMessageCount + 1;
     if (entry < 1 || entry > MessageTableSize)
-      return FailSection(ErrMessageTable, what + ": no room for its section strings in the message table");
+      return FailSection(ErrMessageTable, what + ": no room for its strings in the message table");
     MessageTable[entry] = SectionStringsStart;
     for (uint32_t j = SectionStringsStart; j < count && SectionByte(j, key) != 11; j++) {
       if (SectionByte(j, key) != 10) continue;
       if (++entry > MessageTableSize)
-        return FailSection(ErrMessageTable, what + ": more section strings than the message table holds");
+        return FailSection(ErrMessageTable, what + ": too many strings for the message table");
       MessageTable[entry] = static_cast<uint16_t>(j + 1);
       SectionStringCount++;
     }

@@ -3,6 +3,7 @@
 #include "render/pictures.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -357,7 +358,10 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
     }
     if (readCaption)
       ReadPictureCaption(State.PictureBuffer.data(), produced, effect < ColourPictureEffect ? 1 : 4);
-    if (halve && State.MaxY < 200) HalvePicture(State.PictureBuffer.data(), PictureBufferSize);
+    // Thinning works on one plane row per row: a colour picture's rows
+    // would be torn apart (its two-colour forms halve by their own rule).
+    if (halve && State.MaxY < 200 && effect < ColourPictureEffect)
+      HalvePicture(State.PictureBuffer.data(), PictureBufferSize);
   }
   uint8_t* buffer = State.PictureBuffer.data();
   const uint32_t size = static_cast<uint32_t>(State.PictureBuffer.size());
@@ -386,7 +390,11 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
       if (effect >= 110 && effect <= 113) {
         ExtractPlane(buffer, size, static_cast<int16_t>(effect - 110));
         PutWhole(x, y, writeOp);
-      } else if (forceImage && effect != 0) {
+      } else if (forceImage && effect != 0 && effect < ColourPictureEffect) {
+        // Only a one-bit picture is a two-colour image as it stands: the
+        // four plane rows of a colour picture put as one-bit rows would show
+        // its top quarter stretched and striped. A colour picture goes
+        // through the reveal, which shows its plane (100, 101) or nothing.
         PutWhole(x, y, writeOp);
       } else {
         RevealPicture(x, y, buffer, size, negative, clear, ink, paper, effect);
@@ -431,11 +439,24 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
   // 5. Measure.
   const bool available = !(fileName.empty() || fileName == " ");
   int16_t w = 120, h = 120;
+  auto restore = [&]() {
+    SetFillStyle(SolidFill, savedFill.Color);
+    SelectTextStyle(savedStyle, 0, 0);
+    SetColor(savedColour);
+    ShowPointer();
+  };
   if (available) {
-    w = 0;
-    h = 0;
+    // A load that fails leaves the operands as they were: no frame, no
+    // label at a position made of nothing.
+    constexpr int16_t NotLoaded = INT16_MIN;
+    w = NotLoaded;
+    h = NotLoaded;
     ShowPicture(fileName, w, h, false, halve, forceImage, negative, false, 0, 0, 0, 0, 0, 0, 0, 0,
                 number, false);
+    if (w == NotLoaded && h == NotLoaded) {
+      restore();
+      return;
+    }
   }
   // 6.
   State.BarDrawnSet = 0;
@@ -484,8 +505,5 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
     DrawTextLine(static_cast<int16_t>(labelX - half), static_cast<int16_t>(labelY - yOffset), label, 4, 0, 0);
   }
   // 11.
-  SetFillStyle(SolidFill, savedFill.Color);
-  SelectTextStyle(savedStyle, 0, 0);
-  SetColor(savedColour);
-  ShowPointer();
+  restore();
 }

@@ -36,6 +36,9 @@ const IncludeCase IncludeCases[] = {
     {"text ends at the byte 0", "", 1, "ab"},   // the block is set in the test
     {"the line after the last line end", "uno\r\nfin\x1a", 2, "fin"},
     {"beyond the block is empty", "uno\r\n\x1a", 5, ""},
+    {"a negative number is empty", "uno\r\n\x1a", -5, ""},
+    {"a negative include includes nothing", "a\x02-1.b\r\nx\r\n\x1a", 1, "ab"},
+    {"an include beyond the table includes nothing", "a\x02" "30000.b\r\n\x1a", 1, "ab"},
 };
 
 class MessageIncludes : public ::testing::TestWithParam<IncludeCase> {

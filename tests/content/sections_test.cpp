@@ -248,6 +248,26 @@ TEST_P(BadBlocks, AreRefused) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, BadBlocks, ::testing::ValuesIn(BadBlockCases));
 
+TEST_F(Sections, SectionStringsBeyondTheMessageTableAreRefused) {
+  PackedBook b = TwoSectionBook();
+  b.Messages = "";
+  for (int i = 0; i < 1000; i++) b.Messages += "\r\n";   // G = 1001
+  b.Messages += "\x1a";
+  std::vector<std::string> many(30, "s");
+  b.SectionTexts[1] = Page("dos\r\n") + Strings(many);
+  ASSERT_EQ(b.Install(), 0) << State.ContentErrorText;
+  ASSERT_EQ(GlobalMessageCount, 1001);
+  uint16_t s, e;
+  EXPECT_EQ(LoadPage(2, s, e), ErrMessageTable);
+  EXPECT_EQ(LoadedSection, -1);
+  EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: section 2", 0), 0u) << State.ContentErrorText;
+  // Section 1 has two strings: they fit.
+  ClearContentError();
+  State.CurrentPage = 1;
+  ASSERT_EQ(LoadPage(1, s, e), 0);
+  EXPECT_EQ(GetMessage(1003), "s1b");
+}
+
 TEST_F(Sections, FortyNinePagesFit) {
   PackedBook b = TwoSectionBook();
   b.SectionTexts[1] = ManyPages(49);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 #include "content/fixture.h"
 
 namespace fs = std::filesystem;
@@ -38,10 +39,21 @@ Result Cpz(const std::string& args) {
   return r;
 }
 
+// The directories the cases make, removed when the program ends.
+struct TempDirs : ::testing::Environment {
+  static inline std::vector<std::string> Made;
+  void TearDown() override {
+    std::error_code ec;
+    for (const std::string& d : Made) fs::remove_all(d, ec);
+  }
+};
+const auto* const TempDirCleaner = ::testing::AddGlobalTestEnvironment(new TempDirs);
+
 std::string TempDir(const std::string& name) {
   std::string d = testing::TempDir() + "/cpz_" + std::to_string(getpid()) + "_" + name;
   fs::remove_all(d);
   fs::create_directories(d);
+  TempDirs::Made.push_back(d);
   return d;
 }
 
@@ -127,6 +139,7 @@ TEST(Cpz, BuildThenInspect) {
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_NE(r.Out.find("1 one-bit 8x2 \"\""), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("2 colour 16x1 \"C\""), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("file 13foto.cpz: 0 colour 16x1 \"C\""), std::string::npos) << r.Out;
   // A whole-file picture, drawn through the standard palette.
   r = Cpz("picture " + out + " 13foto.cpz 0 " + out + "/foto.png");
   EXPECT_EQ(r.Code, 0) << r.Err;
@@ -170,9 +183,15 @@ const BadSource BadSources[] = {
      "a.txt:6: the character U+00CD"},
     {"the page separator in a text", "b.txt", "@page 2\nuno ▌ dos\n@page 3\nx\n", "b.txt:2: the byte 221"},
     {"a gap in the page numbers", "b.txt", "@page 2\nx\n@page 4\ny\n", "b.txt:3: page 4 after page 2"},
-    {"fifty pages in a section", "b.txt", FiftyPages(), "b.txt: 50 pages"},
-    {"a section too long", "b.txt", "@page 2\n" + std::string(34000, 'x') + "\n@page 3\nx\n", "33791"},
-    {"an include cycle", "m.txt", "1 a{msg 2}\n2 b{msg 3}\n3 c{msg 1}\n", "includes itself"},
+    {"fifty pages in a section", "b.txt", FiftyPages(), "b.txt:99: page 51 is the 50th page"},
+    {"a section too long", "b.txt", "@page 2\nx\n@page 3\n" + std::string(34000, 'x') + "\n",
+     "b.txt:3: page 3 takes section 2 past 33791 bytes"},
+    {"an include cycle", "m.txt", "1 a\n# two\n2 b{msg 3}\n3 c{msg 4}\n4 d{msg 2}\n",
+     "m.txt:3: Message 2 includes itself"},
+    {"messages over 5120 bytes", "m.txt", "1 " + std::string(3000, 'a') + "\n2 " + std::string(3000, 'b') + "\n",
+     "m.txt:2: the global Messages pass the 5120 bytes"},
+    {"a line end inside a section string", "c.txt", "@page 4\nx\n@page 5\ny\n@strings\nuno{13}dos\n",
+     "c.txt:6: the byte 13 ends a line"},
     {"messages out of order", "m.txt", "1 a\n3 c\n", "m.txt:2: Message 3 where 2"},
     {"an unknown escape", "a.txt", "@page -2\n{nonsense}\n", "a.txt:2: {nonsense}: unknown escape"},
     {"an unknown manifest line", "book.txt", "code 13\nfrobnicate 3\n", "book.txt:2: 'frobnicate'"},
@@ -192,6 +211,7 @@ TEST_P(CpzRefuses, WithFileAndLine) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_NE(r.Err.find(GetParam().Expect), std::string::npos) << r.Err;
   EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line: " << r.Err;
+  EXPECT_EQ(r.Err.find(GetParam().File), r.Err.rfind(GetParam().File)) << "the file is named once: " << r.Err;
   EXPECT_FALSE(fs::exists(out + "/13.cpz"));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CpzRefuses, ::testing::ValuesIn(BadSources));
@@ -237,6 +257,83 @@ TEST(Cpz, BadBooksGiveOneLineAndNonZero) {
   EXPECT_EQ(Cpz("page").Code, 2);
   EXPECT_EQ(Cpz("frobnicate").Code, 2);
 }
+
+// Damage done to a sound book's content file.
+uint16_t WordOf(const std::string& f, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(f[at]) | static_cast<uint8_t>(f[at + 1]) << 8);
+}
+void PutWordIn(std::string& f, size_t at, uint16_t v) {
+  f[at] = static_cast<char>(v & 255);
+  f[at + 1] = static_cast<char>(v >> 8);
+}
+// Offset of the BlockSizes table in the catalogue at the file's end.
+size_t BlockSizesAt(const std::string& f) {
+  size_t n = f.size(), S = n - WordOf(f, n - 2);
+  size_t ns = WordOf(f, S - 10), k = WordOf(f, S - 14), c = WordOf(f, S - 2);
+  size_t T = S - 16 - (8 * ns + 2 * k + 2 * c + 6);
+  return T + 2 * (ns + 1) + 2 * ns + 2 * k;
+}
+
+struct Damage {
+  const char* Name;
+  void (*Do)(std::string& file);
+  const char* Command;   // what is asked of the damaged book
+  const char* Expect;    // in the error line
+};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.Name; }
+
+const Damage Damages[] = {
+    {"cut below its catalogue", [](std::string& f) { f.resize(1500); }, "page %s 1",
+     "13.cpz: 1500 bytes, shorter than its 2000-byte catalogue"},
+    {"cut in the middle", [](std::string& f) { f.erase(0, f.size() / 2); }, "page %s 1", "13.cpz: "},
+    {"random bytes over the catalogue",
+     [](std::string& f) {
+       uint32_t x = 2463534242u;
+       for (size_t i = f.size() - 2000; i < f.size(); i++) {
+         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+         f[i] = static_cast<char>(x);
+       }
+     },
+     "catalogue %s", "13.cpz: "},
+    {"an odd record area", [](std::string& f) { PutWordIn(f, f.size() - 2, 87); }, "catalogue %s",
+     "13.cpz: damaged catalogue"},
+    {"a section block running past the end", [](std::string& f) { PutWordIn(f, BlockSizesAt(f) + 4, 60000); },
+     "page %s 2", "13.cpz: section 2 (block 2) runs past the end of the file"},
+    {"a compressed block over 65532 bytes",
+     [](std::string& f) {
+       size_t at = BlockSizesAt(f);
+       size_t before = WordOf(f, at) + WordOf(f, at + 2) + WordOf(f, at + 4);
+       size_t more = 65533 - WordOf(f, at + 6);
+       f.insert(before, std::string(more, 'x'));
+       PutWordIn(f, at + more + 6, 65533);   // the catalogue has moved on
+     },
+     "page %s 4", "13.cpz: section 3 (block 3) is 65533 bytes compressed"},
+};
+
+class CpzDamagedBook : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(CpzDamagedBook, GivesOneLineNamingTheFile) {
+  auto src = Sources();
+  src["a.txt"].replace(src["a.txt"].find("Índice"), 7, "Indice");
+  std::string dir = WriteSources("damage", src), out = TempDir("damage_out");
+  ASSERT_EQ(Cpz("build " + dir + " " + out).Code, 0);
+  std::string file;
+  {
+    std::ifstream in(out + "/13.cpz", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    file = ss.str();
+  }
+  GetParam().Do(file);
+  Write(out + "/13.cpz", file);
+  std::string c = GetParam().Command;
+  Result r = Cpz(c.replace(c.find("%s"), 2, out));
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find(GetParam().Expect), std::string::npos) << r.Err;
+  EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  EXPECT_LE(r.Err.size(), 86u) << "fits the reader's 80-column report: " << r.Err;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, CpzDamagedBook, ::testing::ValuesIn(Damages));
 
 // A book made byte by byte by another writer: keys, a plain and a
 // compressed block (literals only, so no shared encoder), loose files.
@@ -299,6 +396,43 @@ TEST(Cpz, ReadsABookFromAnotherWriter) {
               Cpz("message " + dir + " " + std::to_string(n) + " --page 1 --raw").Out) << n;
 }
 
+// The files of a directory, by name.
+std::map<std::string, std::string> Files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    files[e.path().filename().string()] = ss.str();
+  }
+  return files;
+}
+
+TEST(Cpz, UnbuildThenBuildGivesTheSameFiles) {
+  auto src = Sources();
+  src["a.txt"].replace(src["a.txt"].find("Índice"), 7, "Indice");
+  // Two whole-file pictures, one of them with a caption.
+  src["book.txt"] += "picturefile 13mapa.cpz p1.pic\n";
+  for (const char* mode : {"", " --loose"}) {
+    SCOPED_TRACE(mode);
+    std::string dir = WriteSources("same", src), first = TempDir("same_first"), back = TempDir("same_src"),
+                again = TempDir("same_again");
+    Result r = Cpz("build " + dir + " " + first + mode);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    r = Cpz("unbuild " + first + " " + back);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    r = Cpz("build " + back + " " + again);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    auto a = Files(first), b = Files(again);
+    EXPECT_TRUE(a.count("13foto.cpz") && a.count("13mapa.cpz"));
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+      ASSERT_TRUE(b.count(name)) << name << " is not made again";
+      EXPECT_TRUE(bytes == b[name]) << name << " differs";
+    }
+  }
+}
+
 TEST(Cpz, UnbuildThenBuildKeepsTheSampleBook) {
   std::string art = std::string(LECTOR_BINARY_DIR) + "/gen/book-art";
   if (!fs::exists(art + "/titulo.png")) GTEST_SKIP() << "the sample book's pictures are not drawn yet";
@@ -309,21 +443,10 @@ TEST(Cpz, UnbuildThenBuildKeepsTheSampleBook) {
   r = Cpz("build " + src + " " + again);
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(Cpz("catalogue " + again).Out, Cpz("catalogue " + first).Out);
-  for (int p = -2; p <= 45; p++)
-    EXPECT_EQ(Cpz("page " + again + " " + std::to_string(p)).Out, Cpz("page " + first + " " + std::to_string(p)).Out) << p;
-  for (int n = 1; n <= 245; n += 3)
-    EXPECT_EQ(Cpz("message " + again + " " + std::to_string(n) + " --page 12 --raw").Out,
-              Cpz("message " + first + " " + std::to_string(n) + " --page 12 --raw").Out) << n;
-  for (int k = 1; k <= 5; k++) {
-    std::string a = first + "/p.png", b = again + "/p.png";
-    ASSERT_EQ(Cpz("picture " + first + " 13.cpz " + std::to_string(k) + " " + a).Code, 0);
-    ASSERT_EQ(Cpz("picture " + again + " 13.cpz " + std::to_string(k) + " " + b).Code, 0);
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    std::stringstream sa, sb;
-    sa << fa.rdbuf();
-    sb << fb.rdbuf();
-    EXPECT_EQ(sa.str(), sb.str()) << k;
-  }
+  // Byte for byte: every page, Message and picture is the same.
+  auto a = Files(first), b = Files(again);
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [name, bytes] : a) EXPECT_TRUE(bytes == b[name]) << name << " differs";
 }
 
 }  // namespace

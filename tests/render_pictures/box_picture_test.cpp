@@ -133,6 +133,23 @@ TEST_F(BoxPicture, NothingWhileAKeyWaits) {
   EXPECT_EQ(KeysBuffered(), 1);
 }
 
+// A picture that cannot be loaded leaves only the waiting symbol: no frame
+// and no label placed from sizes that never came.
+TEST_F(BoxPicture, PictureThatCannotBeLoadedLeavesNoFrameOrLabel) {
+  SetColor(3);
+  Box('c', "Un rotulo", 0, "nada.cpz");
+  int changed = 0;
+  for (int y = 0; y <= State.MaxY; ++y)
+    for (int x = 0; x <= State.MaxX; ++x) {
+      const bool icon = x >= State.HalfX - 10 && x <= State.HalfX + 10 && y >= State.HalfY - 10 &&
+                        y <= State.HalfY + 10;
+      if (!icon) changed += GetPixel(x, y) != 7;
+    }
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(GetColor(), 3);
+  EXPECT_EQ(State.TextStyle, 0);
+}
+
 struct ZoomCase {
   char Place;
   int16_t Column, Line;

@@ -112,6 +112,18 @@ TEST_P(PicturePages, BoxPicturesWithCaptions) {
   const int labelY = y + rows - 1;
   SelectTextStyle(4, 0, 0);
   EXPECT_EQ(GetPixel(x + 40, labelY + TextHeight("T") + 4), 0);
+
+  // The colour picture on the left: put whole on 16 colours; on two colours
+  // its green plane (ForceImage does not put a colour picture as one-bit
+  // rows), green black on the white paper, measured halved on CGA.
+  const int cw = 99, ch = 59;
+  const int cx = State.MaxX / 4 - cw / 2;
+  const int cy = State.HalfY - (State.MaxY < 200 ? (ch / 2 - 1) : ch) / 2;
+  for (int yy = 0; yy < ch - 1; ++yy)
+    for (int xx = 0; xx <= cw; ++xx) {
+      const int want = State.MaxColor == 1 ? ((Stripes(xx, yy) & 2) ? 0 : 1) : Stripes(xx, yy);
+      ASSERT_EQ(GetPixel(cx + xx, cy + yy), want) << xx << "," << yy;
+    }
 }
 
 TEST_P(PicturePages, PlaceholderForAPictureOnAnotherDisc) {

@@ -559,8 +559,11 @@ TEST_F(Pictures, OtherColourEffectsDrawNothingOnCga) {
 struct PlaneCase {
   const char* Adapter;
   int16_t Effect;
+  bool Halve = false;   // thins one-bit pictures only: changes nothing here
 };
-void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.Adapter << " effect " << c.Effect; }
+void PrintTo(const PlaneCase& c, std::ostream* os) {
+  *os << c.Adapter << " effect " << c.Effect << (c.Halve ? " halve" : "");
+}
 
 class PlanePictures : public Pictures, public ::testing::WithParamInterface<PlaneCase> {};
 
@@ -570,6 +573,7 @@ TEST_P(PlanePictures, EffectsHundredTenToThirteenPutOnePlane) {
   PictureCall c;
   c.File = "col.cpz";
   c.Effect = k.Effect;
+  c.Halve = k.Halve;
   Show(c);
   const int plane = k.Effect - 110, bit = 8 >> plane;
   const bool halved = State.MaxY <= 200;
@@ -582,7 +586,8 @@ TEST_P(PlanePictures, EffectsHundredTenToThirteenPutOnePlane) {
 
 INSTANTIATE_TEST_SUITE_P(Planes, PlanePictures,
                          ::testing::Values(PlaneCase{"herc", 112}, PlaneCase{"cga", 112}, PlaneCase{"herc", 110},
-                                           PlaneCase{"cga", 113}, PlaneCase{"herc", 111}));
+                                           PlaneCase{"cga", 113}, PlaneCase{"herc", 111},
+                                           PlaneCase{"cga", 112, true}));
 
 TEST_F(Pictures, ForcedImageOnTwoColourScreens) {
   TwoColour("herc");
@@ -598,6 +603,58 @@ TEST_F(Pictures, ForcedImageOnTwoColourScreens) {
   c.Y = 50;
   Show(c);
   ExpectImage(100, 50, W, H, [](int x, int y) { return Pattern(x, y) ? 14 : 5; });
+}
+
+// ForceImage puts a one-bit picture whole; a colour picture is no two-colour
+// image as it stands, so it is shown as its effect shows it (the box picture
+// passes ForceImage for every colour picture).
+TEST_F(Pictures, ForcedColourPictureShowsItsPlaneOnTwoColours) {
+  const struct { const char* Adapter; int16_t Effect; } cases[] = {
+      {"herc", 100}, {"cga", 100}, {"herc", 101}, {"cga", 105}};
+  for (const auto& k : cases) {
+    TwoColour(k.Adapter);
+    SCOPED_TRACE(std::string(k.Adapter) + " " + std::to_string(k.Effect));
+    PictureCall c;
+    c.File = "col.cpz";
+    c.Effect = k.Effect;
+    c.ForceImage = c.Negative = c.Clear = true;
+    c.Ink = 0;
+    c.Paper = 1;
+    Show(c);
+    // Cleared to the ink; the clear bits of the plane painted in the paper.
+    if (k.Effect == 100)
+      ExpectImage(100, 50, W, H,
+                  [](int x, int y) { return y < H - 1 && !(Colours(x, y) & 2) ? 1 : 0; }, 0);
+    else if (k.Effect == 101)
+      ExpectImage(100, 50, W, H,
+                  [](int x, int y) { return 2 * y < H && !(Colours(x, 2 * y) & 8) ? 1 : 0; }, 0);
+    else
+      EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 0), 0);
+  }
+}
+
+// A header that claims more pixels than the PictureBuffer holds: nothing is
+// put or revealed (and nothing read past the buffer), the size still returns.
+TEST_F(Pictures, HeaderClaimingTooMuchDrawsNothing) {
+  Bytes lying = {0xFF, 0x07, 0xFF, 0x01};   // 2048 x 512: 128 KB in one plane
+  lying.insert(lying.end(), 300, 0xA5);
+  const struct { const char* Adapter; int16_t Effect; } cases[] = {
+      {"vga", 100}, {"vga", 2}, {"vga", 1}, {"herc", 100}, {"herc", 111}};
+  for (const auto& k : cases) {
+    SetUpPictureScreen(k.Adapter);
+    InstallPicture("big.cpz", lying);
+    SCOPED_TRACE(std::string(k.Adapter) + " " + std::to_string(k.Effect));
+    Ground(3);
+    const auto before = Screen();
+    PictureCall c;
+    c.File = "big.cpz";
+    c.X = c.Y = 0;
+    c.Effect = k.Effect;
+    Show(c);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(c.X, 2047);
+    EXPECT_TRUE(State.PictureBuffer.empty());
+  }
 }
 
 TEST_F(Pictures, HalvedOnCga) {

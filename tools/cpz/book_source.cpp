@@ -198,11 +198,13 @@ std::string ReadManifest(const std::string& dir, BookManifest& book) {
   return std::string();
 }
 
-std::string ReadMessages(const std::string& path, std::string& block, std::vector<std::string>& texts) {
+std::string ReadMessages(const std::string& path, std::string& block, std::vector<std::string>& texts,
+                         std::vector<int>* lineNumbers) {
   std::vector<std::string> lines;
   if (!ReadLines(path, lines)) return path + ": cannot be read";
   block.clear();
   texts.clear();
+  if (lineNumbers) lineNumbers->clear();
   for (size_t n = 0; n < lines.size(); n++) {
     SourceLine at{path, static_cast<int>(n + 1)};
     const std::string& l = lines[n];
@@ -227,20 +229,29 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
     if (num == 1 && !text.empty() && (static_cast<uint8_t>(text[0]) == 208 || static_cast<uint8_t>(text[0]) == 209))
       return Where(at) + "Message 1 cannot be an index marker";
     texts.push_back(text);
+    if (lineNumbers) lineNumbers->push_back(at.Line);
     block += text;
     if (!joined) block += "\r\n";
+    // The reader keeps 5120 bytes of them, the end byte 26 included.
+    if (block.size() + 1 > 5120)
+      return Where(at) + "the global Messages pass the 5120 bytes that the reader keeps (here at Message " +
+             std::to_string(num) + ")";
   }
   block += '\x1a';
   return std::string();
 }
 
-static std::string CheckPageBytes(const std::string& b, const SourceLine& at, bool strings) {
+// `strings`: a section string, the line of the byte 201 or a page label;
+// a label may hold a byte 13 (its line still ends at the byte 10).
+static std::string CheckPageBytes(const std::string& b, bool strings, bool label = false) {
   for (char c : b) {
     uint8_t v = static_cast<uint8_t>(c);
-    if (v == 221) return Where(at) + "the byte 221 separates pages; it cannot be in the text";
-    if (v == 11) return Where(at) + "the byte 11 ends the section; it cannot be in the text";
-    if (strings && v == 201) return Where(at) + "the byte 201 starts the section strings; it cannot be in them";
-    if (strings && v == 26) return Where(at) + "the byte 26 ends a string; it cannot be in one";
+    if (v == 221) return "the byte 221 separates pages; it cannot be in the text";
+    if (v == 11) return "the byte 11 ends the section; it cannot be in the text";
+    if (strings && v == 201) return "the byte 201 starts the section strings; it cannot be in them";
+    if (strings && v == 26) return "the byte 26 ends a string; it cannot be in one";
+    if (strings && (v == 10 || (v == 13 && !label)))
+      return "the byte " + std::to_string(v) + " ends a line; it cannot be in a string or label";
   }
   return std::string();
 }
@@ -277,7 +288,7 @@ std::string ReadSection(const std::string& path, SectionSource& section) {
         v = std::strtol(num.c_str(), &end, 10);
         if (num.empty() || *end != 0 || v < -2 || v > 32766) return Where(at) + "@page takes a page number -2..32766";
         std::string e = TranslateLine(lab, TextContext::Message, label, labelJoined);
-        if (e.empty()) e = CheckPageBytes(label, at, true);
+        if (e.empty()) e = CheckPageBytes(label, true, true);
         for (char c : label)
           if (c == '\n') e = "a label cannot hold a line feed";
         if (!e.empty()) return Where(at) + e;
@@ -292,7 +303,7 @@ std::string ReadSection(const std::string& path, SectionSource& section) {
         if (where == InStrings) return Where(at) + "@strings twice";
         bool j;
         std::string e = TranslateLine(rest, TextContext::Message, section.Header, j);
-        if (e.empty()) e = CheckPageBytes(section.Header, at, true);
+        if (e.empty()) e = CheckPageBytes(section.Header, true);
         if (!e.empty()) return Where(at) + e;
         where = InStrings;
       } else {
@@ -307,7 +318,7 @@ std::string ReadSection(const std::string& path, SectionSource& section) {
     std::string bytes;
     bool joined;
     std::string e = TranslateLine(l, where == InPage ? TextContext::Page : TextContext::Message, bytes, joined);
-    if (e.empty()) e = CheckPageBytes(bytes, at, where == InStrings);
+    if (e.empty()) e = CheckPageBytes(bytes, where == InStrings);
     if (!e.empty()) return Where(at) + e;
     if (where == InPage) {
       page.Bytes += bytes;

@@ -66,7 +66,9 @@ struct SectionSource {
 
 // "" or "file:line: fault".
 std::string ReadManifest(const std::string& dir, BookManifest& book);
-std::string ReadMessages(const std::string& path, std::string& block, std::vector<std::string>& texts);
+// `lines`, when given, receives the source line of each Message.
+std::string ReadMessages(const std::string& path, std::string& block, std::vector<std::string>& texts,
+                         std::vector<int>* lines = nullptr);
 std::string ReadSection(const std::string& path, SectionSource& section);
 std::string Where(const SourceLine& at);
 // The lines of a text file (CR LF or LF); false when it cannot be read.

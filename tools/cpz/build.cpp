@@ -152,13 +152,15 @@ int CpzBuildCommand(const CpzArgs& args) {
   // Global Messages.
   std::string messages;
   std::vector<std::string> texts;
-  err = ReadMessages(book.MessagesFile, messages, texts);
+  std::vector<int> messageLines;
+  err = ReadMessages(book.MessagesFile, messages, texts, &messageLines);
   if (!err.empty()) return CpzFail(err);
   if (messages.size() > MessageBufferSize)
     return CpzFail(book.MessagesFile + ": the global Messages take " + std::to_string(messages.size()) +
                    " bytes (at most 5120)");
   if (int c = FindCycle(texts))
-    return CpzFail(book.MessagesFile + ": Message " + std::to_string(c) + " includes itself through other Messages");
+    return CpzFail(book.MessagesFile + ":" + std::to_string(messageLines[c - 1]) + ": Message " + std::to_string(c) +
+                   " includes itself through other Messages");
   const int g = static_cast<int>(texts.size()) + 1;   // the line after the last line end counts too
   auto message = [&](int n) { return n >= 1 && n <= static_cast<int>(texts.size()) ? texts[n - 1] : std::string(); };
 
@@ -191,10 +193,22 @@ int CpzBuildCommand(const CpzArgs& args) {
       return CpzFail(ss.File + ": section 1 holds the pages -2, -1 and 0");
     }
     if (sec.Pages.size() > static_cast<size_t>(MaxSectionPages))
-      return CpzFail(ss.File + ": " + std::to_string(sec.Pages.size()) + " pages (a section holds at most 49)");
-    if (sec.Bytes.size() > SectionBufferSize)
-      return CpzFail(ss.File + ": the section takes " + std::to_string(sec.Bytes.size()) +
-                     " bytes (at most 33791); move pages to another section");
+      return CpzFail(Where(sec.Pages[MaxSectionPages].At) + "page " + std::to_string(sec.Pages[MaxSectionPages].Number) +
+                     " is the 50th page of section " + std::to_string(s) + " (a section holds at most 49)");
+    if (sec.Bytes.size() > SectionBufferSize) {
+      // The page that passes the limit, or the strings when the pages fit.
+      size_t used = 0;
+      std::string where = ss.File + ": the section strings take it past 33791 bytes";
+      for (const SourcePage& p : sec.Pages) {
+        used += p.Bytes.size();
+        if (used > SectionBufferSize) {
+          where = Where(p.At) + "page " + std::to_string(p.Number) + " takes section " + std::to_string(s) +
+                  " past 33791 bytes";
+          break;
+        }
+      }
+      return CpzFail(where + " (it takes " + std::to_string(sec.Bytes.size()) + "); move pages to another section");
+    }
     if ((s == 12 || s == 13) && !sec.Pages.empty())
       return CpzFail(Where(ss.At) + "sections 12 and 13 are read from the block of section 11; they cannot hold pages");
     if (g + 1 + static_cast<int>(sec.Strings.size()) + 1 > MessageTableSize)
@@ -330,7 +344,8 @@ int CpzBuildCommand(const CpzArgs& args) {
   const bool inContent = Lower(containerName) == "13.cpz" ||
                          (book.Mode != 0 && Lower(containerName) == Lower(book.Code + ".cpz"));
   if (!pictures.empty() && inContent && book.Mode != 0 && containerName.substr(4, 3) == message(130))
-    return CpzFail(book.MessagesFile + ": Message 130 equals the characters 5 to 7 of the picture container's name");
+    return CpzFail(book.MessagesFile + ":" + std::to_string(messageLines[129]) +
+                   ": Message 130 equals the characters 5 to 7 of the picture container's name");
 
   std::error_code ec;
   fs::create_directories(out, ec);

@@ -27,6 +27,13 @@ static std::string JsonString(const std::string& cp437) {
   return out + "\"";
 }
 
+// Standard output, with a failed write (a full disk) reported.
+static int WriteOut(const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+    return CpzFail("standard output: cannot be written");
+  return CpzOk;
+}
+
 template <typename T>
 static std::string JsonList(const T* table, int from, int to) {
   std::string s = "[";
@@ -68,15 +75,13 @@ int CpzCatalogueCommand(const CpzArgs& args) {
          ", \"LineWidth\": " + std::to_string(p.LineWidth) + "}";
   }
   j += PageRecordCount ? "\n  ]\n}\n" : "]\n}\n";
-  std::fputs(j.c_str(), stdout);
-  return CpzOk;
+  return WriteOut(j);
 }
 
 static int WriteDecoded(uint32_t from, uint32_t to, uint8_t key) {
   std::string out;
   for (uint32_t i = from; i < to && i < SectionLength; i++) out += static_cast<char>(SectionByte(i, key));
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return CpzOk;
+  return WriteOut(out);
 }
 
 int CpzPageCommand(const CpzArgs& args) {
@@ -140,6 +145,5 @@ int CpzMessageCommand(const CpzArgs& args) {
   }
   std::string text = GetMessage(static_cast<int16_t>(n));
   if (!raw) text = Cp437ToUtf8(text);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return CpzOk;
+  return WriteOut(text);
 }

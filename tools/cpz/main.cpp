@@ -11,7 +11,7 @@ static const char* const UsageText =
     "  page BOOK P                       the decoded bytes of page P\n"
     "  section BOOK S                    the decoded bytes of section S\n"
     "  message BOOK N [--page P] [--raw] Message N (UTF-8, or code page 437 with --raw)\n"
-    "  pictures BOOK                     the pictures of the book's container\n"
+    "  pictures BOOK                     the pictures of the container and the whole-file ones\n"
     "  picture BOOK FILE N OUT.png [--colour|--one-bit]\n"
     "  module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]\n"
     "BOOK is a directory holding 13.cpz, or the content file itself.\n";

@@ -25,3 +25,16 @@ std::vector<uint8_t> MakePictureRecord(const RgbImage& image, bool colour, const
 // The picture of a record through the standard palette (one-bit: set bits
 // black on white). False when the record is too short for its size.
 bool RenderPictureRecord(const uint8_t* record, uint32_t size, bool colour, RgbImage& image);
+
+// "colour", "one-bit" or "" (unknown) from the length of a record.
+std::string PictureKind(const uint8_t* record, uint32_t size);
+
+// A whole-file picture beside the open book: its file name and its record.
+struct WholeFilePicture {
+  std::string Name;
+  std::vector<uint8_t> Record;
+};
+// The files of the book's directory that the pages' box pictures can name
+// (ending with Message 41), other than the content file and `container`,
+// that expand to a record laid out as a picture. Sorted by name.
+std::vector<WholeFilePicture> WholeFilePictures(const std::string& container);

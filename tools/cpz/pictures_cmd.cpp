@@ -1,10 +1,13 @@
 // cpz pictures / cpz picture: the pictures of a book.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 #include "book_access.h"
 #include "commands.h"
 #include "app/program_state.h"
 #include "content/catalogue.h"
+#include "content/content_error.h"
 #include "content/messages.h"
 #include "content/pictures.h"
 #include "picture_codec.h"
@@ -17,6 +20,62 @@ std::string PictureKind(const uint8_t* record, uint32_t size) {
   if (size >= 4 + 4 * plane) return "colour";
   if (size >= 4 + plane) return "one-bit";
   return std::string();
+}
+
+namespace {
+
+std::string LowerName(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return s;
+}
+
+// A record laid out as a picture of either kind: header, pixel data, the
+// two spare bytes and nothing more, or a caption trailer that ends with
+// its byte 13.
+bool LooksLikePicture(const std::vector<uint8_t>& record) {
+  const uint32_t size = static_cast<uint32_t>(record.size());
+  if (size < 4) return false;
+  for (int planes : {1, 4}) {
+    uint32_t data = PictureDataSize(record.data(), planes) + 2;
+    if (size == data) return true;
+    if (size > data && record.back() == 13 &&
+        std::find(record.begin() + data, record.end() - 1, 13) == record.end() - 1)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<WholeFilePicture> WholeFilePictures(const std::string& container) {
+  namespace fs = std::filesystem;
+  const std::string suffix = LowerName(GetMessage(41));
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::current_path(), ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    std::string name = e.path().filename().string(), lower = LowerName(name);
+    if (lower == LowerName(State.ContentFileName) || lower == LowerName(container) ||
+        lower == LowerName(BookCode + ".cpz") || lower.size() <= suffix.size() ||
+        lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    uintmax_t size = e.file_size(ec);
+    if (ec || size == 0 || size > 65534) continue;   // a picture is at most 65534 bytes compressed
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<WholeFilePicture> found;
+  std::vector<uint8_t> buffer(PictureBufferSize);
+  for (const std::string& name : names) {
+    uint32_t produced = 0;
+    if (LoadPicture(name, 0, buffer.data(), 0, produced) != 0) {
+      ClearContentError();
+      continue;
+    }
+    WholeFilePicture w{name, std::vector<uint8_t>(buffer.begin(), buffer.begin() + produced)};
+    if (LooksLikePicture(w.Record)) found.push_back(std::move(w));
+  }
+  return found;
 }
 
 int CpzPicturesCommand(const CpzArgs& args) {
@@ -35,6 +94,15 @@ int CpzPicturesCommand(const CpzArgs& args) {
     std::printf("%d %s %dx%d \"%s\"\n", k, kind.empty() ? "unknown" : kind.c_str(),
                 produced >= 4 ? PictureWidthWord(buffer.data()) + 1 : 0,
                 produced >= 4 ? PictureHeightWord(buffer.data()) + 1 : 0, Cp437ToUtf8(caption).c_str());
+  }
+  // Whole-file pictures (number 0 of their file).
+  for (const WholeFilePicture& w : WholeFilePictures(container)) {
+    const uint8_t* r = w.Record.data();
+    uint32_t size = static_cast<uint32_t>(w.Record.size());
+    std::string kind = PictureKind(r, size);
+    std::string caption = PictureCaption(r, size, kind == "colour" ? 4 : 1);
+    std::printf("file %s: 0 %s %dx%d \"%s\"\n", w.Name.c_str(), kind.empty() ? "unknown" : kind.c_str(),
+                PictureWidthWord(r) + 1, PictureHeightWord(r) + 1, Cp437ToUtf8(caption).c_str());
   }
   return CpzOk;
 }

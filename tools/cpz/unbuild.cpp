@@ -18,7 +18,6 @@
 
 namespace fs = std::filesystem;
 
-std::string PictureKind(const uint8_t* record, uint32_t size);
 
 namespace {
 
@@ -98,22 +97,6 @@ PictureSource SourceOfPicture(const std::vector<uint8_t>& record) {
   return s;
 }
 
-// A record laid out as a picture of either kind: header, pixel data, the
-// two spare bytes and nothing more, or a caption trailer that ends with
-// its byte 13.
-bool LooksLikePicture(const std::vector<uint8_t>& record) {
-  const uint32_t size = static_cast<uint32_t>(record.size());
-  if (size < 4) return false;
-  for (int planes : {1, 4}) {
-    uint32_t data = PictureDataSize(record.data(), planes) + 2;
-    if (size == data) return true;
-    if (size > data && record.back() == 13 &&
-        std::find(record.begin() + data, record.end() - 1, 13) == record.end() - 1)
-      return true;
-  }
-  return false;
-}
-
 // Writes one picture as a source file; the manifest line's tail (file and
 // options) is returned, "" when the file could not be written (err set).
 std::string WritePictureSource(const std::string& dir, const std::string& base,
@@ -135,10 +118,6 @@ std::string WritePictureSource(const std::string& dir, const std::string& base,
   return base + ".pic";
 }
 
-std::string LowerName(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return s;
-}
 
 }  // namespace
 
@@ -241,35 +220,12 @@ int CpzUnbuildCommand(const CpzArgs& args) {
     b << "picture " << k << " " << line << "\n";
   }
 
-  // Whole-file pictures: the files beside the book that the pages' box
-  // pictures name (a name + Message 41), other than the content file and
-  // the container, that expand to a picture record.
-  const std::string suffix = LowerName(GetMessage(41));
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::current_path(), ec)) {
-    if (!e.is_regular_file(ec)) continue;
-    std::string name = e.path().filename().string(), lower = LowerName(name);
-    if (lower == LowerName(State.ContentFileName) || lower == LowerName(container) ||
-        lower == LowerName(BookCode + ".cpz") || lower.size() <= suffix.size() ||
-        lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
-      continue;
-    uintmax_t size = e.file_size(ec);
-    if (ec || size == 0 || size > 65534) continue;
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
+  // Whole-file pictures beside the book.
   int whole = 0;
-  for (const std::string& name : names) {
-    uint32_t produced = 0;
-    if (LoadPicture(name, 0, buffer.data(), 0, produced) != 0) {
-      ClearContentError();
-      continue;
-    }
-    std::vector<uint8_t> record(buffer.begin(), buffer.begin() + produced);
-    if (!LooksLikePicture(record)) continue;
-    std::string line = WritePictureSource(dir, "file" + std::to_string(++whole), record, err);
+  for (const WholeFilePicture& w : WholeFilePictures(container)) {
+    std::string line = WritePictureSource(dir, "file" + std::to_string(++whole), w.Record, err);
     if (!err.empty()) return CpzFail(err);
-    b << "picturefile " << Quoted(name) << " " << line << "\n";
+    b << "picturefile " << Quoted(w.Name) << " " << line << "\n";
   }
   if (!b) return CpzFail(dir + "/book.txt: cannot be written");
   return CpzOk;

@@ -264,7 +264,8 @@ void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, b
     case 101: {
       const uint32_t period = effect == 100 ? 4 : 8, keep = effect == 100 ? 2 : 0;
       BeginPace(effect == 100 ? area : static_cast<uint32_t>(width) * static_cast<uint32_t>(height / 2 + 1));
-      const uint32_t last = 4u * static_cast<uint32_t>(height - 1);
+      // Every plane row of the picture, the last row's included.
+      const uint32_t last = 4u * static_cast<uint32_t>(height) - 1u;
       for (uint32_t pr = 0; pr <= last; ++pr) {
         if (pr % period != keep) continue;
         if (RevealRowHook) RevealRowHook(static_cast<int16_t>(pr / period));

@@ -32,10 +32,13 @@ Result Cpz(const std::string& args) {
   while ((got = fread(buf, 1, sizeof buf, p)) > 0) r.Out.append(buf, got);
   int status = pclose(p);
   r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(errFile);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  r.Err = ss.str();
+  {
+    std::ifstream e(errFile);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.Err = ss.str();
+  }
+  std::remove(errFile.c_str());
   return r;
 }
 

@@ -526,8 +526,8 @@ TEST_F(Pictures, ColourEffectHundredPlotsTheGreenPlaneOnTwoColours) {
   c.Effect = 100;
   c.Ink = 1;
   Show(c);
-  // Every row but the last (the plane rows stop at 4 x height word).
-  ExpectImage(100, 50, W, H, [](int x, int y) { return y < H - 1 && (Colours(x, y) & 2) ? 1 : 0; }, 0);
+  // Every row, the last one included.
+  ExpectImage(100, 50, W, H, [](int x, int y) { return (Colours(x, y) & 2) ? 1 : 0; }, 0);
   EXPECT_EQ(c.Y, H - 1);
 }
 
@@ -624,7 +624,7 @@ TEST_F(Pictures, ForcedColourPictureShowsItsPlaneOnTwoColours) {
     // Cleared to the ink; the clear bits of the plane painted in the paper.
     if (k.Effect == 100)
       ExpectImage(100, 50, W, H,
-                  [](int x, int y) { return y < H - 1 && !(Colours(x, y) & 2) ? 1 : 0; }, 0);
+                  [](int x, int y) { return !(Colours(x, y) & 2) ? 1 : 0; }, 0);
     else if (k.Effect == 101)
       ExpectImage(100, 50, W, H,
                   [](int x, int y) { return 2 * y < H && !(Colours(x, 2 * y) & 8) ? 1 : 0; }, 0);

@@ -28,8 +28,8 @@ std::vector<uint8_t> BookLikeText(size_t size) {
   return out;
 }
 
-void BM_LzssDecodeMemory(benchmark::State& state) {
-  std::vector<uint8_t> text = BookLikeText(33000);
+// Decodes `text`, compressed, into a section-sized buffer again and again.
+void DecodeRepeatedly(benchmark::State& state, const std::vector<uint8_t>& text) {
   std::vector<uint8_t> packed = LzssEncode(text.data(), static_cast<uint32_t>(text.size()));
   packed.push_back(0);
   std::vector<uint8_t> out(SectionBufferSize);
@@ -42,23 +42,15 @@ void BM_LzssDecodeMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * produced);
 }
+
+void BM_LzssDecodeMemory(benchmark::State& state) { DecodeRepeatedly(state, BookLikeText(33000)); }
 BENCHMARK(BM_LzssDecodeMemory);
 
 void BM_LzssDecodeLiterals(benchmark::State& state) {
   std::vector<uint8_t> text(33000);
   std::mt19937 rng(3);
   for (auto& c : text) c = static_cast<uint8_t>(rng());
-  std::vector<uint8_t> packed = LzssEncode(text.data(), static_cast<uint32_t>(text.size()));
-  packed.push_back(0);
-  std::vector<uint8_t> out(SectionBufferSize);
-  LzssSource src;
-  src.Memory = packed.data();
-  uint32_t produced = 0;
-  for (auto _ : state) {
-    LzssDecode(static_cast<uint16_t>(packed.size()), out.data(), SectionBufferSize, src, produced);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * produced);
+  DecodeRepeatedly(state, text);
 }
 BENCHMARK(BM_LzssDecodeLiterals);
 

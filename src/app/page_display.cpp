@@ -19,7 +19,11 @@
 #include "ui/widgets.h"
 
 void ShowPage(int16_t page) {
+  // No list is on the screen until the page's text draws one: the counts of
+  // the list shown before (its items, the highlighted one) go with it.
   State.ListKind = 0;
+  State.ItemCount = 0;
+  State.CurrentItem = 0;
   int16_t record = PageRecordOf(page);
   if (page == 0) State.ListKind = 2;
   DisplayPage(record);
@@ -61,6 +65,14 @@ void ShowHelpPage() {
   const int16_t savedPage = State.CurrentPage;
   State.CurrentPage = -2;
   DisplayPage(0);
+  // The button that opened the page (a click on the bar) is let go first;
+  // only a new key or a new press closes it.
+  while (MouseButtonHeld()) {
+    if (KeyWaiting() || HostQuitRequested()) break;
+    PollMouse();
+    if (State.MouseButtons == 0) break;
+  }
+  State.MouseButtons = 0;
   for (;;) {
     PollMouse();
     if (KeyWaiting() || State.MouseButtons != 0 || HostQuitRequested()) break;

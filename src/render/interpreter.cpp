@@ -221,12 +221,22 @@ bool ParagraphEnds() {
 // 31 pixels down from it (16 on 200-line screens): the first row starts
 // below the header row and the tenth ends above the button bar. Headings
 // take the row of their line like any other line.
+int16_t ZoomRowHeight() { return State.MaxY > 400 ? 44 : State.MaxY > 200 ? 31 : 16; }
+
 int16_t ZoomRowTop(int r) {
-  int row, o;
-  if (State.MaxY > 400) { row = 44; o = 10; }
-  else if (State.MaxY > 200) { row = 31; o = 0; }
-  else { row = 16; o = 5; }
-  return static_cast<int16_t>(r * row + State.LineHeight + o);
+  int o;
+  if (State.MaxY > 400) o = 10;
+  else if (State.MaxY > 200) o = 0;
+  else o = 5;
+  return static_cast<int16_t>(r * ZoomRowHeight() + State.LineHeight + o);
+}
+
+// A line of the enlarged view: its items fill the view's rows.
+void DrawZoomLine(int16_t y, const std::string& text, int16_t width) {
+  const int16_t savedRow = ItemRowHeight;
+  ItemRowHeight = ZoomRowHeight();
+  DrawTextLine(70, y, text, 1000, width, 0);
+  ItemRowHeight = savedRow;
 }
 
 void DrawLinePiece(const std::string& text, int16_t j, int second) {
@@ -241,7 +251,7 @@ void DrawLinePiece(const std::string& text, int16_t j, int second) {
   if (State.ZoomLine <= Run.Line && Run.Line < State.ZoomLine + 10 && sideShown) {
     int r = (Run.Line - 1 + second) % 10;
     int x = GetX(), y = GetY();
-    DrawTextLine(70, ZoomRowTop(r), text, 1000, j, 0);
+    DrawZoomLine(ZoomRowTop(r), text, j);
     MoveTo(x, y);
   }
   if (Run.Line == 1 || Run.Line == 11) DrawZoomPanel();
@@ -527,7 +537,7 @@ void Heading(uint8_t code) {
   } else if (code == 150 && !QuarterHidden(Run.Column, Run.Line)) {
     int x = GetX(), y = GetY();
     int16_t w = text.size() > 32 ? 32 : 0;
-    DrawTextLine(70, ZoomRowTop((Run.Line - 1) % 10), text, 1000, w, 0);
+    DrawZoomLine(ZoomRowTop((Run.Line - 1) % 10), text, w);
     MoveTo(x, y);
   }
   Run.Buffer.clear();
@@ -789,14 +799,27 @@ void DrawLineFrame(int16_t count, int16_t lines, uint16_t width) {
               lines * State.TextLineSpacing + State.PageTextTop - 2 * i);
 }
 
+namespace {
+
+// A word of the enlarged view's panel, centred on x = 25 in the room left of
+// the panel's line. A word wider than that room starts at the screen's
+// left edge instead of losing its first letters.
+void PanelWord(const std::string& text, int16_t lineNumber) {
+  const int half = MeasureText(text) / 2;
+  const int centre = 25 - half < 1 ? half + 1 : 25;
+  DrawCentredLine(text, lineNumber, 0, static_cast<int16_t>(centre));
+}
+
+}  // namespace
+
 void DrawZoomPanel() {
   int savedColour = GetColor();
   SetColor(State.InkColour);
   Line(50, State.LineHeight + 2, 50, State.MaxY - State.LineHeight - 2);
   int16_t savedStyle = State.TextStyle;
   SelectTextStyle(0, 0, 0);
-  DrawCentredLine(GetMessage(135), 5, 0, 25);
-  for (int i = 0; i <= 7; ++i) DrawCentredLine(GetMessage(static_cast<int16_t>(136 + i)), i + 10, 0, 25);
+  PanelWord(GetMessage(135), 5);
+  for (int i = 0; i <= 7; ++i) PanelWord(GetMessage(static_cast<int16_t>(136 + i)), static_cast<int16_t>(i + 10));
   int b = State.MaxY - State.LineHeight - ScaleY(40);
   if (!TwoColour())
     DrawTableShape(18, static_cast<int16_t>(b - ScaleY(14)), 0, 0, 8, 4.0, 2.0, 1, 12, 9, 0, 0, 0);
@@ -819,7 +842,9 @@ void DrawZoomPanel() {
   SetFillStyle(SolidFill, State.PanelFill);
 }
 
-void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start,
+namespace {
+
+void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start,
                    uint16_t end, uint8_t key, uint16_t lineWidth, uint16_t columnCount) {
   Run = PageRun{};
   Run.Bytes = bytes;
@@ -874,6 +899,7 @@ void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
     SetupTextMetrics();
   }
   MoveTo(State.ColumnLeft, State.PageTextTop);
+  ItemRowHeight = Run.LineSpacing;   // the items of the page's lists fill its rows
 
   while (Run.Pos < Run.Limit) {
     if (KeyLeavesPage()) {
@@ -885,6 +911,15 @@ void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
     Interpret(ByteAt(Run.Pos));
     ++Run.Pos;
   }
+}
+
+}  // namespace
+
+void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start,
+                   uint16_t end, uint8_t key, uint16_t lineWidth, uint16_t columnCount) {
+  const int16_t savedRow = ItemRowHeight;
+  InterpretPage(page, bytes, bufferSize, start, end, key, lineWidth, columnCount);
+  ItemRowHeight = savedRow;
 }
 
 void DrawPageText(int16_t page, uint16_t lineWidth, uint16_t colourScheme, uint16_t columnCount) {

@@ -10,6 +10,8 @@
 #include "ui/items.h"
 #include "ui/widgets.h"
 
+int16_t ItemRowHeight = 0;
+
 namespace {
 
 const int16_t NormalColours[8] = {14, 10, 11, 9, 12, 13, 15, 7};
@@ -144,8 +146,13 @@ void StartItem(LineState& s, std::string& text, size_t k) {
   int16_t slot = std::clamp<int16_t>(NextItemSlot, 1, MaxItems);
   int x = GetX(), y = GetY();
   ItemTable.Left[slot] = static_cast<int16_t>(x);
-  ItemTable.Top[slot] = static_cast<int16_t>(y + s.VOffset + ((s.Style == 2 || s.Style == 12) ? 2 : 0));
-  ItemTable.Bottom[slot] = static_cast<int16_t>(y + State.TextLineSpacing + 2);
+  // The bar covers the item's own row and no part of the next one: one row
+  // high, the glyph cell (from y + VOffset, Height rows) centred in it.
+  int row = ItemRowHeight > 0 ? ItemRowHeight : State.TextLineSpacing;
+  if (row < 1) row = 1;
+  const int top = y + s.VOffset - (row - s.Height) / 2;
+  ItemTable.Top[slot] = static_cast<int16_t>(top);
+  ItemTable.Bottom[slot] = static_cast<int16_t>(top + row - 1);
   s.ItemOpen = true;
   int sign = 1;
   size_t d = k + 1;

@@ -10,3 +10,11 @@
 // width x the style's character width. effect: the starting glyph effect.
 void DrawTextLine(int16_t x, int16_t y, const std::string& text, int16_t style, int16_t width,
                   int16_t effect);
+
+// The distance between the tops of the rows of the list being drawn, which
+// an item's highlight bar (code 14) fills: the bar is one row high, with the
+// glyph cell of the item's style centred in it. 0 means TextLineSpacing, the
+// page's line spacing. Drawers of lists whose rows are set apart otherwise
+// (the page's own spacing, the index menu, the enlarged view) set it while
+// they draw and put it back.
+extern int16_t ItemRowHeight;

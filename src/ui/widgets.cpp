@@ -4,6 +4,7 @@
 #include "app/types.h"
 #include "content/messages.h"
 #include "platform/graph.h"
+#include "render/line.h"
 #include "render/palettes.h"
 #include "render/text.h"
 #include "ui/items.h"
@@ -180,6 +181,9 @@ void ShowMessageMenu(int16_t first, int16_t last) {
   DrawPanel(left, State.PageTextTop, static_cast<int16_t>(left + bw),
             static_cast<int16_t>(State.PageTextTop + lines * ih), State.PanelLight, State.PanelDark, 0);
 
+  // Each entry's highlight bar is as high as the menu's own rows.
+  const int16_t savedRow = ItemRowHeight;
+  ItemRowHeight = ih;
   for (int16_t i = first; i <= last; i++) {
     SetColor(menuColour);
     std::string line = GetMessage(i);
@@ -190,6 +194,7 @@ void ShowMessageMenu(int16_t first, int16_t last) {
     DrawCentredLine(line, 0, static_cast<int16_t>(State.PageTextTop + (i - first) * ih),
                     static_cast<int16_t>(bw / 2 + left));
   }
+  ItemRowHeight = savedRow;
 
   SelectTextStyle(savedStyle, 0, 0);
   SelectItem(State.LastChosenItem[MessageMenuList], MessageMenuList);

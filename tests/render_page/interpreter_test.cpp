@@ -4,6 +4,7 @@
 
 #include "page_fixture.h"
 #include "content/catalogue.h"
+#include "content/messages.h"
 #include "render/figures.h"
 #include "ui/items.h"
 
@@ -331,6 +332,35 @@ TEST_F(PageInterpreter, EnlargedViewShowsOnlyItsQuarter) {
   DrawTextLine(70, static_cast<int16_t>(0 * 44 + 16 + 10), "linea 11", 1000, 532, 0);
   DrawTextLine(70, static_cast<int16_t>(1 * 44 + 16 + 10), "linea 12", 1000, 532, 0);
   EXPECT_EQ(drawn, Screen());
+}
+
+// The panel's words are centred on x = 25; one wider than the room left of
+// the panel's line starts at x = 1 instead of losing its first letters.
+TEST_F(PageInterpreter, ZoomPanelKeepsItsWordsOnTheScreen) {
+  std::string block;
+  for (int n = 1; n <= 143; ++n) {
+    if (n == 136) block += "Use";
+    if (n == 137) block += "cursores";   // 64 pixels in style 0
+    block += "\r\n";
+  }
+  block.push_back(26);
+  IndexGlobalMessages(reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size()));
+  State.ZoomColumn = 1;
+  State.ZoomLine = 1;
+  DrawZoomPanel();
+  const auto drawn = Screen();
+  const int16_t spacing = State.TextLineSpacing;
+  ClearDevice();
+  SetColor(State.InkColour);
+  SelectTextStyle(0, 0, 0);
+  DrawTextLine(25 - 12, static_cast<int16_t>(10 * spacing), "Use", 0, 0, 0);   // centred on 25
+  DrawTextLine(1, static_cast<int16_t>(11 * spacing), "cursores", 0, 0, 0);    // from x = 1
+  const auto words = Screen();
+  const int w = GraphScreenWidth();
+  for (int y = 10 * spacing; y < 12 * spacing; ++y)
+    for (int x = 0; x < 49; ++x)
+      ASSERT_EQ(drawn[y * w + x], words[y * w + x]) << x << "," << y;
+  ResetMessages();
 }
 
 TEST_F(PageInterpreter, QuarterHiddenOnlyInTheEnlargedView) {

@@ -9,6 +9,8 @@
 #include "content/sections.h"
 #include "page_fixture.h"
 #include "sound/music.h"
+#include "ui/items.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -110,6 +112,66 @@ TEST_P(SampleBook, RecordTextStyleFollowsTheScreen) {
     EXPECT_EQ(State.PageStartStyle, shortScreen ? c.Short : c.Tall) << "record style " << c.Record;
     EXPECT_EQ(State.TextStyle, 3);
   }
+}
+
+// The items of a list, one a row: each highlight bar is one row high and
+// ends where the next item's begins.
+void ExpectRowsOfOneList(int16_t row) {
+  for (int k = 1; k <= State.ItemCount; ++k) {
+    EXPECT_EQ(ItemTable.Bottom[k] - ItemTable.Top[k] + 1, row) << "item " << k;
+    if (k < State.ItemCount) {
+      EXPECT_EQ(ItemTable.Bottom[k] + 1, ItemTable.Top[k + 1]) << "item " << k;
+    }
+  }
+}
+
+TEST_P(SampleBook, ContentsItemsFillTheirOwnRows) {
+  State.CurrentPage = 0;
+  ShowPage(0);
+  EXPECT_EQ(State.ListKind, 2);
+  ASSERT_GT(State.ItemCount, 5);
+  EXPECT_EQ(State.CurrentItem, 1);
+  ExpectRowsOfOneList(State.TextLineSpacing);
+  // The highlight of item 1 leaves the text of item 2 as it was drawn.
+  const int y2 = ItemTable.Top[2], x1 = ItemTable.Left[2], x2 = ItemTable.Right[2];
+  std::vector<uint8_t> highlighted = Screen();
+  SetWriteMode(XORPut);
+  ToggleItemHighlight();   // off
+  SetWriteMode(CopyPut);
+  std::vector<uint8_t> plain = Screen();
+  const int w = GraphScreenWidth();
+  for (int y = y2; y <= ItemTable.Bottom[2]; ++y)
+    for (int x = x1; x <= x2; ++x) ASSERT_EQ(highlighted[y * w + x], plain[y * w + x]) << x << "," << y;
+}
+
+TEST_P(SampleBook, IndexMenuItemsAreAsHighAsItsRows) {
+  State.CurrentPage = 11;
+  ShowPage(11);
+  ShowMessageMenu(IndexFirstMessage, IndexLastMessage);
+  EXPECT_EQ(State.ListKind, 4);
+  ASSERT_EQ(State.ItemCount, IndexLastMessage - IndexFirstMessage + 1);
+  ExpectRowsOfOneList(State.MaxY > 200 ? 10 : 8);
+  EXPECT_EQ(ItemRowHeight, 0);   // put back for the next list
+}
+
+// A page shows no list until its text draws one: what the list shown before
+// counted goes with it.
+TEST_P(SampleBook, APageStartsWithoutTheItemsOfTheListBefore) {
+  State.CurrentPage = 0;
+  ShowPage(0);
+  ASSERT_GT(State.ItemCount, 5);
+  State.CurrentItem = 3;
+  State.CurrentPage = 2;
+  ShowPage(2);
+  EXPECT_EQ(State.ListKind, 0);
+  EXPECT_EQ(State.ItemCount, 0);
+  EXPECT_EQ(State.CurrentItem, 0);
+  // Nothing to move a highlight over: the screen stays as the page left it.
+  std::vector<uint8_t> before = Screen();
+  SetWriteMode(XORPut);
+  ToggleItemHighlight();
+  SetWriteMode(CopyPut);
+  EXPECT_EQ(Screen(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SampleBook,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "render/line.h"
@@ -103,8 +104,10 @@ TEST_F(LineTest, ItemRecordsItsRectangleAndTarget) {
   NextItemSlot = 1;
   DrawTextLine(100, 50, Bytes({14, '1', '2', 'H', 'o', 'l', 'a', 17}), 0, 0, 0);
   EXPECT_EQ(ItemTable.Left[1], 100);
-  EXPECT_EQ(ItemTable.Top[1], 59);                                   // y + VOffset
-  EXPECT_EQ(ItemTable.Bottom[1], 50 + State.TextLineSpacing + 2);
+  // Style 0: the 8-row cell from y + VOffset (59), centred in a row of
+  // TextLineSpacing (20): six rows above it and six below.
+  EXPECT_EQ(ItemTable.Top[1], 59 - 6);
+  EXPECT_EQ(ItemTable.Bottom[1], 59 - 6 + State.TextLineSpacing - 1);
   EXPECT_EQ(ItemTable.Right[1], 148);                                // the digits are drawn too
   EXPECT_EQ(ItemTable.Target[1], 12);
   EXPECT_EQ(NextItemSlot, 2);
@@ -120,12 +123,62 @@ TEST_F(LineTest, NegativeTargetShowsTwoBlanks) {
   EXPECT_EQ(NextItemSlot, 4);
 }
 
-TEST_F(LineTest, ItemTopInSmallFontStylesIsTwoLower) {
-  NextItemSlot = 1;
-  SelectTextStyle(2, 0, 0);
-  DrawTextLine(100, 50, Bytes({14, 'a', 17}), 2, 0, 0);
-  EXPECT_EQ(ItemTable.Top[1], 50 + 1 + 2);
+// A list of items drawn one row apart: each item's bar is exactly one row
+// high, holds all the ink of its own line and leaves the next line alone.
+struct ItemRowCase {
+  const ScreenSpec* Screen;
+  const char* Name;
+  int16_t Style;
+  int16_t Row;   // 0: the page's line spacing
+};
+void PrintTo(const ItemRowCase& c, std::ostream* os) {
+  *os << c.Name << ", style " << c.Style << ", row " << (c.Row ? std::to_string(c.Row) : "TextLineSpacing");
 }
+
+class ItemRowTest : public testing::TestWithParam<ItemRowCase> {
+ protected:
+  void SetUp() override {
+    OpenScreen(*GetParam().Screen);
+    ClearDevice();
+    SetTextJustify(LeftText, TopText);
+  }
+  void TearDown() override { ItemRowHeight = 0; }
+};
+
+TEST_P(ItemRowTest, BarFillsItsOwnRowOnly) {
+  const ItemRowCase& c = GetParam();
+  ItemRowHeight = c.Row;
+  const int row = c.Row ? c.Row : State.TextLineSpacing;
+  SelectTextStyle(c.Style, 0, 0);
+  // Capitals, a small letter's accent and descenders: the cell's height.
+  const std::string text = Bytes({14, '1', ' ', 'P', 0xA0, 'g', 'j', 'y', 17});
+  const int y0 = 60;
+  NextItemSlot = 1;
+  for (int k = 0; k < 3; ++k) DrawTextLine(100, static_cast<int16_t>(y0 + k * row), text, c.Style, 0, 0);
+  ASSERT_EQ(NextItemSlot, 4);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(ItemTable.Bottom[k] - ItemTable.Top[k] + 1, row) << "item " << k;
+    if (k < 3) {
+      EXPECT_EQ(ItemTable.Bottom[k] + 1, ItemTable.Top[k + 1]) << "item " << k;
+    }
+  }
+  // The ink of the first line alone lies inside its bar (a stroked letter
+  // may stand out of its cell by one row).
+  ClearDevice();
+  DrawTextLine(100, y0, text, c.Style, 0, 0);
+  const int slack = c.Style == 2 ? 1 : 0;
+  EXPECT_GT(CountInk(90, ItemTable.Top[1], 300, ItemTable.Bottom[1]), 0);
+  EXPECT_EQ(CountInk(90, y0 - row, 300, ItemTable.Top[1] - 1 - slack), 0);
+  EXPECT_EQ(CountInk(90, ItemTable.Bottom[1] + 1 + slack, 300, y0 + 2 * row), 0);
+}
+
+const ItemRowCase ItemRowCases[] = {
+    {&Vga480, "VGA 480", 2, 0},  {&Vga350, "VGA 350", 2, 0},  {&Cga, "CGA", 2, 0},
+    {&Herc, "Hercules", 2, 0},   {&Vga480, "VGA 480", 0, 10}, {&Vga350, "VGA 350", 0, 10},
+    {&Cga, "CGA", 0, 8},         {&Vga480, "VGA 480", 12, 0}, {&Vga480, "VGA 480", 7, 0},
+    {&Vga350, "VGA 350 directive", 2, 22},
+};
+INSTANTIATE_TEST_SUITE_P(Lists, ItemRowTest, testing::ValuesIn(ItemRowCases));
 
 TEST_F(LineTest, ItemSlotsNeverPass45) {
   NextItemSlot = 1;

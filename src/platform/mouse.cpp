@@ -15,6 +15,9 @@ struct MouseRecord {
   bool Present = true;
   int X = 320, Y = 100;
   int Buttons = 0;
+  // Buttons pressed since the last poll: a click whose press and release
+  // both come between two polls is still seen pressed by one poll.
+  int PressedSincePoll = 0;
   int MinX = 0, MaxX = 639, MinY = 0, MaxY = 199;
 };
 
@@ -62,7 +65,8 @@ void MouseGetState(int& x, int& y, int& buttons) {
   }
   x = Mouse.X;
   y = Mouse.Y;
-  buttons = Mouse.Buttons;
+  buttons = Mouse.Buttons | Mouse.PressedSincePoll;
+  Mouse.PressedSincePoll = 0;
   HeadlessMouseRead();
 }
 
@@ -99,6 +103,7 @@ void MouseSetYRange(int minY, int maxY) {
 void MouseFeed(int x, int y, int buttons) {
   Mouse.X = x;
   Mouse.Y = y;
+  Mouse.PressedSincePoll |= (buttons & 7) & ~Mouse.Buttons;
   Mouse.Buttons = buttons & 7;
   Clamp();
 }

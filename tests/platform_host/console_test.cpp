@@ -215,6 +215,24 @@ TEST(MouseDriver, ResetRangesAndClamping) {
   HostStop();
 }
 
+// A quick click (press and release between two polls, as a window may
+// deliver them) is seen pressed by one poll, then released.
+TEST(MouseDriver, AClickBetweenTwoPollsIsSeenOnce) {
+  ASSERT_EQ(StartHost({"--headless"}), 0);
+  int buttons = 0;
+  ASSERT_TRUE(MouseReset(buttons));
+  MouseFeed(40, 40, 1);
+  MouseFeed(40, 40, 0);
+  int x = 0, y = 0, b = 0;
+  MousePeekState(x, y, b);
+  EXPECT_EQ(b, 0) << "a look at the buttons shows them as they are";
+  MouseGetState(x, y, b);
+  EXPECT_EQ(b, 1);
+  MouseGetState(x, y, b);
+  EXPECT_EQ(b, 0);
+  HostStop();
+}
+
 int SeenCode = -1, SeenError = -1;
 uint32_t SeenAddr = 0;
 int HandlerRuns = 0;

@@ -141,6 +141,26 @@ void MouseScreenSize(int& fbW, int& fbH) {
   }
 }
 
+// The DOS button bits of an SDL button state mask.
+int DosButtons(Uint32 state) {
+  int buttons = 0;
+  if (state & SDL_BUTTON_LMASK) buttons |= 1;
+  if (state & SDL_BUTTON_RMASK) buttons |= 2;
+  if (state & SDL_BUTTON_MMASK) buttons |= 4;
+  return buttons;
+}
+
+// The buttons as the events so far tell them. SDL_GetMouseState gives the
+// state after every queued event, which would lose a quick click.
+int EventButtons = 0;
+
+void TrackButton(const SDL_MouseButtonEvent& b) {
+  int bit = b.button == SDL_BUTTON_LEFT ? 1 : b.button == SDL_BUTTON_RIGHT ? 2
+          : b.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+  if (b.state == SDL_PRESSED) EventButtons |= bit;
+  else EventButtons &= ~bit;
+}
+
 // Window coordinates to framebuffer pixels, through the letterbox.
 void FeedMouse(int winX, int winY) {
   int winW = 0, winH = 0, outW = 0, outH = 0;
@@ -157,12 +177,7 @@ void FeedMouse(int winX, int winY) {
   int64_t y = (ry - Win.Dest.y) * fbH / Win.Dest.h;
   x = std::clamp<int64_t>(x, 0, fbW - 1);
   y = std::clamp<int64_t>(y, 0, fbH - 1);
-  const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
-  int buttons = 0;
-  if (state & SDL_BUTTON_LMASK) buttons |= 1;
-  if (state & SDL_BUTTON_RMASK) buttons |= 2;
-  if (state & SDL_BUTTON_MMASK) buttons |= 4;
-  MouseFeed(static_cast<int>(x), static_cast<int>(y), buttons);
+  MouseFeed(static_cast<int>(x), static_cast<int>(y), EventButtons);
 }
 
 const char* KeyBaseName(SDL_Keycode sym, bool numLock) {
@@ -245,9 +260,15 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: KeyDown(e.key); break;
     case SDL_TEXTINPUT: TextInput(e.text.text); break;
-    case SDL_MOUSEMOTION: FeedMouse(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+      EventButtons = DosButtons(e.motion.state);
+      FeedMouse(e.motion.x, e.motion.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: FeedMouse(e.button.x, e.button.y); break;
+    case SDL_MOUSEBUTTONUP:
+      TrackButton(e.button);
+      FeedMouse(e.button.x, e.button.y);
+      break;
     default: break;
   }
 }

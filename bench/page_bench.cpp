@@ -17,6 +17,7 @@
 #include "render/interpreter.h"
 #include "render/palettes.h"
 #include "render/text.h"
+#include "app/startup.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ void SetUpVga() {
   InitGraph(driver, mode, "");
   State.GraphDriver = static_cast<int16_t>(driver);
   State.GraphMode = static_cast<int16_t>(mode);
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
-  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-  State.ScaleFactorY = State.MaxY / 349.0;
+  TakeScreenGeometry();
   State.LineHeight = 16;
   State.InkColour = 8;
   State.PageColour = 7;

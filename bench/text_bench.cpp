@@ -8,6 +8,7 @@
 #include "platform/graph.h"
 #include "render/line.h"
 #include "render/text.h"
+#include "app/startup.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ void OpenVga() {
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   State.GraphDriver = static_cast<int16_t>(driver);
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.HalfX = State.MaxX / 2;
-  State.HalfY = State.MaxY / 2;
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-  State.ScaleFactorY = State.MaxY / 349.0;
+  TakeScreenGeometry();
   State.InkColour = 15;
   SetupTextMetrics();
 }

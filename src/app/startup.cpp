@@ -216,6 +216,10 @@ void ApplyOption(const std::string& raw) {
 
 void SetUpGraphicsMode(int16_t mode) {
   SetGraphMode(mode);
+  TakeScreenGeometry();
+}
+
+void TakeScreenGeometry() {
   State.MaxX = static_cast<int16_t>(GetMaxX());
   State.MaxY = static_cast<int16_t>(GetMaxY());
   State.ScaleFactorY = State.MaxY / 349.0;

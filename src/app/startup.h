@@ -15,6 +15,8 @@ void ApplyOption(const std::string& argument);
 // Sets the graphics mode and recomputes MaxX, MaxY, HalfX, HalfY, MaxColor,
 // ScaleFactorY. Clears the screen.
 void SetUpGraphicsMode(int16_t mode);
+// MaxX, MaxY, HalfX, HalfY, MaxColor and ScaleFactorY of the mode in use.
+void TakeScreenGeometry();
 // Start-up step 26: PageColour and InkColour by the screen (and the
 // settings loaded with /O).
 void SettleColours();

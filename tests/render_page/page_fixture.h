@@ -15,6 +15,7 @@
 #include "render/line.h"
 #include "render/palettes.h"
 #include "render/text.h"
+#include "app/startup.h"
 
 inline void SetUpScreen(const std::string& adapter, int mode = -1) {
   ResetProgramState();
@@ -27,12 +28,7 @@ inline void SetUpScreen(const std::string& adapter, int mode = -1) {
   }
   State.GraphDriver = static_cast<int16_t>(driver);
   State.GraphMode = static_cast<int16_t>(m);
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
-  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-  State.ScaleFactorY = State.MaxY / 349.0;
+  TakeScreenGeometry();
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
   if (State.MaxColor == 1) {
     State.InkColour = 1;

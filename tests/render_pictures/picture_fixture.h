@@ -19,6 +19,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "render/text.h"
+#include "app/startup.h"
 
 using Bytes = std::vector<uint8_t>;
 using PixelRule = std::function<int(int x, int y)>;
@@ -109,12 +110,7 @@ inline void SetUpPictureScreen(const std::string& adapter) {
   InitGraph(driver, mode, "");
   State.GraphDriver = static_cast<int16_t>(driver);
   State.GraphMode = static_cast<int16_t>(mode);
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
-  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-  State.ScaleFactorY = State.MaxY / 349.0;
+  TakeScreenGeometry();
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
   State.InkColour = State.MaxColor == 1 ? 0 : 8;
   State.PageColour = State.MaxColor == 1 ? 1 : 7;

@@ -9,6 +9,7 @@
 #include "platform/graph.h"
 #include "render/text.h"
 #include "ui/items.h"
+#include "app/startup.h"
 
 struct ScreenSpec {
   const char* Adapter;   // "vga", "ega", "cga", "herc"
@@ -26,12 +27,7 @@ inline void OpenScreen(const ScreenSpec& spec) {
   if (spec.Mode >= 0) SetGraphMode(spec.Mode);
   State.GraphDriver = static_cast<int16_t>(driver);
   State.GraphMode = static_cast<int16_t>(GetGraphMode());
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.HalfX = State.MaxX / 2;
-  State.HalfY = State.MaxY / 2;
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-  State.ScaleFactorY = State.MaxY / 349.0;
+  TakeScreenGeometry();
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
   State.PageColour = 0;
   State.InkColour = State.MaxColor > 1 ? 15 : 1;

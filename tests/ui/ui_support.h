@@ -19,6 +19,7 @@
 #include "platform/mouse.h"
 #include "render/text.h"
 #include "ui/items.h"
+#include "app/startup.h"
 
 namespace uitest {
 
@@ -40,12 +41,7 @@ inline void StartScreen(const std::string& adapter, int mode = -1) {
   if (mode >= 0) SetGraphMode(mode);
   State.GraphDriver = static_cast<int16_t>(driver);
   State.GraphMode = static_cast<int16_t>(GetGraphMode());
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
-  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-  State.ScaleFactorY = State.MaxY / 349.0;
+  TakeScreenGeometry();
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
   SetupTextMetrics();
   SelectTextStyle(2, 0, 0);

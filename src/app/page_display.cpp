@@ -11,7 +11,7 @@
 #include "render/header.h"
 #include "render/interpreter.h"
 #include "render/palettes.h"
-#include "render/special.h"
+#include "render/elements.h"
 #include "render/text.h"
 #include "sound/music.h"
 #include "ui/keys.h"

@@ -16,7 +16,7 @@
 #include "render/figures.h"
 #include "render/line.h"
 #include "render/pictures.h"
-#include "render/special.h"
+#include "render/elements.h"
 #include "render/text.h"
 #include "ui/items.h"
 #include "ui/widgets.h"

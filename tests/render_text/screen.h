@@ -16,15 +16,15 @@ struct ScreenSpec {
   int Mode;              // a mode for SetGraphMode, or -1 for the detected one
 };
 
-inline void OpenScreen(const ScreenSpec& spec) {
+inline void OpenScreen(const ScreenSpec& screen) {
   if (GraphActive()) CloseGraph();
   ResetProgramState();
   ClearItemTable();
-  GraphSetHostAdapter(spec.Adapter);
+  GraphSetHostAdapter(screen.Adapter);
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   ASSERT_EQ(GraphResult(), grOk);
-  if (spec.Mode >= 0) SetGraphMode(spec.Mode);
+  if (screen.Mode >= 0) SetGraphMode(screen.Mode);
   State.GraphDriver = static_cast<int16_t>(driver);
   State.GraphMode = static_cast<int16_t>(GetGraphMode());
   TakeScreenGeometry();

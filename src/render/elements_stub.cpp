@@ -1,5 +1,5 @@
 // Special page elements: not drawn yet; the page goes on.
-#include "render/special.h"
+#include "render/elements.h"
 
 void PicturePreset(int16_t, int16_t, int16_t) {}
 void DrawFramedPicture(int16_t) {}

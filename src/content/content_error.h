@@ -1,6 +1,8 @@
 // Faults of a damaged book. The content store never reads or writes outside
 // its buffers: what does not fit is refused (or cut, where a cut is safe),
 // and the fault is left in State.ContentError / State.ContentErrorText.
+// The text is Spanish in code page 437, names the file and what is wrong, and
+// fits one 80-column line of the reader's report.
 #pragma once
 #include <cstdint>
 #include <string>

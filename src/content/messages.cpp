@@ -56,12 +56,12 @@ int16_t LoadGlobalMessages() {
   err = IndexGlobalMessages(decoded.data(), SectionLength);
   if (err) {
     LoadedSection = -1;
-    return RaiseContentError(err, State.ContentFileName + ": more than 1023 global messages");
+    return RaiseContentError(err, State.ContentFileName + ": m\xA0s de 1023 mensajes generales");
   }
   if (GlobalMessageCount + 1 > MessageTableSize) {
     LoadedSection = -1;
     return RaiseContentError(ErrMessageTable, State.ContentFileName +
-                                                  ": no room left for section strings in the message table");
+                                                  ": no queda sitio para textos de secci\xA2n en la tabla de mensajes");
   }
   return 0;
 }

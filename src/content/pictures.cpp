@@ -13,9 +13,9 @@ int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t file
     return 0;
   }
   if (number + 1 > 50 || number + 1 > PictureCount)
-    return RaiseContentError(ErrPictureMissing, fileName + ": no picture " + std::to_string(number) +
-                                                    " in the container (" + std::to_string(PictureCount) +
-                                                    " entries)");
+    return RaiseContentError(ErrPictureMissing, fileName + ": no existe la imagen " + std::to_string(number) +
+                                                    " (el contenedor tiene " + std::to_string(PictureCount) +
+                                                    " entradas)");
   uint32_t offset = 0;
   for (int i = 1; i <= number; i++) offset += PictureSizes[i];
   std::string mark = fileName.size() > 4 ? fileName.substr(4, 3) : std::string();
@@ -33,7 +33,7 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   uint32_t size = 0;
   if (ContentSize(ContentFileHandle, size) != 0) {
     CloseContentFile();
-    return RaiseContentError(ErrFileRead, fileName + ": cannot take its size");
+    return RaiseContentError(ErrFileRead, fileName + ": no se puede saber su tama\xA4o");
   }
   PictureLocation where;
   err = LocatePicture(fileName, number, size, where);
@@ -45,8 +45,8 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   if (compressedLimit > 0 && compressedLimit < length) length = compressedLimit;
   if (length > 65534) {
     CloseContentFile();
-    return RaiseContentError(ErrPictureTooLong, fileName + ": picture " + std::to_string(number) +
-                                                    " is longer than 65534 bytes compressed");
+    return RaiseContentError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
+                                                    " ocupa m\xA0s de 65534 bytes comprimida");
   }
   LzssSource src;
   src.MemoryInput = false;
@@ -55,9 +55,9 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   err = LzssDecode(static_cast<uint16_t>(length + 1), buffer, PictureBufferSize, src, produced);
   CloseContentFile();
   if (err == ErrSectionTooLong)
-    return RaiseContentError(ErrPictureTooLong, fileName + ": picture " + std::to_string(number) +
-                                                    " expands past 65532 bytes");
-  if (err) return RaiseContentError(err, fileName + ": picture " + std::to_string(number) + " cannot be read");
+    return RaiseContentError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
+                                                    " supera los 65532 bytes al descomprimir");
+  if (err) return RaiseContentError(err, fileName + ": la imagen " + std::to_string(number) + " no se puede leer");
   return 0;
 }
 

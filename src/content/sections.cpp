@@ -116,52 +116,52 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     bool again = ContentRetryPrompt && ContentRetryPrompt(9, name);
     if (!again) {
       ContentHalt(9);
-      return FailSection(ErrFileMissing, name + ": cannot be opened");
+      return FailSection(ErrFileMissing, name + ": no se puede abrir");
     }
   }
   uint32_t size = 0;
   if (ContentSize(file, size) != 0) {
     ContentClose(file);
-    return FailSection(ErrFileRead, name + ": cannot take its size");
+    return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o");
   }
   uint32_t offset = 0, count = size;
   if (block > 0) {
     offset = BlockOffset(block);
     count = block + 1 <= 50 ? BlockSizes[block + 1] : 0;
   }
-  std::string what = name + ": section " + std::to_string(own) + (own == 0 ? " (the Messages, " : " (") +
-                     (block > 0 ? "block " + std::to_string(block) : std::string("whole file")) + ")";
+  std::string what = name + (own == 0 ? std::string(": los Mensajes (") : ": secci\xA2n " + std::to_string(own) + " (") +
+                     (block > 0 ? "bloque " + std::to_string(block) : std::string("archivo entero")) + ")";
   if (offset > size || count > size - offset) {
     ContentClose(file);
-    return FailSection(ErrFileRead, what + " runs past the end of the file");
+    return FailSection(ErrFileRead, what + " pasa del final del archivo");
   }
   uint32_t got = 0;
   int ioErr = ContentSeek(file, offset);
   if (compressed) {
     if (count > CompressedBufferSize) {
       ContentClose(file);
-      return FailSection(ErrBlockTooLong, what + " is " + std::to_string(count) +
-                                              " bytes compressed (at most 65532)");
+      return FailSection(ErrBlockTooLong, what + " ocupa " + std::to_string(count) +
+                                              " bytes comprimidos (m\xA0ximo 65532)");
     }
     std::vector<uint8_t> input(CompressedBufferSize);
     if (ioErr == 0) ioErr = ContentRead(file, input.data(), count, got);
     ContentClose(file);
-    if (ioErr != 0 || got != count) return FailSection(ErrFileRead, what + " cannot be read");
+    if (ioErr != 0 || got != count) return FailSection(ErrFileRead, what + " no se puede leer");
     LzssSource src;
     src.Memory = input.data();
     uint32_t produced = 0;
     if (LzssDecode(static_cast<uint16_t>(count), SectionBuffer, SectionBufferSize, src, produced) != 0)
-      return FailSection(ErrSectionTooLong, what + " expands past 33791 bytes");
+      return FailSection(ErrSectionTooLong, what + " supera los 33791 bytes al descomprimir");
     count = produced;
   } else {
     if (count > SectionBufferSize) {
       ContentClose(file);
-      return FailSection(ErrSectionTooLong, what + " is " + std::to_string(count) +
-                                                " bytes (at most 33791)");
+      return FailSection(ErrSectionTooLong, what + " ocupa " + std::to_string(count) +
+                                                " bytes (m\xA0ximo 33791)");
     }
     if (ioErr == 0) ioErr = ContentRead(file, SectionBuffer, count, got);
     ContentClose(file);
-    if (ioErr != 0 || got != count) return FailSection(ErrFileRead, what + " cannot be read");
+    if (ioErr != 0 || got != count) return FailSection(ErrFileRead, what + " no se puede leer");
   }
   SectionLength = count;
 
@@ -179,12 +179,12 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
   if (SectionStringsStart > 0) {
     int entry = GlobalMessageCount + 1;
     if (entry < 1 || entry > MessageTableSize)
-      return FailSection(ErrMessageTable, what + ": no room for its strings in the message table");
+      return FailSection(ErrMessageTable, what + ": sus textos no caben en la tabla de mensajes");
     MessageTable[entry] = SectionStringsStart;
     for (uint32_t j = SectionStringsStart; j < count && SectionByte(j, key) != 11; j++) {
       if (SectionByte(j, key) != 10) continue;
       if (++entry > MessageTableSize)
-        return FailSection(ErrMessageTable, what + ": too many strings for the message table");
+        return FailSection(ErrMessageTable, what + ": demasiados textos para la tabla de mensajes");
       MessageTable[entry] = static_cast<uint16_t>(j + 1);
       SectionStringCount++;
     }
@@ -192,7 +192,7 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     if (SectionStringCount > 0) SectionStringCount--;
   }
   int16_t err = BuildPageStarts(page);
-  if (err) return FailSection(err, what + " holds more than 49 pages");
+  if (err) return FailSection(err, what + " tiene m\xA0s de 49 p\xA0ginas");
   return 0;
 }
 

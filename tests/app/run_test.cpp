@@ -35,7 +35,7 @@ TEST(Run, ContentFileShorterThanItsCatalogueIsARunTimeError) {
   EXPECT_EQ(r.ExitCode, 100) << r.Out << r.Err;
   // The report names the place (the content store, fault 3) and the fault.
   EXPECT_TRUE(Contains(r.Out, "Error 100 en 0002:0003")) << r.Out;
-  EXPECT_TRUE(Contains(r.Out, "13.cpz")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "13.cpz: solo 100 bytes, menos que su cat\xC3\xA1logo de 2000")) << r.Out;
 }
 
 // The scripted keys, each one typed only after the reader has had time to

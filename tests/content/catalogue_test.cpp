@@ -146,13 +146,15 @@ TEST_P(CatalogueRefusals, NameTheFile) {
   EXPECT_EQ(Decode(c), GetParam().Error);
   EXPECT_EQ(State.ContentError, GetParam().Error);
   EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: ", 0), 0u) << State.ContentErrorText;
+  EXPECT_LE(State.ContentErrorText.size(), 80u) << State.ContentErrorText;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueRefusals, ::testing::ValuesIn(RefusalCases));
 
 TEST_F(Catalogue, ShortContentFileIsRefused) {
   SetContentMemoryFile("13.cpz", Bytes(1999, 0));
   EXPECT_EQ(ReadCatalogue(), ErrCatalogueShort);
-  EXPECT_NE(State.ContentErrorText.find("13.cpz"), std::string::npos);
+  EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: solo 1999 bytes", 0), 0u) << State.ContentErrorText;
+  EXPECT_NE(State.ContentErrorText.find("cat\xA0logo de 2000"), std::string::npos) << State.ContentErrorText;
 }
 
 TEST_F(Catalogue, ReadsTheLastBytesOfTheFile) {

@@ -21,6 +21,14 @@ PackedBook SoundBook() {
   return b;
 }
 
+// A fault names the file ("file: what is wrong"; a damaged book code names
+// other files) and fits the reader's 80-column report line.
+void CheckFaultText() {
+  if (State.ContentError == 0) return;
+  EXPECT_NE(State.ContentErrorText.find(": "), std::string::npos) << State.ContentErrorText;
+  EXPECT_LE(State.ContentErrorText.size(), 80u) << State.ContentErrorText;
+}
+
 TEST(DamagedBooks, RandomDamageNeverLeavesTheBuffers) {
   ResetContent();
   const Bytes sound = SoundBook().Write();
@@ -37,7 +45,10 @@ TEST(DamagedBooks, RandomDamageNeverLeavesTheBuffers) {
     }
     if (round % 17 == 0) file.resize(rng() % file.size());
     SetContentMemoryFile("13.cpz", file);
-    if (ReadCatalogue() != 0) continue;
+    if (ReadCatalogue() != 0) {
+      CheckFaultText();
+      continue;
+    }
     LoadGlobalMessages();
     for (int p = -4; p <= 60; p += 1 + static_cast<int>(rng() % 3)) {
       uint16_t s, e;
@@ -53,6 +64,7 @@ TEST(DamagedBooks, RandomDamageNeverLeavesTheBuffers) {
     uint32_t produced;
     LoadPicture("13.cpz", static_cast<int16_t>(rng() % 60), picture.data(), 0, produced);
     ASSERT_LE(produced, PictureBufferSize);
+    CheckFaultText();
   }
 }
 

@@ -241,7 +241,8 @@ TEST_P(BadBlocks, AreRefused) {
   EXPECT_EQ(s, e);
   EXPECT_EQ(LoadedSection, -1);
   EXPECT_EQ(Observed::WaitIcons % 2, 0) << "the wait symbol is erased after a failed load too";
-  EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: section 2", 0), 0u) << State.ContentErrorText;
+  EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: secci\xA2n 2", 0), 0u) << State.ContentErrorText;
+  EXPECT_LE(State.ContentErrorText.size(), 80u) << State.ContentErrorText;
   // The book goes on working where it is sound.
   ASSERT_EQ(LoadPage(1, s, e), 0);
   EXPECT_EQ(Range(s, e), "uno\r\n\xddx\r\n");
@@ -260,7 +261,8 @@ TEST_F(Sections, SectionStringsBeyondTheMessageTableAreRefused) {
   uint16_t s, e;
   EXPECT_EQ(LoadPage(2, s, e), ErrMessageTable);
   EXPECT_EQ(LoadedSection, -1);
-  EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: section 2", 0), 0u) << State.ContentErrorText;
+  EXPECT_EQ(State.ContentErrorText.rfind("13.cpz: secci\xA2n 2", 0), 0u) << State.ContentErrorText;
+  EXPECT_LE(State.ContentErrorText.size(), 80u) << State.ContentErrorText;
   // Section 1 has two strings: they fit.
   ClearContentError();
   State.CurrentPage = 1;

@@ -287,7 +287,7 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.Name; }
 
 const Damage Damages[] = {
     {"cut below its catalogue", [](std::string& f) { f.resize(1500); }, "page %s 1",
-     "13.cpz: 1500 bytes, shorter than its 2000-byte catalogue"},
+     "13.cpz: solo 1500 bytes, menos que su catálogo de 2000"},
     {"cut in the middle", [](std::string& f) { f.erase(0, f.size() / 2); }, "page %s 1", "13.cpz: "},
     {"random bytes over the catalogue",
      [](std::string& f) {
@@ -299,9 +299,9 @@ const Damage Damages[] = {
      },
      "catalogue %s", "13.cpz: "},
     {"an odd record area", [](std::string& f) { PutWordIn(f, f.size() - 2, 87); }, "catalogue %s",
-     "13.cpz: damaged catalogue"},
+     "13.cpz: catálogo dañado"},
     {"a section block running past the end", [](std::string& f) { PutWordIn(f, BlockSizesAt(f) + 4, 60000); },
-     "page %s 2", "13.cpz: section 2 (block 2) runs past the end of the file"},
+     "page %s 2", "13.cpz: sección 2 (bloque 2) pasa del final"},
     {"a compressed block over 65532 bytes",
      [](std::string& f) {
        size_t at = BlockSizesAt(f);
@@ -310,7 +310,7 @@ const Damage Damages[] = {
        f.insert(before, std::string(more, 'x'));
        PutWordIn(f, at + more + 6, 65533);   // the catalogue has moved on
      },
-     "page %s 4", "13.cpz: section 3 (block 3) is 65533 bytes compressed"},
+     "page %s 4", "13.cpz: sección 3 (bloque 3) ocupa 65533 bytes comprimidos"},
 };
 
 class CpzDamagedBook : public ::testing::TestWithParam<Damage> {};
@@ -334,7 +334,10 @@ TEST_P(CpzDamagedBook, GivesOneLineNamingTheFile) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_NE(r.Err.find(GetParam().Expect), std::string::npos) << r.Err;
   EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
-  EXPECT_LE(r.Err.size(), 86u) << "fits the reader's 80-column report: " << r.Err;
+  // "cpz: " and the line end around the content store's text, in characters.
+  size_t columns = 0;
+  for (char ch : r.Err) columns += (static_cast<uint8_t>(ch) & 0xC0) != 0x80;
+  EXPECT_LE(columns, 86u) << "fits the reader's 80-column report: " << r.Err;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CpzDamagedBook, ::testing::ValuesIn(Damages));
 

@@ -9,8 +9,11 @@
 #include "content/content_error.h"
 #include "content/messages.h"
 #include "content/sections.h"
+#include "platform/console.h"
 
 namespace fs = std::filesystem;
+
+std::string ContentFaultText() { return Cp437ToUtf8(State.ContentErrorText); }
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
@@ -58,7 +61,7 @@ std::string OpenBook(const std::string& book, bool withMessages) {
   ClearContentError();
   State.ProgramDirectory.clear();
   State.ContentFileName = name;
-  if (ReadCatalogue() != 0) return State.ContentErrorText;
-  if (withMessages && LoadGlobalMessages() != 0) return State.ContentErrorText;
+  if (ReadCatalogue() != 0) return ContentFaultText();
+  if (withMessages && LoadGlobalMessages() != 0) return ContentFaultText();
   return std::string();
 }

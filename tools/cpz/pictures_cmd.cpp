@@ -88,7 +88,7 @@ int CpzPicturesCommand(const CpzArgs& args) {
   for (int k = 1; k + 1 <= PictureCount; k++) {
     uint32_t produced = 0;
     if (LoadPicture(container, static_cast<int16_t>(k), buffer.data(), 0, produced) != 0)
-      return CpzFail(State.ContentErrorText);
+      return CpzFail(ContentFaultText());
     std::string kind = PictureKind(buffer.data(), produced);
     std::string caption = PictureCaption(buffer.data(), produced, kind == "colour" ? 4 : 1);
     std::printf("%d %s %dx%d \"%s\"\n", k, kind.empty() ? "unknown" : kind.c_str(),
@@ -124,7 +124,7 @@ int CpzPictureCommand(const CpzArgs& args) {
   std::vector<uint8_t> buffer(PictureBufferSize);
   uint32_t produced = 0;
   if (LoadPicture(plain[1], static_cast<int16_t>(n), buffer.data(), 0, produced) != 0)
-    return CpzFail(State.ContentErrorText);
+    return CpzFail(ContentFaultText());
   std::string kind = force.empty() ? PictureKind(buffer.data(), produced) : force;
   if (kind.empty()) return CpzFail(plain[1] + ": picture " + plain[2] + " is too short for its size");
   RgbImage image;

@@ -91,7 +91,7 @@ int CpzPageCommand(const CpzArgs& args) {
   if (!err.empty()) return CpzFail(err);
   uint16_t start, end;
   State.CurrentPage = static_cast<PageNumber>(p);
-  if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(State.ContentErrorText);
+  if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(ContentFaultText());
   return WriteDecoded(start, end, LoadedSectionKey());
 }
 
@@ -109,7 +109,7 @@ int CpzSectionCommand(const CpzArgs& args) {
     page = FirstPages[s];
   }
   uint16_t start, end;
-  if (LoadPage(page, start, end) != 0) return CpzFail(State.ContentErrorText);
+  if (LoadPage(page, start, end) != 0) return CpzFail(ContentFaultText());
   return WriteDecoded(0, SectionLength, LoadedSectionKey());
 }
 
@@ -141,7 +141,7 @@ int CpzMessageCommand(const CpzArgs& args) {
   if (withPage) {
     uint16_t start, end;
     State.CurrentPage = static_cast<PageNumber>(page);
-    if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(State.ContentErrorText);
+    if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(ContentFaultText());
   }
   std::string text = GetMessage(static_cast<int16_t>(n));
   if (!raw) text = Cp437ToUtf8(text);

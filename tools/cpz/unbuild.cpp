@@ -163,11 +163,11 @@ int CpzUnbuildCommand(const CpzArgs& args) {
     if (pages <= 0) continue;
     uint16_t start, end;
     State.CurrentPage = FirstPages[s];
-    if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(State.ContentErrorText);
+    if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(ContentFaultText());
     const uint8_t key = LoadedSectionKey();
     for (int i = 0; i < pages; i++) {
       PageNumber p = static_cast<PageNumber>(FirstPages[s] + i);
-      if (LoadPage(p, start, end) != 0) return CpzFail(State.ContentErrorText);
+      if (LoadPage(p, start, end) != 0) return CpzFail(ContentFaultText());
       // Pages past the ones the section holds (a gap before the next
       // section's first page) read as empty and are not written.
       if (start >= end) break;
@@ -213,7 +213,7 @@ int CpzUnbuildCommand(const CpzArgs& args) {
   for (int k = 1; k + 1 <= PictureCount; k++) {
     uint32_t produced = 0;
     if (LoadPicture(container, static_cast<int16_t>(k), buffer.data(), 0, produced) != 0)
-      return CpzFail(State.ContentErrorText);
+      return CpzFail(ContentFaultText());
     std::vector<uint8_t> record(buffer.begin(), buffer.begin() + produced);
     std::string line = WritePictureSource(dir, "picture" + std::to_string(k), record, err);
     if (!err.empty()) return CpzFail(err);

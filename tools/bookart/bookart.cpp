@@ -153,22 +153,28 @@ Canvas Title(int w, int h, int scale) {
   return c;
 }
 
-// The intro's second picture: an open book on a desk lamp's pool of light.
-// Its green plane (the one two-colour screens show) keeps the pages white
-// and the lines dark.
+// The intro's second picture: an open book on a desk under a lamp.
+// Two-colour screens show its green plane (colours 2, 3, 6, 7, 10, 11, 14,
+// 15 white, the rest black), so every shape is told from its neighbour
+// there too: the white pages have black outlines, the desk is dark red
+// (black) with a brown grain (white) under the white ground, and the lamp's
+// yellow disc has a light red rim and rays.
 Canvas Book() {
   Canvas c(340, 110, 15);
-  c.Box(0, 78, 339, 109, 6);                        // the desk
-  for (int x = 0; x < 340; x += 24) c.Line(x, 78, x + 30, 109, 4);
+  c.Box(0, 78, 339, 109, 4);                        // the desk
+  c.Line(0, 78, 339, 78, 0);
+  for (int x = -30; x < 340; x += 12) c.Line(x, 80, x + 30, 109, 6);
   c.Fill({40, 86, 170, 96, 300, 86, 300, 92, 170, 102, 40, 92}, 0);   // the shadow
   c.Fill({30, 20, 168, 28, 168, 92, 30, 84}, 15);   // left page
   c.Fill({172, 28, 310, 20, 310, 84, 172, 92}, 15); // right page
-  c.Line(30, 20, 168, 28, 0);
-  c.Line(30, 84, 168, 92, 0);
-  c.Line(30, 20, 30, 84, 0);
-  c.Line(172, 28, 310, 20, 0);
-  c.Line(172, 92, 310, 84, 0);
-  c.Line(310, 20, 310, 84, 0);
+  for (int t = 0; t < 2; t++) {
+    c.Line(30, 20 + t, 168, 28 + t, 0);
+    c.Line(30, 84 + t, 168, 92 + t, 0);
+    c.Line(30 + t, 20, 30 + t, 84, 0);
+    c.Line(172, 28 + t, 310, 20 + t, 0);
+    c.Line(172, 92 + t, 310, 84 + t, 0);
+    c.Line(310 - t, 20, 310 - t, 84, 0);
+  }
   c.Box(168, 26, 171, 94, 4);                       // the spine
   for (int r = 0; r < 7; r++) {
     int y = 34 + r * 8;
@@ -176,8 +182,14 @@ Canvas Book() {
     c.Line(184, y + 1, 298 - ((r + 1) % 4) * 10, y - 5 + r / 3, r == 3 ? 1 : 8);
   }
   Text(c, 46, 8, 1, "LECTOR", 1);
-  c.Disc(318, 10, 7, 14);                           // a small sun of a lamp
-  c.Ring(318, 10, 8, 1, 6);
+  const double pi = 3.14159265358979;
+  for (int a = 0; a < 8; a++) {                     // the lamp: rays, rim, disc
+    double t = a * pi / 4 + pi / 8;
+    c.Line(322 + static_cast<int>(std::lround(10 * std::cos(t))), 11 + static_cast<int>(std::lround(10 * std::sin(t))),
+           322 + static_cast<int>(std::lround(14 * std::cos(t))), 11 + static_cast<int>(std::lround(14 * std::sin(t))), 12);
+  }
+  c.Disc(322, 11, 8, 12);
+  c.Disc(322, 11, 6, 14);
   return c;
 }
 
@@ -264,21 +276,29 @@ Canvas Landscape() {
   c.Box(0, 0, 319, 40, 9);
   c.Dither(0, 30, 319, 56, 11);
   c.Dither(0, 0, 319, 12, 1);
-  c.Disc(256, 36, 18, 14);
-  c.Ring(256, 36, 22, 2, 14);
+  c.Disc(256, 36, 18, 14);                          // the sun, rimmed in red: the
+  c.Ring(256, 36, 18, 2, 4);                        // intensity plane (the one two-
+  c.Ring(256, 36, 22, 2, 14);                       // colour screens show) loses it
   c.Fill({0, 100, 60, 62, 130, 84, 200, 54, 280, 80, 320, 70, 320, 110, 0, 110}, 2);   // far hills
   c.Fill({0, 150, 0, 104, 90, 96, 180, 112, 320, 100, 320, 150}, 10);                 // meadow
   c.Fill({150, 124, 200, 114, 300, 118, 290, 136, 190, 140}, 1);                      // the lake
   for (int x = 170; x < 290; x += 16) c.Line(x, 124, x + 8, 124, 11);
-  c.Box(40, 100, 90, 132, 15);                                                        // the house
-  c.Fill({34, 102, 65, 78, 96, 102}, 4);
-  c.Box(58, 114, 70, 132, 6);
+  c.Box(40, 100, 90, 132, 15);                                                        // the house,
+  c.Frame(40, 100, 90, 132, 0);                                                       // outlined: its
+  c.Fill({32, 103, 65, 77, 98, 103}, 0);                                              // white would
+  c.Fill({35, 102, 65, 79, 95, 102}, 4);                                              // merge into the
+  c.Box(58, 114, 70, 132, 6);                                                         // meadow
   c.Box(44, 106, 52, 114, 11);
+  c.Frame(44, 106, 52, 114, 0);
   c.Box(76, 106, 84, 114, 11);
-  c.Box(120, 104, 125, 134, 6);                                                       // the tree
-  c.Disc(122, 94, 14, 2);
-  c.Disc(114, 100, 8, 2);
-  c.Disc(131, 100, 9, 2);
+  c.Frame(76, 106, 84, 114, 0);
+  c.Box(120, 104, 125, 134, 6);                                                       // the tree: light
+  c.Disc(122, 94, 15, 2);                                                             // green ringed in
+  c.Disc(114, 100, 9, 2);                                                             // dark green, told
+  c.Disc(131, 100, 10, 2);                                                            // from the hills
+  c.Disc(122, 94, 13, 10);
+  c.Disc(114, 100, 7, 10);
+  c.Disc(131, 100, 8, 10);
   for (int i = 0; i < 12; i++) c.Set(100 + (i * 37) % 60, 140 + (i * 7) % 8, i % 2 ? 12 : 14);   // flowers
   c.Frame(0, 0, 319, 149, 0);
   return c;
@@ -297,6 +317,8 @@ Canvas Island() {
   c.Fill(shore, 14);
   std::vector<int> land = {48, 34, 92, 20, 144, 30, 166, 56, 144, 84, 96, 90, 54, 76, 38, 56};
   c.Fill(land, 10);
+  for (size_t i = 0; i < land.size(); i += 2)                              // the beach's edge
+    c.Line(land[i], land[i + 1], land[(i + 2) % land.size()], land[(i + 3) % land.size()], 2);
   c.Fill({70, 56, 84, 36, 98, 56}, 6);
   c.Fill({92, 58, 110, 32, 128, 58}, 6);
   c.Fill({104, 34, 110, 32, 116, 40, 106, 40}, 15);

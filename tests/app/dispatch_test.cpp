@@ -6,6 +6,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_loop.h"
+#include "app/nav_screen.h"
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
@@ -33,15 +34,7 @@ void PrintTo(const NavCase& c, std::ostream* os) { *os << c.Name; }
 class Dispatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramState();
-    ResetCatalogue();
-    GraphSetHostAdapter("vga");
-    int driver = Detect, mode = 0;
-    InitGraph(driver, mode, "");
-    State.GraphDriver = static_cast<int16_t>(driver);
-    SetUpGraphicsMode(VGAMed);
-    State.LineHeight = 16;
-    LastPage = 20;
+    OpenNavScreen();
     TourCount = 3;
     TourPages[1] = 4;
     TourPages[2] = 9;

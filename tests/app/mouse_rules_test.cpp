@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/main_loop.h"
+#include "app/nav_screen.h"
 #include "app/program_state.h"
 #include "app/run_lector.h"
 #include "content/content_io.h"
@@ -31,15 +32,7 @@ void PrintTo(const BarCase& c, std::ostream* os) { *os << c.Name; }
 class MouseRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramState();
-    ResetCatalogue();
-    GraphSetHostAdapter("vga");
-    int driver = Detect, mode = 0;
-    InitGraph(driver, mode, "");
-    State.GraphDriver = static_cast<int16_t>(driver);
-    SetUpGraphicsMode(VGAMed);
-    State.LineHeight = 16;
-    LastPage = 20;
+    OpenNavScreen();
     // A drawn bar of set 1 whose buttons are 40 pixels wide.
     for (int k = 1; k <= 16; k++) State.ButtonLeft[k] = static_cast<int16_t>(k <= 15 ? 40 * (k - 1) : State.MaxX);
     State.ButtonLeft[15] = State.MaxX;

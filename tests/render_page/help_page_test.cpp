@@ -34,13 +34,7 @@ class HelpPage : public ::testing::Test {
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(HostStart(static_cast<int>(argv.size()), argv.data()), 0);
     SetUpScreen("vga");
-    std::FILE* f = std::fopen("13.cpz", "rb");
-    if (!f) GTEST_SKIP() << "the sample book is not built";
-    std::fclose(f);
-    ResetCatalogue();
-    ResetSections();
-    ResetMessages();
-    State.ProgramDirectory = "";
+    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.GraphicsReady = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "render/palettes.h"
 #include "render/text.h"
 #include "app/startup.h"
+#include "content/catalogue.h"
+#include "content/messages.h"
+#include "content/sections.h"
 
 inline void SetUpScreen(const std::string& adapter, int mode = -1) {
   ResetProgramState();
@@ -85,3 +89,16 @@ struct PageStart {
     SetColor(State.InkColour);
   }
 };
+
+// Whether the sample book is built beside the tests; when it is, the content
+// store is emptied so that the test can read it afresh from the build dir.
+inline bool SampleBookReady() {
+  std::FILE* f = std::fopen("13.cpz", "rb");
+  if (!f) return false;
+  std::fclose(f);
+  ResetCatalogue();
+  ResetSections();
+  ResetMessages();
+  State.ProgramDirectory = "";
+  return true;
+}

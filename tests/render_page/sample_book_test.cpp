@@ -25,13 +25,7 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
  protected:
   void SetUp() override {
     SetUpScreen(GetParam().Adapter, GetParam().Mode);
-    std::FILE* f = std::fopen("13.cpz", "rb");
-    if (!f) GTEST_SKIP() << "the sample book is not built";
-    std::fclose(f);
-    ResetCatalogue();
-    ResetSections();
-    ResetMessages();
-    State.ProgramDirectory = "";
+    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.GraphicsReady = true;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/page_display.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/page_display.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "render/line.h"
 #include "render/text.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"

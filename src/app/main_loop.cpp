@@ -6,9 +6,11 @@
 
 #include "app/dialogs.h"
 #include "app/intro.h"
-#include "app/later_stubs.h"
+#include "notes/notes.h"
+#include "search_print/search_print.h"
+#include "ui/settings.h"
 #include "app/page_display.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"

@@ -2,7 +2,7 @@
 // palette and text style, the header, the page's music and its text.
 #include "app/page_display.h"
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "app/types.h"
+#include "core/types.h"
 #include "content/content_io.h"
 
 constexpr uint32_t CatalogueSize = 2000;

@@ -1,6 +1,6 @@
 // Faults of a damaged book.
 #include "content/content_error.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 
 void (*ContentErrorReport)(int16_t error, const std::string& text) = nullptr;
 

@@ -2,7 +2,7 @@
 #include "content/messages.h"
 #include <cstring>
 #include <vector>
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
 #include "content/sections.h"

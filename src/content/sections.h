@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "app/types.h"
+#include "core/types.h"
 
 constexpr uint32_t SectionBufferSize = 33791;
 constexpr uint32_t CompressedBufferSize = 65532;

@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "render/symbols.h"
 #include "render/text.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/clock.h"
 #include "platform/graph.h"
 

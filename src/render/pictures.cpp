@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/pictures.h"
 #include "platform/clock.h"
 #include "platform/graph.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "render/text.h"
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "render/line.h"
 #include "render/text_glyphs.h"
-#include "ui/ui_fields.h"
+#include "core/ui_fields.h"
 
 namespace {
 

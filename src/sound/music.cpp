@@ -1,5 +1,6 @@
 // Music control: which module plays when, the fade-out, the module-present
-// test and the sound-device menu with its sample-rate field.
+// test and the choice of the sound device (the menu itself is
+// ui/sound_menu.cpp).
 #include "sound/music.h"
 
 #include <cctype>
@@ -7,20 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_io.h"
 #include "content/messages.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
-#include "platform/graph.h"
-#include "render/line.h"
-#include "render/palettes.h"
-#include "render/text.h"
 #include "sound/book_music.h"
 #include "sound/player.h"
-#include "ui/keys.h"
-#include "ui/widgets.h"
+#include "ui/sound_menu.h"
 
 namespace {
 
@@ -75,51 +71,6 @@ bool LoadableFourChannelModule(const std::string& name) {
   return loads;
 }
 
-void DrawRateField(const std::string& digits, int16_t captionColour) {
-  State.WorkString = digits;
-  DrawCaptionBox(State.WorkString, static_cast<int16_t>(State.HalfX - 30), static_cast<int16_t>(ScaleY(80) + State.HalfY),
-                 static_cast<int16_t>(State.HalfX + 30), State.PanelLight, State.PanelDark, captionColour, 0, 0, 0);
-}
-
-void DrawDeviceMenu(int16_t& captionColour) {
-  SetStandardPalette();
-  SetPromptShade();
-  SetFillStyle(SolidFill, State.PanelFill);
-  DrawPanel(0, 0, State.MaxX, State.MaxY, State.PanelLight, State.PanelDark, 2);
-  int16_t style = State.MaxY > 200 ? 11 : 0;
-  for (int i = 0; i < SoundDeviceRows; i++) {
-    State.DeviceAvailable[i] = SoundDeviceTable[i].FirstPort != 0;
-    if (State.MaxColor > 1)
-      SetColor(State.DeviceAvailable[i] ? State.MaxColor : 7);
-    else
-      SetColor(0);
-    int16_t y = static_cast<int16_t>(ScaleY(static_cast<int16_t>(14 * i)) + ScaleY(12));
-    std::string text = GetMessage(static_cast<int16_t>(210 + i)) + " " + static_cast<char>('a' + i);
-    DrawTextLine(static_cast<int16_t>(State.HalfX - 240), y, text, style, 0, 0);
-    if (State.MaxColor == 1 && !State.DeviceAvailable[i]) {
-      SetColor(1);
-      for (int k = 0; k < 7; k++) {
-        int ly = ScaleY(4) + y + 2 * k;
-        Line(State.HalfX - 240, ly, State.HalfX, ly);
-      }
-    }
-  }
-  SelectTextStyle(0, 0, 0);
-  captionColour = State.MaxColor == 1 ? 0 : 11;
-  SetColor(captionColour);
-  DrawRateField(std::to_string(State.SampleRate), captionColour);
-  State.FollowY = static_cast<int16_t>(State.HalfY - ScaleY(130));
-  for (int16_t m = 230; m <= 237; m++)
-    DrawCaptionBox(GetMessage(m), static_cast<int16_t>(State.HalfX + 30), static_cast<int16_t>(State.FollowY - 4),
-                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
-  State.FollowY = static_cast<int16_t>(State.HalfY + ScaleY(110));
-  int16_t last = State.MaxY <= 200 ? 227 : 229;
-  for (int16_t m = 226; m <= last; m++)
-    DrawCaptionBox(GetMessage(m), static_cast<int16_t>(State.HalfX - 308), static_cast<int16_t>(State.FollowY - 4),
-                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
-}
-
-bool IsDigit(uint8_t k) { return k >= '0' && k <= '9'; }
 
 }  // namespace
 
@@ -185,37 +136,14 @@ bool ModuleFilePresent(int16_t n) {
 void ChooseSoundDevice() {
   if (!State.SoundEnabled) return;
   DetectSoundDevices();
-  int16_t captionColour = 11;
-  DrawDeviceMenu(captionColour);
-
-  std::string rateText;
-  bool committed = true, typed = false;
-  uint8_t key = 0;
-  for (;;) {
-    key = static_cast<uint8_t>(std::toupper(ReadKeyCode()));
-    if (IsDigit(key)) {
-      committed = false;
-      typed = true;
-      rateText += static_cast<char>(key);
-      if (rateText.size() > 5) rateText.erase(0, rateText.size() - 5);
-      if (State.MaxColor > 1) SetFillStyle(SolidFill, 0);
-      DrawRateField(rateText, captionColour);
-    } else if (!committed) {
-      uint8_t lower = static_cast<uint8_t>(std::tolower(key));
-      if (lower < 'a' || lower > 'p') key = '0';
-      committed = true;
-      if (State.MaxColor > 1) SetFillStyle(SolidFill, 3);
-      DrawRateField(rateText, captionColour);
-    }
-    DiscardKeys();
-    if (!IsDigit(key)) break;
-  }
-  if (typed) {
-    long rate = std::stol(rateText);
+  for (int i = 0; i < SoundDeviceRows; i++) State.DeviceAvailable[i] = SoundDeviceTable[i].FirstPort != 0;
+  SoundMenuAnswer answer = RunSoundDeviceMenu();
+  if (answer.RateTyped) {
+    long rate = std::stol(answer.RateText);
     State.SampleRate = static_cast<uint16_t>(rate < 5000 || rate > 45000 ? 13000 : rate);
   }
   if (State.SampleRate < 5000 || State.SampleRate > 45000) State.SampleRate = 13000;
-  SelectTextStyle(2, 0, 0);
+  uint8_t key = answer.Key;
   char letter;
   if (key >= 'A' && key <= 'O' && State.DeviceAvailable[key - 'A']) {
     letter = static_cast<char>(key);

@@ -1,5 +1,6 @@
 // Music control: which module plays when, the fade-out, the module-present
-// test and the sound-device menu. The player itself is sound/player.h.
+// test and the choice of the sound device. The player itself is
+// sound/player.h; the menu is ui/sound_menu.h.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +17,7 @@ void FadeOutMusic(int16_t withDelay);
 // book's module (its fingerprint, or a loadable 4-channel module when the
 // book configures none).
 bool ModuleFilePresent(int16_t n);
-// The full-screen sound-device menu with its sample-rate field.
+// Offers the sound-device menu and starts the device chosen there.
 void ChooseSoundDevice();
 // Whether a sound device is in use (ChosenDevice is not 255).
 bool SoundDeviceInUse();

@@ -1,6 +1,6 @@
 #include "ui/button_bar.h"
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/messages.h"
 #include "platform/graph.h"
 #include "ui/items.h"

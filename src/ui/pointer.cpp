@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/mouse.h"

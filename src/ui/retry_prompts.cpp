@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "app/startup.h"
+#include "core/program_state.h"
+#include "ui/fixed_texts.h"
 #include "content/sections.h"
 #include "platform/console.h"
 #include "platform/dos.h"

@@ -1,7 +1,7 @@
 #include "ui/widgets.h"
 
-#include "app/program_state.h"
-#include "app/types.h"
+#include "core/program_state.h"
+#include "core/types.h"
 #include "content/messages.h"
 #include "platform/graph.h"
 #include "render/line.h"

@@ -7,7 +7,7 @@
 #include "app/dialogs.h"
 #include "app/main_loop.h"
 #include "app/nav_screen.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "platform/graph.h"

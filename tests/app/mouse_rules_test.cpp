@@ -6,7 +6,7 @@
 
 #include "app/main_loop.h"
 #include "app/nav_screen.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/run_lector.h"
 #include "content/content_io.h"
 #include "render/text.h"

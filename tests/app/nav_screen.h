@@ -1,7 +1,7 @@
 // The screen the in-process command tests start from: a fresh state on the
 // VGA 640x350 mode and a book of 20 pages.
 #pragma once
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "platform/graph.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_io.h"
 #include "content/messages.h"

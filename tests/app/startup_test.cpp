@@ -7,9 +7,11 @@
 #include <iterator>
 #include <ostream>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "app/run_lector.h"
-#include "app/later_stubs.h"
+#include "notes/notes.h"
+#include "search_print/search_print.h"
+#include "ui/settings.h"
 #include "app/startup.h"
 #include "render/palettes.h"
 #include "content/catalogue.h"

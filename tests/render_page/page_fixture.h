@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "render/interpreter.h"

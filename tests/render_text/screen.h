@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/graph.h"
 #include "render/text.h"
 #include "ui/items.h"

@@ -2,7 +2,7 @@
 // the program with exit code 10 (content file) or 9 (section file).
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
+#include "ui/fixed_texts.h"
 #include "content/catalogue.h"
 #include "content/sections.h"
 #include "ui/retry_prompts.h"

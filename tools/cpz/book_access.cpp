@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
 #include "content/messages.h"

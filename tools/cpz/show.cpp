@@ -1,7 +1,7 @@
 // The inspection commands: catalogue, page, section, message.
 #include <cstdio>
 #include <string>
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "book_access.h"
 #include "commands.h"
 #include "content/catalogue.h"

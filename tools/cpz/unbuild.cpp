@@ -7,7 +7,7 @@
 #include <vector>
 #include "book_access.h"
 #include "commands.h"
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
 #include "content/messages.h"

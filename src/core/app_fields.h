@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "app/types.h"
+#include "core/types.h"
 
 struct AppFields {
   // Start-up and shutdown.

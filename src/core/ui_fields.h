@@ -1,5 +1,5 @@
 // ProgramState fields of the user interface (widgets, mouse, settings).
-// MousePresent and CursorShape are set at start and live in app/app_fields.h.
+// MousePresent and CursorShape are set at start and live in core/app_fields.h.
 #pragma once
 #include <cstdint>
 #include <vector>

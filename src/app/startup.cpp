@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "app/intro.h"
@@ -225,7 +226,11 @@ uint8_t ConsolePrompt() {
   SetTextAttr(State.SavedTextAttribute);
   PlaceCursor(1, State.StartRow - 1);
   ConsoleWrite(State.StartDirectory + ">");
-  return WaitKey();
+  uint8_t key = WaitKey();
+  // The prompt's line ends on the terminal, so what comes after it (the
+  // farewell, the shell's own prompt) starts on a line of its own.
+  ConsoleEndEchoLine();
+  return key;
 }
 
 // ---------------------------------------------------------------------------
@@ -291,6 +296,13 @@ void ReportContentFault(int16_t, const std::string&) {
   RunError(100, (0x0002u << 16) | static_cast<uint16_t>(State.ContentError));
 }
 
+// A picture that cannot be shown is told once on standard error; the page
+// goes on without it.
+void ReportPictureFault(int16_t, const std::string& text) {
+  static std::set<std::string> told;
+  if (told.insert(text).second) ConsoleErrorLine("lector: " + text);
+}
+
 }  // namespace
 
 // Step 26: the page and ink colours by the screen.
@@ -340,6 +352,7 @@ static void StartUp() {
   SetExitHandler(ExitHandler);
   InstallContentPrompts();
   ContentErrorReport = ReportContentFault;
+  PictureErrorReport = ReportPictureFault;
   // 10, 11.
   std::string path = ProgramPath();
   size_t slash = path.find_last_of('\\');
@@ -386,9 +399,13 @@ static void StartUp() {
   SetupTextMetrics();
   State.CurrentPage = -500;
   if (LoadGlobalMessages() != 0) RunError(100, StartUpPlace(28));
-  // The window shows the book's name: the title of its opening page.
-  std::string title = GetMessage(static_cast<int16_t>(PageRecordTable[1].TitleMessage));
-  HostSetTitle(title.empty() ? "Lector" : "Lector - " + Cp437ToUtf8(title));
+  // The window shows the book's name as the header of the opening and
+  // contents pages does (Message 31), else its short name (Message 1).
+  std::string title = GetMessage(31);
+  if (title.empty()) title = GetMessage(1);
+  if (title.empty()) title = "Lector";
+  else if (title.rfind("Lector", 0) != 0) title = "Lector - " + title;
+  HostSetTitle(Cp437ToUtf8(title));
   // 29.
   StartUpSound();
   // 30.

@@ -50,13 +50,21 @@ int16_t OpenContentFile(const std::string& name) {
   for (;;) {
     if (ContentOpen(ContentFileHandle, path) == 0) return 0;
     if (ContentWaitIcon) ContentWaitIcon(State.FollowX, static_cast<int16_t>(State.HalfY - 8));
-    bool again = ContentRetryPrompt && ContentRetryPrompt(10, name);
+    bool again = ContentRetryPrompt && ContentRetryPrompt(10, path);
     if (!again) {
       ContentHalt(10);
       // A halt that returns (tests): the file stays closed.
       return RaiseContentError(ErrFileMissing, name + ": no se puede abrir");
     }
   }
+}
+
+std::string LocateBookFile(const std::string& name) {
+  if (name.empty()) return "";
+  if (DosFileExists(name)) return name;
+  std::string prefix = ProgramPrefix();
+  if (!prefix.empty() && DosFileExists(prefix + name)) return prefix + name;
+  return "";
 }
 
 void CloseContentFile() {

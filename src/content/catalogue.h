@@ -51,6 +51,10 @@ int16_t DecodeCatalogue(const uint8_t* buffer, uint32_t n, const std::string& fi
 // the program with exit code 10.
 int16_t OpenContentFile(const std::string& name);
 void CloseContentFile();
+// Where a file of the book beside the content file (a section or music file)
+// is: name in the current directory when it is there, else ProgramDirectory
+// + name when that is there; empty when neither is.
+std::string LocateBookFile(const std::string& name);
 
 int16_t SectionOfPage(PageNumber p);        // 0..NS
 int16_t IndexInSection(PageNumber p);       // 1-based

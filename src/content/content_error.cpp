@@ -13,6 +13,14 @@ int16_t RaiseContentError(int16_t error, const std::string& text) {
   return error;
 }
 
+void (*PictureErrorReport)(int16_t error, const std::string& text) = nullptr;
+
+int16_t RaisePictureError(int16_t error, const std::string& text) {
+  if (!PictureErrorReport) return RaiseContentError(error, text);
+  PictureErrorReport(error, text);
+  return error;
+}
+
 void ClearContentError() {
   State.ContentError = 0;
   State.ContentErrorText.clear();

@@ -32,3 +32,10 @@ void ClearContentError();
 // Told of each fault as it is raised; the reader may end the run with the
 // text. Not set: the fault is only recorded.
 extern void (*ContentErrorReport)(int16_t error, const std::string& text);
+
+// Faults of one picture (missing from its container, too long, unreadable)
+// do not make the rest of the book unreadable: when PictureErrorReport is
+// set they go to it alone and the picture is simply not drawn; when it is
+// not set they are raised as any other content fault.
+int16_t RaisePictureError(int16_t error, const std::string& text);
+extern void (*PictureErrorReport)(int16_t error, const std::string& text);

@@ -13,7 +13,7 @@ int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t file
     return 0;
   }
   if (number + 1 > 50 || number + 1 > PictureCount)
-    return RaiseContentError(ErrPictureMissing, fileName + ": no existe la imagen " + std::to_string(number) +
+    return RaisePictureError(ErrPictureMissing, fileName + ": no existe la imagen " + std::to_string(number) +
                                                     " (el contenedor tiene " + std::to_string(PictureCount) +
                                                     " entradas)");
   uint32_t offset = 0;
@@ -33,7 +33,7 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   uint32_t size = 0;
   if (ContentSize(ContentFileHandle, size) != 0) {
     CloseContentFile();
-    return RaiseContentError(ErrFileRead, fileName + ": no se puede saber su tama\xA4o");
+    return RaisePictureError(ErrFileRead, fileName + ": no se puede saber su tama\xA4o");
   }
   PictureLocation where;
   err = LocatePicture(fileName, number, size, where);
@@ -45,7 +45,7 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   if (compressedLimit > 0 && compressedLimit < length) length = compressedLimit;
   if (length > 65534) {
     CloseContentFile();
-    return RaiseContentError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
+    return RaisePictureError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
                                                     " ocupa m\xA0s de 65534 bytes comprimida");
   }
   LzssSource src;
@@ -55,9 +55,9 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   err = LzssDecode(static_cast<uint16_t>(length + 1), buffer, PictureBufferSize, src, produced);
   CloseContentFile();
   if (err == ErrSectionTooLong)
-    return RaiseContentError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
+    return RaisePictureError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
                                                     " supera los 65532 bytes al descomprimir");
-  if (err) return RaiseContentError(err, fileName + ": la imagen " + std::to_string(number) + " no se puede leer");
+  if (err) return RaisePictureError(err, fileName + ": la imagen " + std::to_string(number) + " no se puede leer");
   return 0;
 }
 

@@ -171,6 +171,14 @@ void WriteTextScreen(const uint8_t in[4000]) {
 
 void SetBreakCheck(bool on) { Con.BreakCheck = on; }
 
+void ConsoleEndEchoLine() { EchoRowChange(); }
+
+void ConsoleErrorLine(const std::string& cp437) {
+  std::string line = Cp437ToUtf8(cp437) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 const uint8_t* ConsoleScreen() { return Con.Screen; }
 int ConsoleCursorX() { return Con.CursorX; }
 int ConsoleCursorY() { return Con.CursorY; }

@@ -24,6 +24,12 @@ void ConsoleWriteLn(const std::string& cp437);
 void ReadTextScreen(uint8_t out[4000]);
 void WriteTextScreen(const uint8_t in[4000]);
 void SetBreakCheck(bool on);
+// Ends the line last written to standard output, when it is not ended yet
+// (the text screen itself is not changed).
+void ConsoleEndEchoLine();
+// A line for the person at the terminal that is not part of the text screen:
+// written to the process's standard error as UTF-8.
+void ConsoleErrorLine(const std::string& cp437);
 
 // For the host backends.
 const uint8_t* ConsoleScreen();    // 4000 bytes

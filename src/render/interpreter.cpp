@@ -487,7 +487,7 @@ void PlacedPicture() {
   State.FollowY = static_cast<int16_t>(State.HalfY + ScaleY(o[2]));
   ShowPicture(PictureFileName(), State.FollowX, State.FollowY, o[3] == 1, o[4] == 1, o[5] == 1,
               o[6] == 1, o[7] == 1, static_cast<uint8_t>(o[8] & 255), o[9], o[10], o[11], o[12],
-              o[13], o[14], o[15], o[16], o[17] == 1);
+              o[13], o[14], o[15], o[16], o[17] == 1, true);
   MoveTo(x, y);
 }
 

@@ -307,10 +307,26 @@ void PutWhole(int16_t x, int16_t y, int16_t writeOp) {
 
 }  // namespace
 
+void DrawMissingPicture(int16_t x, int16_t y) {
+  HidePointer();
+  const int savedColour = GetColor();
+  const int16_t savedStyle = State.TextStyle;
+  SelectTextStyle(4, 0, 0);
+  DrawOutlinedBar(x, y, static_cast<int16_t>(x + MissingPictureSize), static_cast<int16_t>(y + MissingPictureSize));
+  SetColor(State.MaxColor == 1 ? 0 : 11);
+  const int16_t middle = static_cast<int16_t>(y + MissingPictureSize / 2);
+  DrawCentredLine("IMAGEN", 0, static_cast<int16_t>(middle - 20), static_cast<int16_t>(x + MissingPictureSize / 2));
+  DrawCentredLine("DA\xA5" "ADA", 0, middle, static_cast<int16_t>(x + MissingPictureSize / 2));
+  SelectTextStyle(savedStyle, 0, 0);
+  SetColor(savedColour);
+  ShowPointer();
+}
+
 void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centre, bool halve,
                  bool forceImage, bool negative, bool clear, uint8_t frameBits, int16_t ink,
                  int16_t paper, int16_t effect, int16_t mode, int16_t writeOp,
-                 int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption) {
+                 int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption,
+                 bool placeholderOnFault) {
   // 1. Screen condition and the visible quarter of the enlarged view.
   const bool twoColour = State.MaxColor == 1;
   if (screenCondition == 1 && twoColour) return;
@@ -352,8 +368,14 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
     int16_t err = LoadPicture(fileName, number, State.PictureBuffer.data(), effect == 0 ? 8 : 0, produced);
     State.PictureBufferUsed = produced;
     if (err != 0 || produced < 4) {
-      // The fault has been reported by the content store; there is nothing to show.
+      // The fault has been reported by the content store; there is nothing
+      // to show but, where the page asks for it, the frame of a missing one.
       ReleasePictureBuffer();
+      if (placeholderOnFault && draw && visible) {
+        int16_t left = centre ? static_cast<int16_t>(State.HalfX - MissingPictureSize / 2) : x;
+        int16_t top = centre ? static_cast<int16_t>(State.HalfY - MissingPictureSize / 2) : y;
+        DrawMissingPicture(left, top);
+      }
       restore();
       return;
     }
@@ -439,6 +461,7 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
   DrawWaitIcon(iconX, static_cast<int16_t>(State.HalfY - 8));
   // 5. Measure.
   const bool available = !(fileName.empty() || fileName == " ");
+  bool failed = false;
   int16_t w = 120, h = 120;
   auto restore = [&]() {
     SetFillStyle(SolidFill, savedFill.Color);
@@ -455,8 +478,11 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
     ShowPicture(fileName, w, h, false, halve, forceImage, negative, false, 0, 0, 0, 0, 0, 0, 0, 0,
                 number, false);
     if (w == NotLoaded && h == NotLoaded) {
-      restore();
-      return;
+      // The picture could not be read: its place shows the frame of a
+      // missing picture, without a label.
+      w = MissingPictureSize;
+      h = MissingPictureSize;
+      failed = true;
     }
   }
   // 6.
@@ -473,7 +499,10 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
   std::string label = number == 16 ? std::string() : caption;
   // 9. Draw.
   int16_t shownW = 120, shownH = 120;
-  if (available) {
+  if (failed) {
+    label = "-";
+    DrawMissingPicture(x, y);
+  } else if (available) {
     shownW = x;
     shownH = y;
     const bool colour = effect >= ColourPictureEffect;

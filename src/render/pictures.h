@@ -13,13 +13,20 @@ constexpr int16_t ColourPictureEffect = 100;
 // The frame pattern of the box picture.
 constexpr uint8_t BoxFrameBits = 29;
 
+// The frame drawn where a picture cannot be read (its side, in pixels).
+constexpr int16_t MissingPictureSize = 120;
+void DrawMissingPicture(int16_t x, int16_t y);
+
 // Locates, loads, places, frames and draws one picture. x and y come back
 // as the picture's width and height words (a skipped call leaves them).
 // mode 0..4: the PictureMode (load / draw / keep the buffer).
+// A picture that cannot be loaded draws nothing, or, with
+// placeholderOnFault, the outlined frame of a missing picture at (x, y).
 void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centre, bool halve,
                  bool forceImage, bool negative, bool clear, uint8_t frameBits, int16_t ink,
                  int16_t paper, int16_t effect, int16_t mode, int16_t writeOp,
-                 int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption);
+                 int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption,
+                 bool placeholderOnFault = false);
 // A picture in the left quarter ('i'), right quarter ('d'), middle ('c'),
 // middle raised ('f') or 'e', framed, with its caption label; a placeholder
 // box when fileName is empty ("DISCO 2") or a single blank ("COLORES").

@@ -114,12 +114,13 @@ void SetupTextMetrics() {
     State.TextLineSpacing = 15;
   else
     State.TextLineSpacing = static_cast<int16_t>(TextHeight("T"));
-  // The current style's font at user size (the Small-font style 4 keeps its size 4).
+  // The current style's font at user size: the stroked fonts of styles 1
+  // and 2, the Small font of style 4, the DefaultFont for the others.
   int16_t s = State.TextStyle;
   if (s == 1 || s == 2)
     SetTextStyle(s, HorizDir, UserCharSize);
   else if (s == 4)
-    SetTextStyle(SmallFont, HorizDir, 4);
+    SetTextStyle(SmallFont, HorizDir, UserCharSize);
   else
     SetTextStyle(DefaultFont, HorizDir, UserCharSize);
 }

@@ -83,6 +83,8 @@ void PlayMusic(int16_t n) {
     if (State.NowPlaying == n) return;
     if (State.ChosenDevice == NoSoundDevice) return;
     std::string name = GetMessage(n);
+    std::string path = LocateBookFile(name);
+    if (!path.empty()) name = path;
     SetChannelVolumes(255, 255, 255, 255);
     int16_t result = PlayModule(name, State.ChosenDevice, State.SampleRate);
     switch (result) {
@@ -116,18 +118,21 @@ void FadeOutMusic(int16_t withDelay) {
 bool ModuleFilePresent(int16_t n) {
   if (n < FirstModule || n > LastModule) return false;
   std::string name = GetMessage(n).substr(0, 12);
-  if (name.empty() || !DosFileExists(name)) return false;
+  // The module is looked for where the section files are: in the current
+  // directory, then beside the content file.
+  std::string path = LocateBookFile(name);
+  if (path.empty()) return false;
   uint8_t fingerprint[4];
-  if (!FingerprintOf(n, name, fingerprint)) return LoadableFourChannelModule(name);
-  if (OpenContentFile(name) != 0) return false;
+  if (!FingerprintOf(n, name, fingerprint)) return LoadableFourChannelModule(path);
+  ContentHandle file;
+  if (ContentOpen(file, path) != 0) return false;
   uint32_t got = 0;
   // The eight bytes go to a scratch of their own: the section buffer holds
   // the loaded section, whose bookkeeping would still claim them. A file
   // too short to hold the fingerprint is not the book's module.
   uint8_t bytes[8] = {};
-  bool read = ContentSeek(ContentFileHandle, 13000) == 0 &&
-              ContentRead(ContentFileHandle, bytes, 8, got) == 0 && got == 8;
-  CloseContentFile();
+  bool read = ContentSeek(file, 13000) == 0 && ContentRead(file, bytes, 8, got) == 0 && got == 8;
+  ContentClose(file);
   if (!read) return false;
   return bytes[1] == fingerprint[0] && bytes[2] == fingerprint[1] && bytes[3] == fingerprint[2] &&
          bytes[5] == fingerprint[3];

@@ -135,17 +135,20 @@ TEST_F(BoxPicture, NothingWhileAKeyWaits) {
 
 // A picture that cannot be loaded leaves only the waiting symbol: no frame
 // and no label placed from sizes that never came.
-TEST_F(BoxPicture, PictureThatCannotBeLoadedLeavesNoFrameOrLabel) {
+TEST_F(BoxPicture, PictureThatCannotBeLoadedShowsTheMissingFrameWithoutLabel) {
   SetColor(3);
   Box('c', "Un rotulo", 0, "nada.cpz");
-  int changed = 0;
+  // The frame of a missing picture stands where the picture would, centred;
+  // nothing is drawn outside it (no label under it).
+  const int left = State.HalfX - MissingPictureSize / 2, top = State.HalfY - MissingPictureSize / 2;
+  int inside = 0, outside = 0;
   for (int y = 0; y <= State.MaxY; ++y)
     for (int x = 0; x <= State.MaxX; ++x) {
-      const bool icon = x >= State.HalfX - 10 && x <= State.HalfX + 10 && y >= State.HalfY - 10 &&
-                        y <= State.HalfY + 10;
-      if (!icon) changed += GetPixel(x, y) != 7;
+      const bool frame = x >= left && x <= left + MissingPictureSize && y >= top && y <= top + MissingPictureSize;
+      (frame ? inside : outside) += GetPixel(x, y) != 7;
     }
-  EXPECT_EQ(changed, 0);
+  EXPECT_GE(inside, 4 * MissingPictureSize);   // at least its outline
+  EXPECT_EQ(outside, 0);
   EXPECT_EQ(GetColor(), 3);
   EXPECT_EQ(State.TextStyle, 0);
 }

@@ -90,6 +90,22 @@ TEST_P(SetupTextMetricsTest, SpacingAndUserSizeFollowTheScreen) {
   EXPECT_EQ(State.TextLineSpacing, expected);
 }
 
+TEST_P(SetupTextMetricsTest, StyleFourLeavesTheSmallFontAtUserSize) {
+  // Selecting style 4 sets the Small font at size 4; setting the metrics up
+  // puts the current style's font at the user size, as for style 2.
+  OpenScreen(GetParam().Screen);
+  SelectTextStyle(4, 0, 0);
+  SetupTextMetrics();
+  TextSettingsType ts;
+  GetTextSettings(ts);
+  EXPECT_EQ(ts.Font, SmallFont);
+  EXPECT_EQ(ts.CharSize, UserCharSize);
+  const int styleFour = TextHeight("T");
+  State.TextStyle = 2;
+  SetupTextMetrics();
+  EXPECT_EQ(styleFour, TextHeight("T"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SetupTextMetricsTest,
                          testing::Values(SpacingCase{Vga480, 18, 20}, SpacingCase{Vga350, 16, 15},
                                          SpacingCase{Herc, 16, 15}, SpacingCase{Cga, 10, -1}));

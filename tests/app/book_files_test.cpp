@@ -1,0 +1,84 @@
+// The files around the book as a reader meets them: music beside the
+// content file when the reader starts elsewhere, a content file that is not
+// there, a book whose pictures cannot be read, the console prompt's line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "app/run_lector.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) n++;
+  return n;
+}
+
+TEST(BookFiles, MusicBesideTheContentFileIsFoundFromAnotherDirectory) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  std::string book = MakeTempDir("music-book"), elsewhere = MakeTempDir("music-cwd");
+  ASSERT_TRUE(CopySampleBook(book));
+  for (const char* m : {"paginas.mod", "apertura.mod", "intro.mod", "final.mod"})
+    fs::copy_file(fs::path(LECTOR_BINARY_DIR) / m, fs::path(book) / m);
+  std::string wav = elsewhere + "/out.wav";
+  // h: the Sound Blaster row of the sound menu, which only shows when the
+  // modules are found; the intro then plays its music.
+  LectorRun r = RunLector({"--headless", "--book=" + book, "--audio-out=" + wav, "--keys=h wait 3s Esc"}, elsewhere);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  ASSERT_TRUE(fs::exists(wav)) << "no music was played";
+  EXPECT_GT(fs::file_size(wav), 44u + 8000u);
+}
+
+TEST(BookFiles, AMissingContentFileIsNamedOnStandardError) {
+  std::string dir = MakeTempDir("nobook-named");
+  LectorRun r = RunLector({"--headless", "--book=" + dir, "--keys=N"});
+  EXPECT_EQ(r.ExitCode, 10);
+  EXPECT_NE(r.Err.find(dir + "/13.cpz"), std::string::npos) << r.Err;
+}
+
+TEST(BookFiles, ABookWhosePicturesCannotBeReadIsStillRead) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  // The sample book without its picture table: every picture number is
+  // outside the container.
+  std::string src = MakeTempDir("nopic-src"), out = MakeTempDir("nopic-book");
+  for (const auto& e : fs::directory_iterator(fs::path(LECTOR_SOURCE_DIR) / "book"))
+    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(src) / e.path().filename());
+  std::ifstream in(src + "/book.txt");
+  std::string manifest, line;
+  while (std::getline(in, line))
+    if (line.rfind("picture ", 0) != 0) manifest += line + "\n";
+  in.close();
+  std::ofstream(src + "/book.txt") << manifest;
+  int code = -1;
+  RunCpz({"build", src, out, "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"}, &code);
+  ASSERT_EQ(code, 0);
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + out, "/NOSON",
+                           "--keys=wait 2s Enter wait 2s P \"48\" Enter wait 3s P \"47\" Enter wait 3s P \"48\" Enter wait 3s Esc wait 2s Esc"},
+                          out);
+  EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+  std::vector<int> pages = TracedPages(r.Err);
+  EXPECT_NE(std::find(pages.begin(), pages.end(), 47), pages.end()) << r.Err;
+  // Each fault is told once, however often its page is shown.
+  EXPECT_EQ(Count(r.Err, "no existe la imagen 1 "), 1u) << r.Err;
+  EXPECT_EQ(Count(r.Err, "no existe la imagen 10 "), 1u) << r.Err;
+  EXPECT_NE(r.Out.find("Gracias"), std::string::npos) << r.Out;
+}
+
+TEST(BookFiles, TheConsolePromptEndsItsLineBeforeTheFarewell) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  std::string book = MakeTempDir("prompt-book");
+  ASSERT_TRUE(CopySampleBook(book));
+  LectorRun r = RunLector({"--headless", "--book=" + book, "/NOSON",
+                           "--keys=wait 2s Enter wait 2s Space wait 1s Space wait 2s Esc wait 2s Esc"},
+                          book);
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(std::regex_search(r.Out, std::regex(">\n+Gracias"))) << r.Out;
+}
+
+}  // namespace

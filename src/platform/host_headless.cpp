@@ -256,6 +256,9 @@ void HeadlessPump(bool idle) {
         ++Script.Next;
         continue;
       case StepKind::Snap:
+        // The screen as the keys before it left it: taken when the program
+        // next looks for input with those keys used up.
+        if (KeysBuffered() != 0) return;
         if (!HostSnapshot(st.Text)) std::fprintf(stderr, "lector: snap %s: cannot write the file\n", st.Text.c_str());
         ++Script.Next;
         continue;

@@ -206,7 +206,7 @@ TEST_F(BookRun, ASnapAfterKeysWithoutWaitsShowsTheWholePage) {
   // A snap step runs when the reader next waits for input: after the page
   // of the last key has been drawn in full, pointer and all, exactly as
   // with a pause between the keys.
-  for (const char* keys : {"Enter PgDn PgDn PgDn", "Enter 5 Enter Z Down", "Enter PgDn Down"}) {
+  for (const char* keys : {"Enter PgDn PgDn PgDn", "Enter 5 Enter Z Down", "Enter PgDn Down", "Space", "Enter S"}) {
     const std::string spaced = Dir + "/spaced.png", typed = Dir + "/typed.png";
     Run(Spaced(keys) + " wait 3s snap " + spaced + " Esc Esc", {}, false);
     Run(std::string(keys) + " snap " + typed + " Esc Esc", {}, false);

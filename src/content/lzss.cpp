@@ -1,21 +1,22 @@
 // LZSS expansion of section and picture blocks.
+//
+// Memory mode decodes straight into the destination: the ring is never
+// built, because ring position (4078 + i) AND 4095 always holds output byte
+// i once it is written, so a match at ring position p is the output a
+// distance d = (write position - p) behind, and only the first 4096 bytes of
+// a block can reach the ring's initial spaces and zeros. Whole flag groups
+// are taken without bounds checks while both input and room are far from
+// their ends; literals and matches are then the same operation (copy a
+// block from the input or from the output, advance by 1 or by the length),
+// and copies move 16 bytes at a time, writing a little past the item's end.
+// The last part of the block, where a check could strike, goes item by item
+// as the stop rule and the capacity cut say, and overwrites everything the
+// fast part wrote past its end, so no byte past `produced` is ever changed.
 #include "content/lzss.h"
 #include <cstring>
 #include "content/content_error.h"
 
 namespace {
-
-// Input from memory: the caller holds at least n bytes.
-struct MemoryFetch {
-  const uint8_t* Bytes;
-  uint16_t Limit;
-  uint16_t Fetched = 0;
-  // False when the stop rule ends the decoding: the byte is not used.
-  bool Fetch(uint8_t& c) {
-    c = Bytes[Fetched++];
-    return Fetched != Limit;
-  }
-};
 
 // Input from a block of the open file, read 1024 bytes at a time. The end
 // of the file ends the decoding: a short block decodes what there is.
@@ -27,6 +28,7 @@ struct StreamFetch {
   uint32_t Fill = 0;
   bool Failed = false;
   uint8_t Chunk[LzssChunkSize];
+  // False when the stop rule ends the decoding: the byte is not used.
   bool Fetch(uint8_t& c) {
     uint32_t at = Fetched % LzssChunkSize;
     if (at == 0) {
@@ -44,8 +46,8 @@ struct StreamFetch {
   }
 };
 
-template <typename In>
-bool Expand(In& in, uint8_t* destination, uint32_t capacity, uint32_t& produced) {
+// Stream mode: the ring as the format describes it.
+bool ExpandStream(StreamFetch& in, uint8_t* destination, uint32_t capacity, uint32_t& produced) {
   uint8_t ring[LzssRingSize];
   std::memset(ring, ' ', LzssRingStart);
   std::memset(ring + LzssRingStart, 0, LzssRingSize - LzssRingStart);
@@ -84,21 +86,118 @@ bool Expand(In& in, uint8_t* destination, uint32_t capacity, uint32_t& produced)
   return true;
 }
 
+// Copy granule of the fast part and how far past an item it may write.
+constexpr uint32_t Granule = 16;
+constexpr uint32_t Overshoot = 2 * Granule;
+// A flag group takes at most 17 input bytes and gives at most 144 bytes.
+constexpr uint32_t GroupInput = 17, GroupOutput = 8 * 18;
+// The fast part runs while this much input and room are left. What remains
+// when it stops gives, item by item, more than `Overshoot` bytes before the
+// stop rule or the capacity cut can strike (at least 64 input bytes left,
+// and at least 64 + 18 bytes of room).
+constexpr uint32_t FastInput = GroupInput + 64 + Overshoot;
+constexpr uint32_t FastRoom = GroupOutput + Overshoot + 64 + 18;
+
+inline void Copy16(uint8_t* to, const uint8_t* from) {
+  uint8_t t[Granule];
+  std::memcpy(t, from, Granule);
+  std::memcpy(to, t, Granule);
+}
+
+inline void Copy8(uint8_t* to, const uint8_t* from) {
+  uint8_t t[8];
+  std::memcpy(t, from, 8);
+  std::memcpy(to, t, 8);
+}
+
+// The ring's byte at `pos` before the block wrote anything there.
+inline uint8_t InitialRing(uint32_t pos) { return pos < LzssRingStart ? ' ' : 0; }
+
+// Distance back from output byte `out` to ring position `p`: 1 to 4096.
+inline uint32_t Distance(uint32_t out, uint32_t p) {
+  const uint32_t r = (LzssRingStart + out) & (LzssRingSize - 1);
+  return ((r - p - 1) & (LzssRingSize - 1)) + 1;
+}
+
+// Match copy one byte at a time, also reaching back before the block.
+void CopyMatchBytes(uint8_t* dst, uint32_t out, uint32_t d, uint32_t len) {
+  for (uint32_t k = 0; k < len; k++, out++) {
+    dst[out] = out >= d ? dst[out - d] : InitialRing((LzssRingStart + out - d) & (LzssRingSize - 1));
+  }
+}
+
 }  // namespace
+
+int16_t LzssDecodeMemory(const uint8_t* input, uint32_t length, uint8_t* dst, uint32_t capacity,
+                         uint32_t& produced) {
+  const uint8_t* in = input;
+  const uint8_t* const inEnd = input + length;
+  uint32_t out = 0;
+
+  while (static_cast<uint32_t>(inEnd - in) >= FastInput && capacity - out >= FastRoom) {
+    const uint32_t flags = *in++;
+#pragma GCC unroll 8
+    for (uint32_t bit = 0; bit < 8; bit++) {
+      const uint32_t literal = (flags >> bit) & 1;
+      const uint32_t b2 = in[1];
+      const uint32_t d = Distance(out, in[0] | ((b2 & 0xF0u) << 4));
+      const uint32_t len = literal ? 1 : (b2 & 0x0Fu) + 3;
+      uint8_t* to = dst + out;
+      if (!literal && (d < Granule || d > out)) [[unlikely]] {
+        if (d >= 8 && d <= out) {
+          Copy8(to, to - d);
+          Copy8(to + 8, to + 8 - d);
+          Copy8(to + 16, to + 16 - d);
+        } else {
+          CopyMatchBytes(dst, out, d, len);
+        }
+      } else {
+        const uint8_t* from = literal ? in : to - d;
+        Copy16(to, from);
+        Copy16(to + Granule, from + Granule);
+      }
+      in += 2 - literal;
+      out += len;
+    }
+  }
+
+  // Item by item to the end, with every check.
+  uint32_t flags = 0;
+  for (;;) {
+    flags >>= 1;
+    if ((flags & 256) == 0) {
+      if (in == inEnd) break;
+      flags = *in++ | 0xFF00u;
+    }
+    if (flags & 1) {
+      if (in == inEnd) break;
+      if (out == capacity) { produced = out; return ErrSectionTooLong; }
+      dst[out++] = *in++;
+    } else {
+      if (inEnd - in < 2) break;
+      const uint32_t b1 = in[0], b2 = in[1];
+      in += 2;
+      const uint32_t len = (b2 & 0x0Fu) + 3;
+      if (capacity - out < len) { produced = out; return ErrSectionTooLong; }
+      CopyMatchBytes(dst, out, Distance(out, b1 | ((b2 & 0xF0u) << 4)), len);
+      out += len;
+    }
+  }
+  produced = out;
+  return 0;
+}
 
 int16_t LzssDecode(uint16_t n, uint8_t* destination, uint32_t capacity, const LzssSource& source,
                    uint32_t& produced) {
   produced = 0;
   if (n == 0) return 0;
-  if (source.MemoryInput) {
-    MemoryFetch in{source.Memory, n};
-    return Expand(in, destination, capacity, produced) ? 0 : ErrSectionTooLong;
-  }
+  // The byte fetched as number n ends the decoding unused: n - 1 are decoded.
+  if (source.MemoryInput) return LzssDecodeMemory(source.Memory, n - 1u, destination, capacity, produced);
   StreamFetch in;
   in.File = source.File;
   in.Offset = source.Offset;
   in.Limit = n;
-  bool fits = Expand(in, destination, capacity, produced);
+  bool fits = ExpandStream(in, destination, capacity, produced);
   if (in.Failed && produced == 0) return ErrFileRead;
   return fits ? 0 : ErrSectionTooLong;
 }

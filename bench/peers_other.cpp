@@ -1,0 +1,3 @@
+#include "peers.h"
+void CompareModuleRendering() {}
+void ComparePageAndStartUp() {}

@@ -13,6 +13,7 @@
 // as the stop rule and the capacity cut say, and overwrites everything the
 // fast part wrote past its end, so no byte past `produced` is ever changed.
 #include "content/lzss.h"
+#include <array>
 #include <cstring>
 #include "content/content_error.h"
 
@@ -115,8 +116,7 @@ inline uint8_t InitialRing(uint32_t pos) { return pos < LzssRingStart ? ' ' : 0;
 
 // Distance back from output byte `out` to ring position `p`: 1 to 4096.
 inline uint32_t Distance(uint32_t out, uint32_t p) {
-  const uint32_t r = (LzssRingStart + out) & (LzssRingSize - 1);
-  return ((r - p - 1) & (LzssRingSize - 1)) + 1;
+  return ((LzssRingStart - 1 + out - p) & (LzssRingSize - 1)) + 1;
 }
 
 // Match copy one byte at a time, also reaching back before the block.
@@ -126,6 +126,69 @@ void CopyMatchBytes(uint8_t* dst, uint32_t out, uint32_t d, uint32_t len) {
   }
 }
 
+// A match the block copy cannot take: a distance under 16 (the copy would
+// read what it has not written yet) or reaching back before the block.
+[[gnu::noinline]] void CopyShortOrEarlyMatch(uint8_t* dst, uint32_t out, uint32_t d, uint32_t len) {
+  if (d >= Granule && d <= out) {
+    uint8_t* to = dst + out;
+    Copy16(to, to - d);
+    Copy16(to + Granule, to + Granule - d);
+  } else if (d >= 8 && d <= out) {
+    uint8_t* to = dst + out;
+    Copy8(to, to - d);
+    Copy8(to + 8, to + 8 - d);
+    Copy8(to + 16, to + 16 - d);
+  } else {
+    CopyMatchBytes(dst, out, d, len);
+  }
+}
+
+// What the fast part needs to know of an item, looked up by its flag bit
+// and its second byte: the high bits of the match position, the output
+// length (1 for a literal), the source choice and whether
+// the match is longer than one block copy.
+struct ItemForm {
+  int32_t FromInput;      // -1 for a literal (all bits of the source mask)
+  uint32_t Long;          // all ones for a match of 17 or 18 bytes
+  uint16_t High;          // (b2 AND 0xF0) shifted left by 4
+  uint8_t Length;
+  uint8_t Unused[5];
+};
+
+constexpr std::array<ItemForm, 512> MakeItemForms() {
+  std::array<ItemForm, 512> t{};
+  for (uint32_t b2 = 0; b2 < 256; b2++) {
+    const uint32_t len = (b2 & 0x0Fu) + 3;
+    t[b2] = {0, len > Granule ? ~0u : 0u, static_cast<uint16_t>((b2 & 0xF0u) << 4), static_cast<uint8_t>(len), {}};
+    t[256 + b2] = {-1, 0, 0, 1, {}};
+  }
+  return t;
+}
+constexpr std::array<ItemForm, 512> ItemForms = MakeItemForms();
+
+// One item of a flag group in the fast part. Literal and match take the
+// same path, chosen by masks and the table, not by a branch, since the
+// literal/match pattern of text cannot be predicted. `bit` is the item's
+// flag bit, in position 8.
+inline void FastItem(uint32_t bit, const uint8_t*& in, uint8_t* dst, uint32_t& out) {
+  const ItemForm& f = ItemForms[bit | in[1]];
+  const uint32_t d = Distance(out, in[0] | f.High);
+  uint8_t* to = dst + out;
+  const uintptr_t fromMatch = reinterpret_cast<uintptr_t>(to) - d;
+  const uintptr_t pick = static_cast<uintptr_t>(static_cast<intptr_t>(f.FromInput));
+  const uintptr_t from = fromMatch ^ ((fromMatch ^ reinterpret_cast<uintptr_t>(in)) & pick);
+  // A match with d < 16 or d > out (in one comparison: the fast part starts
+  // at out >= 16) or longer than 16 goes the slow way; a literal never.
+  const uint32_t odd = ((d - Granule) | f.Long) & ~static_cast<uint32_t>(f.FromInput);
+  if (odd > out - Granule) [[unlikely]] {
+    CopyShortOrEarlyMatch(dst, out, d, f.Length);
+  } else {
+    Copy16(to, reinterpret_cast<const uint8_t*>(from));
+  }
+  in += 2 - (bit >> 8);     // from the flags alone, so that the next item's loads need not wait
+  out += f.Length;
+}
+
 }  // namespace
 
 int16_t LzssDecodeMemory(const uint8_t* input, uint32_t length, uint8_t* dst, uint32_t capacity,
@@ -133,58 +196,47 @@ int16_t LzssDecodeMemory(const uint8_t* input, uint32_t length, uint8_t* dst, ui
   const uint8_t* in = input;
   const uint8_t* const inEnd = input + length;
   uint32_t out = 0;
-
-  while (static_cast<uint32_t>(inEnd - in) >= FastInput && capacity - out >= FastRoom) {
-    const uint32_t flags = *in++;
-#pragma GCC unroll 8
-    for (uint32_t bit = 0; bit < 8; bit++) {
-      const uint32_t literal = (flags >> bit) & 1;
-      const uint32_t b2 = in[1];
-      const uint32_t d = Distance(out, in[0] | ((b2 & 0xF0u) << 4));
-      const uint32_t len = literal ? 1 : (b2 & 0x0Fu) + 3;
-      uint8_t* to = dst + out;
-      if (!literal && (d < Granule || d > out)) [[unlikely]] {
-        if (d >= 8 && d <= out) {
-          Copy8(to, to - d);
-          Copy8(to + 8, to + 8 - d);
-          Copy8(to + 16, to + 16 - d);
-        } else {
-          CopyMatchBytes(dst, out, d, len);
-        }
-      } else {
-        const uint8_t* from = literal ? in : to - d;
-        Copy16(to, from);
-        Copy16(to + Granule, from + Granule);
-      }
-      in += 2 - literal;
-      out += len;
-    }
-  }
-
-  // Item by item to the end, with every check.
-  uint32_t flags = 0;
+  auto fastMayRun = [&] {
+    return out >= Granule && static_cast<uint32_t>(inEnd - in) >= FastInput && capacity - out >= FastRoom;
+  };
   for (;;) {
-    flags >>= 1;
-    if ((flags & 256) == 0) {
-      if (in == inEnd) break;
-      flags = *in++ | 0xFF00u;
+    // Item by item, with every check, until the fast part may take over at
+    // the start of a flag group (once the first 16 bytes are out, and never
+    // again once it has stopped, as input and room only shrink).
+    uint32_t flags = 0;
+    for (;;) {
+      flags >>= 1;
+      if ((flags & 256) == 0) {
+        if (fastMayRun()) break;
+        if (in == inEnd) { produced = out; return 0; }
+        flags = *in++ | 0xFF00u;
+      }
+      if (flags & 1) {
+        if (in == inEnd) { produced = out; return 0; }
+        if (out == capacity) { produced = out; return ErrSectionTooLong; }
+        dst[out++] = *in++;
+      } else {
+        if (inEnd - in < 2) { produced = out; return 0; }
+        const uint32_t b1 = in[0], b2 = in[1];
+        in += 2;
+        const uint32_t len = (b2 & 0x0Fu) + 3;
+        if (capacity - out < len) { produced = out; return ErrSectionTooLong; }
+        CopyMatchBytes(dst, out, Distance(out, b1 | ((b2 & 0xF0u) << 4)), len);
+        out += len;
+      }
     }
-    if (flags & 1) {
-      if (in == inEnd) break;
-      if (out == capacity) { produced = out; return ErrSectionTooLong; }
-      dst[out++] = *in++;
-    } else {
-      if (inEnd - in < 2) break;
-      const uint32_t b1 = in[0], b2 = in[1];
-      in += 2;
-      const uint32_t len = (b2 & 0x0Fu) + 3;
-      if (capacity - out < len) { produced = out; return ErrSectionTooLong; }
-      CopyMatchBytes(dst, out, Distance(out, b1 | ((b2 & 0xF0u) << 4)), len);
-      out += len;
-    }
+    do {
+      const uint32_t group = static_cast<uint32_t>(*in++) << 8;
+      FastItem(group & 0x100u, in, dst, out);
+      FastItem((group >> 1) & 0x100u, in, dst, out);
+      FastItem((group >> 2) & 0x100u, in, dst, out);
+      FastItem((group >> 3) & 0x100u, in, dst, out);
+      FastItem((group >> 4) & 0x100u, in, dst, out);
+      FastItem((group >> 5) & 0x100u, in, dst, out);
+      FastItem((group >> 6) & 0x100u, in, dst, out);
+      FastItem((group >> 7) & 0x100u, in, dst, out);
+    } while (fastMayRun());
   }
-  produced = out;
-  return 0;
 }
 
 int16_t LzssDecode(uint16_t n, uint8_t* destination, uint32_t capacity, const LzssSource& source,

@@ -201,15 +201,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; i++) {
     if (std::strcmp(argv[i], "--no_peers") == 0) peers = false;
     else if (std::strcmp(argv[i], "--peers_only") == 0) benchmarks = false;
+    else if (std::strcmp(argv[i], "--sdl_init_only") == 0) return SdlInitOnly();
     else args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
   if (benchmarks) {
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmark::RunSpecifiedBenchmarks(PeerReporter());
   }
   if (peers) ComparePeers();
+  benchmark::Shutdown();
   return 0;
 }

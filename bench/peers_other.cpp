@@ -1,3 +1,0 @@
-#include "peers.h"
-void CompareModuleRendering() {}
-void ComparePageAndStartUp() {}

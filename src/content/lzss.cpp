@@ -226,6 +226,12 @@ int16_t LzssDecodeMemory(const uint8_t* input, uint32_t length, uint8_t* dst, ui
       }
     }
     do {
+      if (*in == 0xFF) {          // eight literals, as in data that does not compress
+        Copy8(dst + out, in + 1);
+        in += 9;
+        out += 8;
+        continue;
+      }
       const uint32_t group = static_cast<uint32_t>(*in++) << 8;
       FastItem(group & 0x100u, in, dst, out);
       FastItem((group >> 1) & 0x100u, in, dst, out);

@@ -33,6 +33,8 @@ test: test-deps
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The benchmarks, then the comparison with python3-lzss, openmpt123 and xmp
+# (each only when installed) and the page-draw and start-up goals (docs/speed.md).
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTOR_TESTS=OFF -DLECTOR_BENCH=ON
 	cmake --build build-bench -j $(JOBS)

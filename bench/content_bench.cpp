@@ -11,22 +11,9 @@
 #include "content/lzss.h"
 #include "content/messages.h"
 #include "content/sections.h"
+#include "spanish_text.h"
 
 namespace {
-
-// Text like a book's: words from a small vocabulary, lines, blanks.
-std::vector<uint8_t> BookLikeText(size_t size) {
-  static const char* words[] = {"la ", "página ", "del ", "libro ", "lector ", "se ", "lee ", "con ",
-                                "las ", "teclas ", "y ", "el ", "ratón ", "columna ", "texto ", "\r\n"};
-  std::mt19937 rng(7);
-  std::vector<uint8_t> out;
-  while (out.size() < size) {
-    const char* w = words[rng() % 16];
-    out.insert(out.end(), w, w + std::char_traits<char>::length(w));
-  }
-  out.resize(size);
-  return out;
-}
 
 // Decodes `text`, compressed, into a section-sized buffer again and again.
 void DecodeRepeatedly(benchmark::State& state, const std::vector<uint8_t>& text) {
@@ -43,7 +30,8 @@ void DecodeRepeatedly(benchmark::State& state, const std::vector<uint8_t>& text)
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * produced);
 }
 
-void BM_LzssDecodeMemory(benchmark::State& state) { DecodeRepeatedly(state, BookLikeText(33000)); }
+// A section's worth of Spanish-like text (see spanish_text.h).
+void BM_LzssDecodeMemory(benchmark::State& state) { DecodeRepeatedly(state, SpanishLikeText(33000)); }
 BENCHMARK(BM_LzssDecodeMemory);
 
 void BM_LzssDecodeLiterals(benchmark::State& state) {

@@ -37,6 +37,30 @@ void BM_ConvertVgaFrameToRgb(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertVgaFrameToRgb)->Unit(benchmark::kMicrosecond);
 
+// The same conversion as a plain scalar look-up loop (the compiler's
+// vectorised form of the loop has to emulate a gather per four pixels):
+// which of the two is faster depends on the machine, so both are measured.
+[[gnu::optimize("no-tree-vectorize")]] void ScalarConvert(const uint8_t* src, size_t n, const uint32_t* lut,
+                                                        uint32_t* out) {
+  for (size_t i = 0; i < n; ++i) out[i] = lut[src[i] & 15];
+}
+
+void BM_ConvertVgaFrameScalarLoop(benchmark::State& state) {
+  StartVga();
+  const size_t n = static_cast<size_t>(GraphScreenWidth()) * static_cast<size_t>(GraphScreenHeight());
+  std::vector<uint32_t> rgba(n);
+  for (auto _ : state) {
+    uint8_t rgb[16][3];
+    GraphShownColours(rgb);
+    uint32_t lut[16];
+    for (int i = 0; i < 16; ++i)
+      lut[i] = 0xFF000000u | (uint32_t{rgb[i][0]} << 16) | (uint32_t{rgb[i][1]} << 8) | rgb[i][2];
+    ScalarConvert(GraphFramebuffer(), n, lut, rgba.data());
+    benchmark::DoNotOptimize(rgba.data());
+  }
+}
+BENCHMARK(BM_ConvertVgaFrameScalarLoop)->Unit(benchmark::kMicrosecond);
+
 // Lock the streaming texture, convert into it, unlock: the upload part of
 // a present (the renderer's copy to the window is the driver's business).
 void BM_ConvertIntoStreamingTexture(benchmark::State& state) {

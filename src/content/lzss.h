@@ -26,6 +26,12 @@ struct LzssSource {
 int16_t LzssDecode(uint16_t n, uint8_t* destination, uint32_t capacity,
                    const LzssSource& source, uint32_t& produced);
 
+// Memory mode without the 16-bit input length: decodes all `length` bytes
+// of `input` (LzssDecode with n = length + 1, which calls it), with the
+// same capacity cut and results. Nothing past `produced` is written.
+int16_t LzssDecodeMemory(const uint8_t* input, uint32_t length, uint8_t* destination, uint32_t capacity,
+                         uint32_t& produced);
+
 // Compresses `size` bytes so that LzssDecode gives them back when given
 // the result's length + 1 as n.
 std::vector<uint8_t> LzssEncode(const uint8_t* data, uint32_t size);

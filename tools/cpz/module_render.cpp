@@ -17,29 +17,23 @@
 
 namespace {
 
-void PutLe(std::vector<uint8_t>& v, uint32_t x, int bytes) {
-  for (int i = 0; i < bytes; i++) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+void PutLe(uint8_t* at, uint32_t x, int bytes) {
+  for (int i = 0; i < bytes; i++) at[i] = static_cast<uint8_t>(x >> (8 * i));
 }
 
-bool WriteWav(const std::string& path, int rate, int channels, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> h;
-  h.insert(h.end(), {'R', 'I', 'F', 'F'});
-  PutLe(h, 36 + static_cast<uint32_t>(data.size()), 4);
-  h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe(h, 16, 4);
-  PutLe(h, 1, 2);  // PCM
-  PutLe(h, static_cast<uint32_t>(channels), 2);
-  PutLe(h, static_cast<uint32_t>(rate), 4);
-  PutLe(h, static_cast<uint32_t>(rate * channels), 4);
-  PutLe(h, static_cast<uint32_t>(channels), 2);
-  PutLe(h, 8, 2);
-  h.insert(h.end(), {'d', 'a', 't', 'a'});
-  PutLe(h, static_cast<uint32_t>(data.size()), 4);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
-            std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && ok;
+// The 44-byte header of an 8-bit PCM WAV file holding `dataBytes`.
+void WavHeader(uint8_t (&h)[44], int rate, int channels, uint32_t dataBytes) {
+  std::memcpy(h, "RIFF\0\0\0\0WAVEfmt ", 16);
+  PutLe(h + 4, 36 + dataBytes, 4);
+  PutLe(h + 16, 16, 4);
+  PutLe(h + 20, 1, 2);  // PCM
+  PutLe(h + 22, static_cast<uint32_t>(channels), 2);
+  PutLe(h + 24, static_cast<uint32_t>(rate), 4);
+  PutLe(h + 28, static_cast<uint32_t>(rate * channels), 4);
+  PutLe(h + 32, static_cast<uint32_t>(channels), 2);
+  PutLe(h + 34, 8, 2);
+  std::memcpy(h + 36, "data", 4);
+  PutLe(h + 40, dataBytes, 4);
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -121,22 +115,45 @@ int CpzModuleCommand(const CpzArgs& args) {
   const int channels = OutputChannels(kind);
   const long limit = seconds > 0 ? seconds : 600;
   const uint64_t frames = static_cast<uint64_t>(limit) * static_cast<uint64_t>(outRate);
-  std::vector<uint8_t> data;
-  data.reserve(static_cast<size_t>(std::min<uint64_t>(frames, 30u * outRate)) * channels);
-  std::vector<uint8_t> chunk(4096 * 2);
-  for (uint64_t done = 0; done < frames;) {
-    int n = static_cast<int>(std::min<uint64_t>(4096, frames - done));
+  // The samples go straight into the file through one buffered stream, a
+  // chunk at a time from one render buffer; the header's sizes are filled
+  // in at the end. The file is written under a temporary name and renamed,
+  // so a failed render leaves no half-written WAV.
+  const std::string temporary = files[1] + ".part";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) {
+    ReleaseModule();
+    std::fprintf(stderr, "cpz module: cannot write %s\n", files[1].c_str());
+    return 1;
+  }
+  std::vector<char> streamBuffer(1u << 18);
+  std::setvbuf(f, streamBuffer.data(), _IOFBF, streamBuffer.size());
+  uint8_t header[44];
+  WavHeader(header, outRate, channels, 0);
+  bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+  constexpr int ChunkFrames = 4096;
+  std::vector<uint8_t> chunk(ChunkFrames * 2);
+  uint64_t dataBytes = 0;
+  for (uint64_t done = 0; ok && done < frames;) {
+    int n = static_cast<int>(std::min<uint64_t>(ChunkFrames, frames - done));
     PlayerRender(chunk.data(), n);
-    data.insert(data.end(), chunk.begin(), chunk.begin() + n * channels);
+    const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(channels);
+    ok = std::fwrite(chunk.data(), 1, bytes, f) == bytes;
+    dataBytes += bytes;
     done += static_cast<uint64_t>(n);
     if (seconds < 0 && Player.SongRestarts > 0) break;
   }
   ReleaseModule();
-  if (!WriteWav(files[1], outRate, channels, data)) {
+  WavHeader(header, outRate, channels, static_cast<uint32_t>(dataBytes));
+  ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, f) == sizeof header;
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), files[1].c_str()) == 0;
+  if (!ok) {
+    std::remove(temporary.c_str());
     std::fprintf(stderr, "cpz module: cannot write %s\n", files[1].c_str());
     return 1;
   }
-  std::printf("%s: %.1f s at %d Hz, %s\n", files[1].c_str(), static_cast<double>(data.size()) / channels / outRate,
+  std::printf("%s: %.1f s at %d Hz, %s\n", files[1].c_str(), static_cast<double>(dataBytes) / channels / outRate,
               outRate, channels == 2 ? "stereo" : "mono");
   return 0;
 }

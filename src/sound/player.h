@@ -75,6 +75,7 @@ struct ChannelState {
   bool Active = false;           // false: silent until the next note
   uint8_t NoteVolume = 0;        // 0..64
   uint8_t MixVolume = 0;         // 0..63
+  uint8_t OutVolume = 0;         // the volume MixVolume comes from (tremolo included), 0..64
   // Replay state.
   uint8_t SampleNumber = 0;      // last sample named, 0 = none
   uint16_t NotePeriod = 0;       // the period of the last note cell

@@ -26,6 +26,7 @@ int ChannelIndex(const ChannelState& c) { return static_cast<int>(&c - Player.Ch
 // MixVolume from a volume v (0..64) and the channel's master volume.
 void SetMixVolume(ChannelState& c, int v) {
   v = std::clamp(v, 0, 64);
+  c.OutVolume = static_cast<uint8_t>(v);
   int master = PlayerShared.MasterVolumes[ChannelIndex(c)].load(std::memory_order_relaxed);
   c.MixVolume = static_cast<uint8_t>(v * master / 256);
 }

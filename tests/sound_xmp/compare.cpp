@@ -35,13 +35,12 @@ bool PeriodsAgree(double ours, double xmp, double offset) {
 // bytes a tick: it ticks 51 times a second, not 50, and a period p plays at
 // 3 x 1193182 / p bytes a second, not 3546895 / p. A sample that runs out
 // on a tick in one player may run out a tick or two later in the other:
-// those ticks are not counted.
-bool RunsOutApart(const Trace& a, const Trace& b, int t, int ch) {
-  // a hears the channel on tick t, b has stopped hearing it.
+// those ticks are not counted, nor the one a next note cuts short.
+bool RunsOutApart(const Trace& a, int t, int ch) {
+  // a hears the channel on tick t, the other player has stopped hearing it.
   for (int k = t + 1; k <= t + 2 && k < static_cast<int>(a.size()); k++) {
     const ChannelTick& c = a[k].Channels[ch];
-    if (c.Trigger || b[k].Channels[ch].Trigger) return false;
-    if (!c.Heard) return true;
+    if (!c.Heard || c.Trigger) return true;  // run out, or cut short by the next note
   }
   return false;
 }
@@ -53,6 +52,7 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
   a.Ticks = static_cast<int>(std::min(ours.size(), xmp.size()));
   a.LengthDifference = static_cast<int>(ours.size()) - static_cast<int>(xmp.size());
   double offsets[4] = {};
+  bool afterRepeat[4] = {};
   for (int t = 0; t < a.Ticks; t++) {
     const TickState& o = ours[t];
     const TickState& x = xmp[t];
@@ -66,7 +66,7 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
       // to compare; heard in one only, all three differ.
       bool silent = !oc.Heard && !xc.Heard;
       bool same = oc.Heard == xc.Heard;
-      if (!same && (oc.Heard ? RunsOutApart(ours, xmp, t, ch) : RunsOutApart(xmp, ours, t, ch))) {
+      if (!same && (oc.Heard ? RunsOutApart(ours, t, ch) : RunsOutApart(xmp, t, ch))) {
         c.RunOutApart++;
         silent = true;
       }
@@ -76,6 +76,16 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
       bool volume = silent || (same && oc.Volume == xc.Volume);
       bool sample = silent || (same && oc.Sample == xc.Sample);
       bool trigger = oc.Trigger == xc.Trigger;
+      // The repeats of a delayed row run the row's effects on their tick 0
+      // as well (ProTracker); libxmp leaves that tick out. A slide goes one
+      // step further here until the channel is set again.
+      bool agree = period && volume && sample && trigger;
+      if (!agree && (o.DelayRepeat || afterRepeat[ch])) {
+        afterRepeat[ch] = true;
+        c.DelayedRowRepeats++;
+        continue;
+      }
+      afterRepeat[ch] = false;
       c.PeriodDiffers += !period;
       c.VolumeDiffers += !volume;
       c.SampleDiffers += !sample;

@@ -8,6 +8,7 @@
 struct ChannelAgreement {
   int Ticks = 0;
   int PeriodDiffers = 0, VolumeDiffers = 0, SampleDiffers = 0, TriggerDiffers = 0;
+  int DelayedRowRepeats = 0;     // ticks not counted: one more slide step on a delayed row
   int RunOutApart = 0;           // ticks not counted: a sample runs out a tick apart
   std::string FirstDifferences;  // a few, for the failure message
 };

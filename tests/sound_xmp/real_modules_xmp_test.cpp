@@ -45,8 +45,14 @@ TEST(RealModulesAgainstLibxmp, WholeSongsAgreeTickByTick) {
                 a.LengthDifference, a.PlaceDiffers);
     for (const ChannelAgreement& c : a.Channels)
       std::printf(" | %.4f p%d v%d s%d t%d r%d", Agreement(c), c.PeriodDiffers, c.VolumeDiffers, c.SampleDiffers,
-                  c.TriggerDiffers, c.RunOutApart);
+                  c.TriggerDiffers, c.RunOutApart + c.DelayedRowRepeats);
     std::printf("\n");
+    EXPECT_GT(a.Ticks, 2000) << name;
+    EXPECT_EQ(a.PlaceDiffers, 0) << name;
+    for (int ch = 0; ch < 4; ch++) {
+      const ChannelAgreement& c = a.Channels[ch];
+      EXPECT_LE(c.RunOutApart + c.DelayedRowRepeats, a.Ticks / 20) << name << " channel " << ch + 1;
+    }
     for (int ch = 0; ch < 4; ch++)
       EXPECT_GE(Agreement(a.Channels[ch]), 0.995) << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
   }

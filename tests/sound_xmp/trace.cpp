@@ -16,6 +16,7 @@ Trace PlayerTrace(const std::vector<uint8_t>& module, int maxTicks) {
   PrepareReplay(13000, 2);
   PlayerShared.StopRequested = false;
   int position = 0, row = 0;
+  bool repeat = false;
   uint32_t triggers[4] = {};
   uint8_t buffer[4096];
   for (int t = 0; t < maxTicks; t++) {
@@ -23,6 +24,7 @@ Trace PlayerTrace(const std::vector<uint8_t>& module, int maxTicks) {
       position = Player.SongPosition;
       row = Player.Row;
     }
+    repeat = Player.Tick == 0 && Player.PatternDelayCount != 0;
     // Mix up to the tick, so that samples run out as they do when heard.
     uint64_t ticks = Player.TicksRun;
     while (Player.TicksRun == ticks) PlayerRender(buffer, std::min<int>(Player.TickCount, sizeof buffer));
@@ -30,6 +32,7 @@ Trace PlayerTrace(const std::vector<uint8_t>& module, int maxTicks) {
     TickState s;
     s.Position = position;
     s.Row = row;
+    s.DelayRepeat = repeat;
     for (int ch = 0; ch < 4; ch++) {
       const ChannelState& c = Player.Channels[ch];
       ChannelTick& o = s.Channels[ch];

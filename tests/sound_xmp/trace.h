@@ -15,6 +15,7 @@ struct ChannelTick {
 struct TickState {
   int Position = 0;      // order position of the row
   int Row = 0;
+  bool DelayRepeat = false;  // tick 0 of a repeat of a delayed row (ours only)
   ChannelTick Channels[4];
 };
 

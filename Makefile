@@ -8,8 +8,8 @@ DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos
 # Only the tests use these: an independent LZSS implementation, real modules
-# and two independent module players to compare against.
-TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev openmpt123
+# and an independent module player (libxmp) to compare against.
+TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev
 
 .PHONY: all deps test-deps build run test bench clean
 

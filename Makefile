@@ -7,8 +7,9 @@ DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-dev libpng-dev zlib1g-dev \
         libgtest-dev libgmock-dev libbenchmark-dev \
         hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos
-# Only the tests use these: an independent LZSS implementation to compare against.
-TEST_DEPS := python3 python3-lzss tecnoballz-data
+# Only the tests use these: an independent LZSS implementation, real modules
+# and an independent module player (libxmp) to compare against.
+TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev
 
 .PHONY: all deps test-deps build run test bench clean
 

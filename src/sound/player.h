@@ -63,10 +63,19 @@ struct ChannelState {
   int32_t LoopStart = 0;         // bytes
   int32_t LoopEnd = 0;           // bytes, 0 = no loop
   int32_t NoteEnd = 0;           // End as a new note sets it
+  // A cell that names a sample without starting a note: that sample's data
+  // takes over when the playing stretch (first play or loop) ends.
+  bool SwapPending = false;
+  const int8_t* NextData = nullptr;   // none: silence after the swap
+  uint32_t NextDataBytes = 0;
+  uint8_t NextSample = 0;
+  uint8_t PlayingSample = 0;     // the sample whose data is heard, 0 = none
+  uint32_t Triggers = 0;         // notes started (retriggers included)
   uint32_t Step = 0;             // advance per output sample, 8.8
   bool Active = false;           // false: silent until the next note
   uint8_t NoteVolume = 0;        // 0..64
   uint8_t MixVolume = 0;         // 0..63
+  uint8_t OutVolume = 0;         // the volume MixVolume comes from (tremolo included), 0..64
   // Replay state.
   uint8_t SampleNumber = 0;      // last sample named, 0 = none
   uint16_t NotePeriod = 0;       // the period of the last note cell
@@ -83,7 +92,7 @@ struct ChannelState {
   uint8_t OffsetMemory = 0;
   uint8_t LoopRow = 0, LoopCount = 0;
   uint8_t FunkSpeed = 0, FunkCounter = 0;
-  int8_t DelayTick = -1;         // ED: the tick that starts the note, -1 none
+  uint16_t CellPeriod = 0;       // the period of the cell of this row, 0 = none (E9, ED)
 };
 
 struct ModulePlayer {

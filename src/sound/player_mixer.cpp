@@ -16,13 +16,19 @@ template <int Shift>
 void MixChannel(ChannelState& c, uint8_t* acc, int count, int stride) {
   if (!c.Active || c.Data == nullptr) return;
   const int8_t* data = c.Data;
-  const uint32_t limit = c.DataBytes;
+  uint32_t limit = c.DataBytes;
   const int vol = c.MixVolume;
   const uint32_t step = c.Step;
   uint32_t pos = c.Position;
   for (int i = 0; i < count; i++) {
     if (static_cast<int32_t>(pos >> 8) > c.End) {
-      if (c.LoopEnd == 0) {
+      if (c.SwapPending) {  // a sample named without a note takes over now
+        c.SwapPending = false;
+        c.Data = data = c.NextData;
+        c.DataBytes = limit = c.NextDataBytes;
+        c.PlayingSample = c.NextSample;
+      }
+      if (c.LoopEnd == 0 || data == nullptr) {
         c.Active = false;  // silent until the next note
         break;
       }

@@ -26,6 +26,7 @@ int ChannelIndex(const ChannelState& c) { return static_cast<int>(&c - Player.Ch
 // MixVolume from a volume v (0..64) and the channel's master volume.
 void SetMixVolume(ChannelState& c, int v) {
   v = std::clamp(v, 0, 64);
+  c.OutVolume = static_cast<uint8_t>(v);
   int master = PlayerShared.MasterVolumes[ChannelIndex(c)].load(std::memory_order_relaxed);
   c.MixVolume = static_cast<uint8_t>(v * master / 256);
 }
@@ -44,29 +45,83 @@ int PeriodIndex(uint16_t period, uint8_t fineTune) {
   return 35;
 }
 
+// The arpeggio's period: the first entry of the channel's fine-tune row
+// that the period is not below (37 entries are compared, the last being the
+// next row's first), moved on by the semitones. The table is read as one run
+// of 16 x 36 entries, so that a note near the top of a row reads on into the
+// next row, as ProTracker does; past the last row the run starts again at the
+// first. When no entry matches, the period heard stays.
+uint16_t ArpeggioPeriod(const ChannelState& c, int semitones) {
+  constexpr int Entries = 16 * 36;
+  auto run = [](int k) { return PeriodTable[(k % Entries) / 36][k % 36]; };
+  int first = (c.FineTune & 15) * 36;
+  for (int i = 0; i <= 36; i++)
+    if (c.Period >= run(first + i)) return run(first + i + semitones);
+  return c.OutPeriod;
+}
+
+// The loop of sample s as the mixer uses it, cut to the sample's bytes.
+void SampleLoop(const ModuleSample& s, int32_t& loopStart, int32_t& loopEnd) {
+  int32_t bytes = static_cast<int32_t>(s.Data.size());
+  loopStart = 2 * static_cast<int32_t>(s.LoopStart);
+  loopEnd = s.LoopLength < 4 ? 0 : 2 * (static_cast<int32_t>(s.LoopStart) + s.LoopLength) - 3;
+  // A loop that reaches past the sample is cut at its last byte; one that
+  // starts beyond it is no loop.
+  if (loopEnd != 0) {
+    loopEnd = std::min(loopEnd, bytes - 1);
+    if (loopStart >= loopEnd) loopEnd = 0;
+  }
+}
+
+const ModuleSample* LoadedSample(uint8_t number) {
+  if (number < 1 || number > 30) return nullptr;  // 0 none, 31 not loaded
+  const ModuleSample& s = Player.Samples[number - 1];
+  return s.Data.empty() ? nullptr : &s;
+}
+
 // Starts the channel's sample from byte 0 (or the sample offset).
 void StartNote(ChannelState& c) {
   c.Active = false;
   c.Data = nullptr;
   c.DataBytes = 0;
   c.Position = 0;
-  if (c.SampleNumber < 1 || c.SampleNumber > 30) return;  // 0 none, 31 not loaded: silence
-  const ModuleSample& s = Player.Samples[c.SampleNumber - 1];
-  if (s.Data.empty()) return;
-  int32_t bytes = static_cast<int32_t>(s.Data.size());
-  c.Data = s.Data.data();
-  c.DataBytes = static_cast<uint32_t>(bytes);
-  c.NoteEnd = 2 * (static_cast<int32_t>(s.Length) - 3);
+  c.SwapPending = false;
+  c.PlayingSample = 0;
+  c.Triggers++;
+  const ModuleSample* s = LoadedSample(c.SampleNumber);
+  if (s == nullptr) return;  // silence
+  c.Data = s->Data.data();
+  c.DataBytes = static_cast<uint32_t>(s->Data.size());
+  c.NoteEnd = 2 * (static_cast<int32_t>(s->Length) - 3);
   c.End = c.NoteEnd;
-  c.LoopStart = 2 * static_cast<int32_t>(s.LoopStart);
-  c.LoopEnd = s.LoopLength < 4 ? 0 : 2 * (static_cast<int32_t>(s.LoopStart) + s.LoopLength) - 3;
-  // A loop that reaches past the sample is cut at its last byte; one that
-  // starts beyond it is no loop.
-  if (c.LoopEnd != 0) {
-    c.LoopEnd = std::min(c.LoopEnd, bytes - 1);
-    if (c.LoopStart >= c.LoopEnd) c.LoopEnd = 0;
-  }
+  SampleLoop(*s, c.LoopStart, c.LoopEnd);
+  c.PlayingSample = c.SampleNumber;
   c.Active = true;
+}
+
+// A sample named without a new note: the playing data goes on to the end of
+// its stretch, then the named sample's loop takes over (silence when it has
+// none). A channel whose note has run out starts that loop at once.
+void SwapSample(ChannelState& c) {
+  if (c.Data == nullptr) return;  // nothing is playing: the next note starts the sample
+  const ModuleSample* s = LoadedSample(c.SampleNumber);
+  int32_t loopStart = 0, loopEnd = 0;
+  if (s != nullptr) SampleLoop(*s, loopStart, loopEnd);
+  c.LoopStart = loopStart;
+  c.LoopEnd = loopEnd;
+  c.NextData = s ? s->Data.data() : nullptr;
+  c.NextDataBytes = s ? static_cast<uint32_t>(s->Data.size()) : 0;
+  c.NextSample = s ? c.SampleNumber : 0;
+  c.SwapPending = true;
+  if (!c.Active && loopEnd != 0) {
+    c.Data = c.NextData;
+    c.DataBytes = c.NextDataBytes;
+    c.PlayingSample = c.NextSample;
+    c.SwapPending = false;
+    c.Position = static_cast<uint32_t>(loopStart) << 8;
+    c.End = loopEnd;
+    c.Active = true;
+  }
 }
 
 void ApplySampleOffset(ChannelState& c) {
@@ -175,9 +230,83 @@ void MemoriseVibrato(uint8_t& cmd, uint8_t param) {
   if (param & 0xF0) cmd = static_cast<uint8_t>((cmd & 0x0F) | (param & 0xF0));
 }
 
+void PatternLoop(ChannelState& c, uint8_t y) {
+  if (y == 0) {
+    c.LoopRow = Player.Row;
+    return;
+  }
+  if (c.LoopCount == 0)
+    c.LoopCount = y;
+  else
+    c.LoopCount--;
+  if (c.LoopCount != 0) {
+    Player.BreakRow = c.LoopRow;
+    Player.LoopJump = true;
+  }
+}
+
+// The E effects, on every tick of a row. Those that act once a row act on
+// tick 0 only; tick 0 of every repeat of a delayed row (EE) counts as well,
+// so fine slides, fine volume slides and the loop count run again there.
+void ExtendedEffect(ChannelState& c) {
+  const uint8_t x = c.Param >> 4, y = c.Param & 15;
+  const bool firstTick = Player.Tick == 0;
+  switch (x) {
+    case 0x1:
+      if (firstTick) PortaUp(c, y);
+      break;
+    case 0x2:
+      if (firstTick) PortaDown(c, y);
+      break;
+    case 0x3: c.Glissando = y != 0; break;
+    case 0x4: c.WaveControl = static_cast<uint8_t>((c.WaveControl & 0xF0) | y); break;
+    case 0x5: c.FineTune = y; break;
+    case 0x6:
+      if (firstTick) PatternLoop(c, y);
+      break;
+    case 0x7: c.WaveControl = static_cast<uint8_t>((c.WaveControl & 0x0F) | (y << 4)); break;
+    case 0x9:
+      // On tick 0 a cell with a note has started it already.
+      if (y != 0 && (firstTick ? c.CellPeriod == 0 : Player.Tick % y == 0)) TriggerNote(c);
+      break;
+    case 0xA:
+      if (firstTick) SetNoteVolume(c, c.NoteVolume + y);
+      break;
+    case 0xB:
+      if (firstTick) SetNoteVolume(c, c.NoteVolume - y);
+      break;
+    case 0xC:
+      if (Player.Tick == y) SetNoteVolume(c, 0);
+      break;
+    case 0xD:
+      // The delayed note starts here; until now the old one has sounded.
+      if (Player.Tick == y && c.CellPeriod != 0) {
+        TriggerNote(c);
+        SetOutputPeriod(c, c.Period);
+      }
+      break;
+    case 0xE:
+      if (firstTick && Player.PatternDelayCount == 0) Player.PatternDelay = static_cast<uint8_t>(y + 1);
+      break;
+    case 0xF:
+      if (firstTick) {
+        c.FunkSpeed = y;
+        UpdateFunk(c);
+      }
+      break;
+    default:  // E0 and E8 do nothing
+      break;
+  }
+}
+
+// A note delay that has not started its note yet.
+bool NoteDelayWaiting(const ChannelState& c) {
+  return c.Effect == 0xE && (c.Param >> 4) == 0xD && c.CellPeriod != 0 && Player.Tick < (c.Param & 15);
+}
+
 // Effects on tick 0, after the cell's note.
-void RowEffect(ChannelState& c, uint16_t cellPeriod) {
-  uint8_t x = c.Param >> 4, y = c.Param & 15;
+void RowEffect(ChannelState& c) {
+  UpdateFunk(c);
   switch (c.Effect) {
     case 0x9:
       if (c.Param) c.OffsetMemory = c.Param;
@@ -191,51 +320,13 @@ void RowEffect(ChannelState& c, uint16_t cellPeriod) {
       SetNoteVolume(c, std::min<int>(c.Param, 64));
       break;
     case 0xD: {
-      int row = x * 10 + y;
+      int row = (c.Param >> 4) * 10 + (c.Param & 15);
       Player.BreakRow = static_cast<uint8_t>(row > 63 ? 0 : row);
       Player.PositionJump = true;
       break;
     }
     case 0xE:
-      switch (x) {
-        case 0x1: PortaUp(c, y); break;
-        case 0x2: PortaDown(c, y); break;
-        case 0x3: c.Glissando = y != 0; break;
-        case 0x4: c.WaveControl = static_cast<uint8_t>((c.WaveControl & 0xF0) | y); break;
-        case 0x5: c.FineTune = y; break;
-        case 0x6:
-          if (y == 0) {
-            c.LoopRow = Player.Row;
-          } else {
-            if (c.LoopCount == 0)
-              c.LoopCount = y;
-            else
-              c.LoopCount--;
-            if (c.LoopCount != 0) {
-              Player.BreakRow = c.LoopRow;
-              Player.LoopJump = true;
-            }
-          }
-          break;
-        case 0x7: c.WaveControl = static_cast<uint8_t>((c.WaveControl & 0x0F) | (y << 4)); break;
-        case 0x9:
-          if (y != 0 && cellPeriod == 0) TriggerNote(c);
-          break;
-        case 0xA: SetNoteVolume(c, c.NoteVolume + y); break;
-        case 0xB: SetNoteVolume(c, c.NoteVolume - y); break;
-        case 0xC:
-          if (y == 0) SetNoteVolume(c, 0);
-          break;
-        case 0xE:
-          if (Player.PatternDelayCount == 0) Player.PatternDelay = static_cast<uint8_t>(y + 1);
-          break;
-        case 0xF:
-          c.FunkSpeed = y;
-          UpdateFunk(c);
-          break;
-        default:  // E0 and E8 do nothing; ED is taken with the note
-          break;
-      }
+      ExtendedEffect(c);
       break;
     case 0xF:
       if (c.Param == 0) break;
@@ -256,7 +347,8 @@ void PlayCell(ChannelState& c, const uint8_t* cell) {
   uint16_t period = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
   c.Effect = cell[2] & 0x0F;
   c.Param = cell[3];
-  c.DelayTick = -1;
+  c.CellPeriod = period;
+  const bool noteDelay = c.Effect == 0xE && (c.Param >> 4) == 0xD;
   if (sample != 0) {
     c.SampleNumber = sample;
     if (sample <= 30) {
@@ -267,6 +359,7 @@ void PlayCell(ChannelState& c, const uint8_t* cell) {
       SetNoteVolume(c, 0);  // sample 31 is not loaded: silence
       c.FineTune = 0;
     }
+    SwapSample(c);  // undone when a note starts below
   }
   if (period != 0) {
     if (c.Effect == 0xE && (c.Param >> 4) == 0x5) c.FineTune = c.Param & 15;
@@ -276,21 +369,19 @@ void PlayCell(ChannelState& c, const uint8_t* cell) {
     } else {
       c.NotePeriod = period;
       c.Period = FineTunedPeriod(period, c.FineTune);
-      if (!(c.WaveControl & 0x04)) c.VibratoPos = 0;
-      if (!(c.WaveControl & 0x40)) c.TremoloPos = 0;
-      if (c.Effect == 0xE && (c.Param >> 4) == 0xD && (c.Param & 15) != 0) {
-        c.DelayTick = static_cast<int8_t>(c.Param & 15);  // silent until then
-        c.Active = false;
-      } else {
+      if (!noteDelay) {  // a delayed note keeps the wave positions and starts in ExtendedEffect
+        if (!(c.WaveControl & 0x04)) c.VibratoPos = 0;
+        if (!(c.WaveControl & 0x40)) c.TremoloPos = 0;
         TriggerNote(c);
       }
     }
   }
-  SetOutputPeriod(c, c.Period);
-  RowEffect(c, period);
+  if (!NoteDelayWaiting(c)) SetOutputPeriod(c, c.Period);
+  RowEffect(c);
 }
 
-// Effects on the ticks after the first of a row.
+// Effects on the ticks after the first of a row, and on tick 0 of the
+// repeats of a delayed row.
 void RunningEffect(ChannelState& c) {
   UpdateFunk(c);
   uint8_t x = c.Param >> 4, y = c.Param & 15;
@@ -298,8 +389,7 @@ void RunningEffect(ChannelState& c) {
     case 0x0:
       if (c.Param != 0) {
         int semitones = Player.Tick % 3 == 1 ? x : Player.Tick % 3 == 2 ? y : 0;
-        int index = std::min(PeriodIndex(c.Period, c.FineTune) + semitones, 35);
-        SetOutputPeriod(c, semitones ? PeriodTable[c.FineTune & 15][index] : c.Period);
+        SetOutputPeriod(c, semitones ? ArpeggioPeriod(c, semitones) : c.Period);
       }
       break;
     case 0x1: PortaUp(c, c.Param); break;
@@ -328,17 +418,8 @@ void RunningEffect(ChannelState& c) {
       VolumeSlide(c);
       break;
     case 0xE:
-      if (x == 0x9) {
-        if (y != 0 && Player.Tick % y == 0) TriggerNote(c);
-      } else if (x == 0xC) {
-        if (Player.Tick == y) SetNoteVolume(c, 0);
-      } else if (x == 0xD) {
-        if (c.DelayTick >= 0 && Player.Tick == c.DelayTick) {
-          c.DelayTick = -1;
-          TriggerNote(c);
-        }
-      }
-      SetOutputPeriod(c, c.Period);
+      ExtendedEffect(c);
+      if (!NoteDelayWaiting(c)) SetOutputPeriod(c, c.Period);
       break;
     default:
       SetOutputPeriod(c, c.Period);

@@ -519,3 +519,153 @@ TEST(Devices, MissingFileGivesResult1) {
   EXPECT_EQ(PlayModule("NOSUCH.MOD", 0, 13000), 1);
   EXPECT_FALSE(PlayerShared.ModulePlaying);
 }
+
+// --- Replay rules over delayed rows, delayed notes, samples named alone -----
+
+namespace {
+
+// Renders whole ticks until `ticks` sequencer ticks have run.
+void RenderTicks(uint64_t ticks) {
+  uint8_t out[1024];
+  while (Player.TicksRun < ticks) PlayerRender(out, std::min<int>(Player.TickCount, sizeof out));
+}
+
+}  // namespace
+
+struct DelayedRowCase {
+  const char* Name;
+  TestCell Cell;   // channel 1, on the row that channel 2 delays with EE3
+  Field What;
+  int Values[5];   // before the row, then after each of its four passes
+};
+void PrintTo(const DelayedRowCase& c, std::ostream* os) { *os << c.Name; }
+class DelayedRow : public testing::TestWithParam<DelayedRowCase> {};
+
+TEST_P(DelayedRow, RepeatsTheFineEffectsOnEveryPass) {
+  const DelayedRowCase& c = GetParam();
+  ModuleBuilder b = OneSampleModule();
+  b.Samples[0].Volume = 64;
+  b.SongLength = 2;
+  b.SetCell(0, 0, 0, Note(428));
+  b.SetCell(0, 1, 0, c.Cell);
+  b.SetCell(0, 1, 1, Fx(0xE, 0xE3));
+  Load(b);
+  for (int pass = 0; pass < 5; pass++) {
+    Ticks(pass == 0 ? 1 : 6);  // tick 0 of row 0, then of each pass of row 1
+    const ChannelState& ch = Player.Channels[0];
+    EXPECT_EQ(c.What == Field::Period ? ch.Period : ch.NoteVolume, c.Values[pass]) << "pass " << pass;
+  }
+  Ticks(6);
+  EXPECT_EQ(Player.Row, 3);  // row 2 was read after the four passes
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, DelayedRow,
+    testing::Values(DelayedRowCase{"fine_volume_down", Fx(0xE, 0xB4), Field::NoteVolume, {64, 60, 56, 52, 48}},
+                    DelayedRowCase{"fine_volume_up", TestCell{0, 0, 0xE, 0xA0}, Field::NoteVolume, {64, 64, 64, 64, 64}},
+                    DelayedRowCase{"fine_porta_up", Fx(0xE, 0x12), Field::Period, {428, 426, 424, 422, 420}},
+                    DelayedRowCase{"fine_porta_down", Fx(0xE, 0x23), Field::Period, {428, 431, 434, 437, 440}},
+                    DelayedRowCase{"set_volume_once", Fx(0xC, 0x20), Field::NoteVolume, {64, 32, 32, 32, 32}}),
+    [](const testing::TestParamInfo<DelayedRowCase>& i) { return std::string(i.param.Name); });
+
+TEST(NoteDelay, OldNoteSoundsUntilTheDelayedOneStarts) {
+  ModuleBuilder b;
+  b.Samples[0] = TestSample{1000, 0, 40, 0, 1000, 0, true};
+  b.Samples[1] = TestSample{1000, 0, 20, 0, 1000, 5, false};
+  b.SetCell(0, 0, 0, Note(428));
+  b.SetCell(0, 1, 0, Note(214, 0xE, 0xD3, 2));
+  Load(b);
+  RenderTicks(7);  // tick 0 of row 1
+  const ChannelState& ch = Player.Channels[0];
+  EXPECT_EQ(ch.Triggers, 1u);
+  EXPECT_EQ(ch.PlayingSample, 1);
+  EXPECT_EQ(ch.OutPeriod, 428);
+  EXPECT_GT(ch.Position >> 8, 500u) << "the old note goes on";
+  EXPECT_EQ(ch.NoteVolume, 20) << "the named sample's volume is taken at once";
+  RenderTicks(9);  // ticks 1 and 2
+  EXPECT_EQ(ch.PlayingSample, 1);
+  EXPECT_EQ(ch.OutPeriod, 428);
+  RenderTicks(10);  // tick 3 starts the new note
+  EXPECT_EQ(ch.Triggers, 2u);
+  EXPECT_EQ(ch.PlayingSample, 2);
+  EXPECT_EQ(ch.OutPeriod, 214);
+  EXPECT_LT(ch.Position >> 8, 200u);
+}
+
+struct SampleAloneCase {
+  const char* Name;
+  uint16_t NewLoopLength;  // words; below 4 no loop
+  bool OldNoteRanOut;      // the old sample has no loop and has ended
+  int PlayingAfter;        // the sample heard once the old stretch is over, 0 = silence
+};
+void PrintTo(const SampleAloneCase& c, std::ostream* os) { *os << c.Name; }
+class SampleAlone : public testing::TestWithParam<SampleAloneCase> {};
+
+TEST_P(SampleAlone, TakesOverAtTheLoopEnd) {
+  const SampleAloneCase& c = GetParam();
+  ModuleBuilder b;
+  // Sample 1: 300 words, looped over its last 100 unless it is to run out.
+  b.Samples[0] = TestSample{300, 0, 40, 200, static_cast<uint16_t>(c.OldNoteRanOut ? 0 : 100), 7, false};
+  b.Samples[1] = TestSample{2000, 0, 25, 500, c.NewLoopLength, 9, false};
+  b.SetCell(0, 0, 0, Note(428));
+  b.SetCell(0, c.OldNoteRanOut ? 8 : 1, 0, TestCell{2, 0, 0, 0});
+  Load(b);
+  const ChannelState& ch = Player.Channels[0];
+  if (c.OldNoteRanOut) {
+    RenderTicks(48);
+    ASSERT_FALSE(ch.Active);
+    RenderTicks(49);  // row 8 names sample 2
+  } else {
+    RenderTicks(7);  // row 1 names sample 2, 6 ticks into sample 1 (about 1900 bytes of 600)
+    EXPECT_EQ(ch.NoteVolume, 25);
+    EXPECT_EQ(ch.PlayingSample, 1) << "the playing stretch goes on";
+    EXPECT_EQ(ch.Triggers, 1u);
+    RenderTicks(8);
+  }
+  EXPECT_EQ(ch.Triggers, 1u) << "no new note";
+  if (c.PlayingAfter) {
+    EXPECT_TRUE(ch.Active);
+    EXPECT_EQ(ch.PlayingSample, c.PlayingAfter);
+    EXPECT_GE(ch.Position >> 8, 1000u) << "within the new sample's loop";
+    EXPECT_LE(ch.Position >> 8, 2u * (500 + c.NewLoopLength));
+  } else {
+    EXPECT_FALSE(ch.Active);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleAlone,
+                         testing::Values(SampleAloneCase{"new_sample_looped", 400, false, 2},
+                                         SampleAloneCase{"new_sample_unlooped_silence", 1, false, 0},
+                                         SampleAloneCase{"old_note_ran_out_loop_starts", 400, true, 2},
+                                         SampleAloneCase{"old_note_ran_out_unlooped_stays_silent", 0, true, 0}),
+                         [](const testing::TestParamInfo<SampleAloneCase>& i) { return std::string(i.param.Name); });
+
+struct ArpeggioEndCase {
+  const char* Name;
+  uint8_t FineTune;
+  uint16_t Period;
+  uint8_t Param;
+  int Tick1, Tick2;  // periods heard on ticks 1 and 2
+};
+void PrintTo(const ArpeggioEndCase& c, std::ostream* os) { *os << c.Name; }
+class ArpeggioEnd : public testing::TestWithParam<ArpeggioEndCase> {};
+
+TEST_P(ArpeggioEnd, ReadsOnIntoTheNextRow) {
+  const ArpeggioEndCase& c = GetParam();
+  ModuleBuilder b = OneSampleModule();
+  b.Samples[0].FineTune = c.FineTune;
+  b.SetCell(0, 0, 0, Note(c.Period, 0x0, c.Param));
+  Load(b);
+  Ticks(2);
+  EXPECT_EQ(Player.Channels[0].OutPeriod, c.Tick1);
+  Ticks(1);
+  EXPECT_EQ(Player.Channels[0].OutPeriod, c.Tick2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArpeggioEnd,
+    testing::Values(ArpeggioEndCase{"within_the_row", 0, 428, 0x37, 360, 285},
+                    ArpeggioEndCase{"past_row_0_into_row_1", 0, 113, 0x13, 850, 757},
+                    ArpeggioEndCase{"last_row_wraps_to_the_first", 15, 114, 0x12, 856, 808},
+                    ArpeggioEndCase{"past_row_8_into_row_9", 8, 113, 0x13, 900, 802}),
+    [](const testing::TestParamInfo<ArpeggioEndCase>& i) { return std::string(i.param.Name); });

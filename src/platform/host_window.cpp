@@ -4,6 +4,12 @@
 // Keys become DOS codes, the pointer becomes framebuffer pixels, and the
 // screen is presented when it changed, at most about 60 times a second.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if __has_include(<X11/Xlib.h>) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#define LECTOR_WINDOW_X11 1
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +33,10 @@ struct WindowRecord {
   SDL_Texture* Texture = nullptr;
   int TextureW = 0, TextureH = 0;
   bool Fullscreen = false;
+  // Full screen made by hand (no window manager to do it): the window's
+  // place and size before, to go back to.
+  bool HandFullscreen = false;
+  SDL_Rect Windowed{0, 0, 640, 480};
   bool NeedPresent = true;
   uint64_t LastPresentMs = 0;
   uint32_t LastGraphChanges = 0;
@@ -105,6 +115,10 @@ void Present() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(Win.Renderer, &outW, &outH);
   Win.Dest = ScreenRect(outW, outH, w, h);
+  // Whole multiples keep sharp pixels; a picture made smaller than the
+  // screen is filtered, so thin strokes do not drop out.
+  if (Win.Texture != nullptr)
+    SDL_SetTextureScaleMode(Win.Texture, Win.Dest.w < w || Win.Dest.h < h ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   Win.ShownW = w;
   Win.ShownH = h;
   SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
@@ -208,6 +222,57 @@ const char* KeyBaseName(SDL_Keycode sym, bool numLock) {
   return nullptr;
 }
 
+// Whether a window manager runs: without one an X server never makes a
+// window full screen when asked, while SDL believes it did (and draws for a
+// size the window does not have).
+bool WindowManagerRuns() {
+#ifdef LECTOR_WINDOW_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Win.Window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* d = info.info.x11.display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                     &count, &after, &data);
+  const bool runs = got == Success && type == XA_WINDOW && count == 1;
+  if (data != nullptr) XFree(data);
+  return runs;
+#else
+  return true;
+#endif
+}
+
+void SetFullscreen(bool on) {
+  Win.Fullscreen = on;
+  if (on && !WindowManagerRuns()) {
+    // By hand: a borderless window over the whole display.
+    SDL_GetWindowPosition(Win.Window, &Win.Windowed.x, &Win.Windowed.y);
+    SDL_GetWindowSize(Win.Window, &Win.Windowed.w, &Win.Windowed.h);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(Win.Window)), &bounds) == 0) {
+      SDL_SetWindowBordered(Win.Window, SDL_FALSE);
+      SDL_SetWindowPosition(Win.Window, bounds.x, bounds.y);
+      SDL_SetWindowSize(Win.Window, bounds.w, bounds.h);
+      Win.HandFullscreen = true;
+    }
+  } else if (!on && Win.HandFullscreen) {
+    SDL_SetWindowBordered(Win.Window, SDL_TRUE);
+    SDL_SetWindowSize(Win.Window, Win.Windowed.w, Win.Windowed.h);
+    SDL_SetWindowPosition(Win.Window, Win.Windowed.x, Win.Windowed.y);
+    Win.HandFullscreen = false;
+  } else {
+    SDL_SetWindowFullscreen(Win.Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  // The renderer draws over the whole of the window as it is now.
+  SDL_RenderSetViewport(Win.Renderer, nullptr);
+  Win.NeedPresent = true;
+}
+
 void KeyDown(const SDL_KeyboardEvent& k) {
   const Uint16 mod = k.keysym.mod;
   const bool alt = (mod & KMOD_LALT) != 0;
@@ -215,11 +280,7 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   const bool shift = (mod & KMOD_SHIFT) != 0;
   const SDL_Keycode sym = k.keysym.sym;
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-    if (k.repeat == 0) {
-      Win.Fullscreen = !Win.Fullscreen;
-      SDL_SetWindowFullscreen(Win.Window, Win.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      Win.NeedPresent = true;
-    }
+    if (k.repeat == 0) SetFullscreen(!Win.Fullscreen);
     return;
   }
   std::string base;
@@ -254,9 +315,12 @@ void HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: HostRequestQuit(); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          e.window.event == SDL_WINDOWEVENT_RESTORED)
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        SDL_RenderSetViewport(Win.Renderer, nullptr);
         Win.NeedPresent = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        Win.NeedPresent = true;
+      }
       break;
     case SDL_KEYDOWN: KeyDown(e.key); break;
     case SDL_TEXTINPUT: TextInput(e.text.text); break;
@@ -314,8 +378,6 @@ int WindowStart(std::string& error) {
       while (scale < 2 && 640 * (scale + 1) <= usable.w && 480 * (scale + 1) + 40 <= usable.h) ++scale;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  Win.Fullscreen = Host().Fullscreen;
-  if (Win.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   Win.Window = SDL_CreateWindow("Lector", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                 flags);
   if (Win.Window == nullptr) {
@@ -333,6 +395,8 @@ int WindowStart(std::string& error) {
     SDL_Quit();
     return 1;
   }
+  // Full screen from the start goes the way Alt+Enter does.
+  if (Host().Fullscreen) SetFullscreen(true);
   SDL_StartTextInput();
   Win.NeedPresent = true;
   Win.LastPresentMs = 0;

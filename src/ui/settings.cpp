@@ -159,6 +159,10 @@ void RingBell() {
 
 namespace {
 
+// The reader's text style while the dialog draws in style 0: the short
+// colour file keeps the reader's.
+int16_t ReaderTextStyle = 0;
+
 const std::string ItemStart(1, static_cast<char>(14)), ItemEnd(1, static_cast<char>(17));
 
 // Dialog item numbers (in drawing order) and what a click on them does.
@@ -265,7 +269,7 @@ void ShortSave() {
   for (int c = 0; c < 2; ++c)
     for (int k = 0; k < 3; ++k) PutWord(out, State.SchemeColours[s][c][k]);
   PutWord(out, State.CursorShape);
-  PutWord(out, State.TextStyle);
+  PutWord(out, ReaderTextStyle);
   if (WriteConfigFile(out) != 0)
     ShowPrompt(FixedText(FixedError) + FixedText(FixedInputOutput) + GetMessage(13));
   ApplyColourScheme();
@@ -358,6 +362,7 @@ void ColourDialog() {
   NextItemSlot = 1;
   State.SelectedColour = 1;
   const int16_t savedStyle = State.TextStyle;
+  ReaderTextStyle = savedStyle;
   const int savedColour = GetColor();
   FillSettingsType savedFill;
   GetFillSettings(savedFill);

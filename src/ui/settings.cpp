@@ -280,10 +280,13 @@ void ShortLoad() {
   std::vector<int16_t> w;
   if (ReadWords(ConfigFileToRead(), 7, w) != 0) {
     const int saved = GetColor();
+    const bool pointerShown = State.CursorVisible == 1;
+    if (pointerShown) HidePointer();
     SetColor(State.MaxColor == 1 ? 0 : 15);
     DrawCentredLine(FixedText(FixedError) + FixedText(FixedInputOutput) + GetMessage(14), 0, 0,
                     State.HalfX);
     SetColor(saved);
+    if (pointerShown) ShowPointer();
   } else {
     // What the file holds is taken; a short file leaves the rest.
     if (!w.empty() && BookmarkInRange(w[0])) State.Bookmark = w[0];

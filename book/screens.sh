@@ -40,3 +40,27 @@ render() {   # prefix adapter [reader options...]
 render vga480 vga /V
 render vga350 vga
 render cga cga
+
+# The colour pages (128 to 131) and the colour dialog (F on a VGA), with a
+# ready-made pair (9) and a level raised to its end (C and R), then the page
+# with its new colours; on the other screens F swaps the page's colours.
+render_colours() {   # prefix adapter dialog [reader options...]
+  local prefix="$1" adapter="$2" dialog="$3"; shift 3
+  local book="$work/colours-$prefix"
+  mkdir -p "$book"
+  cp "$build/13.cpz" "$book/"
+  local s="$out/colours-$prefix" k="wait 10s"
+  local keys="$k Enter $k P \"128\" Enter $k snap $s-page-128.png"
+  if [ "$dialog" = yes ]; then
+    keys+=" F wait 2s snap $s-dialog.png 9 C R R R R R R wait 1s snap $s-dialog-9.png Space $k"
+    keys+=" snap $s-page-128-after.png"
+  else
+    keys+=" P \"131\" Enter $k snap $s-page-131.png F $k snap $s-page-131-f.png"
+  fi
+  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
+}
+
+render_colours vga480 vga yes /V
+render_colours vga350 vga yes
+render_colours ega ega no
+render_colours cga cga no

@@ -158,7 +158,8 @@ void TakeScreenGeometry() {
 
 int16_t ReadBookmark() {
   DosFile f;
-  if (DosOpenRead(f, State.ProgramDirectory + GetMessage(79)) != 0) return NoBookmark;
+  const std::string name = ConfigFileToRead();
+  if (name.empty() || DosOpenRead(f, name) != 0) return NoBookmark;
   int16_t value = NoBookmark;
   int err = DosReadWord(f, value);
   DosClose(f);

@@ -23,5 +23,13 @@ struct UiFields {
   int16_t BarDrawnSet = 0;              // 91 or 104; 0 = draw the bar again
   // Colour settings.
   int16_t CurrentScheme = 0;
-  uint8_t SchemeColours[16] = {};
+  // The four colour schemes: the red, green and blue levels (0 to 63) of
+  // [scheme][colour 0 the page text, 1 the page background][red, green, blue].
+  int16_t SchemeColours[4][2][3] = {
+      {{0, 0, 0}, {45, 45, 45}},
+      {{0, 0, 0}, {60, 49, 44}},
+      {{0, 0, 0}, {44, 52, 44}},
+      {{0, 0, 25}, {34, 51, 52}},
+  };
+  int16_t SelectedColour = 1;           // the colour the dialog's level keys change
 };

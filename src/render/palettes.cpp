@@ -21,13 +21,6 @@ const Rgb StandardColours[16] = {
 };
 const uint8_t StandardEgaValues[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-const int16_t DefaultSchemeLevels[4][2][3] = {
-    {{0, 0, 0}, {45, 45, 45}},
-    {{0, 0, 0}, {60, 49, 44}},
-    {{0, 0, 0}, {44, 52, 44}},
-    {{0, 0, 25}, {34, 51, 52}},
-};
-
 int16_t LastKind = 0;
 int16_t ForcedKind = -1;
 double PauseCarryMs = 0;
@@ -43,17 +36,11 @@ int Clamp63(int v) { return v < 0 ? 0 : (v > 63 ? 63 : v); }
 
 }  // namespace
 
-int16_t SchemeLevels[4][2][3] = {
-    {{0, 0, 0}, {45, 45, 45}},
-    {{0, 0, 0}, {60, 49, 44}},
-    {{0, 0, 0}, {44, 52, 44}},
-    {{0, 0, 25}, {34, 51, 52}},
-};
-
 void ResetSchemeLevels() {
+  const UiFields defaults;
   for (int s = 0; s < 4; ++s)
     for (int c = 0; c < 2; ++c)
-      for (int k = 0; k < 3; ++k) SchemeLevels[s][c][k] = DefaultSchemeLevels[s][c][k];
+      for (int k = 0; k < 3; ++k) State.SchemeColours[s][c][k] = defaults.SchemeColours[s][c][k];
 }
 
 void SetStandardPalette() {
@@ -106,8 +93,8 @@ void ApplyColourScheme() {
   int s = State.CurrentScheme;
   if (s < 0 || s > 3) s = 0;   // a record naming no scheme gets the first
   for (int c = 0; c < 2; ++c)
-    SetRGBPalette(SchemeEntries[c], Clamp63(SchemeLevels[s][c][0]), Clamp63(SchemeLevels[s][c][1]),
-                  Clamp63(SchemeLevels[s][c][2]));
+    SetRGBPalette(SchemeEntries[c], Clamp63(State.SchemeColours[s][c][0]),
+                  Clamp63(State.SchemeColours[s][c][1]), Clamp63(State.SchemeColours[s][c][2]));
 }
 
 void PauseLoopSteps(uint32_t steps) {

@@ -9,11 +9,14 @@ void SetStandardPalette();
 void ResetPagePalette();
 void SetGreyPalette();
 void SetPromptShade();
+// VGA: the two colours of scheme CurrentScheme (0 to 3; any other value
+// takes scheme 0) on SchemeEntries.
 void ApplyColourScheme();
 
-// The colour schemes: levels [scheme][colour 0 text, 1 paper][red, green, blue].
-extern int16_t SchemeLevels[4][2][3];
+// The palette registers of the two scheme colours: 56 (colour 8, the page
+// text) and 7 (colour 7, the page background).
 extern const uint8_t SchemeEntries[2];
+// State.SchemeColours back to the four default schemes.
 void ResetSchemeLevels();
 
 // Clears the page area (between the header and the button bar) in `colour`

@@ -2,6 +2,8 @@
 // the enlarged view, lists, history, tour, bookmark and colours.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "app/dialogs.h"
@@ -345,6 +347,34 @@ TEST_F(Dispatch, ColoursByScreen) {
   EXPECT_TRUE(Run('F'));
   EXPECT_EQ(State.PageColour, 7);
   EXPECT_EQ(State.InkColour, 0);
+}
+
+TEST_F(Dispatch, OReadsTheSettingsFileThirteen) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lector-dispatch-o";
+  std::filesystem::create_directories(dir);
+  State.ProgramDirectory = dir.string() + "/";
+  // 147 integers: scheme levels 1, the last copy of scheme 3 with a
+  // background red of 40, page 3 and ink 14, pointer 2, style 3.
+  {
+    std::ofstream out(dir / "13.cfg", std::ios::binary);
+    for (int n = 1; n <= 147; ++n) {
+      int v = n == 137 ? 40 : n >= 140 && n <= 145 ? (n % 2 == 0 ? 3 : 14) : n == 146 ? 2 : n == 147 ? 3 : 1;
+      out.put(static_cast<char>(v));
+      out.put(0);
+    }
+  }
+  State.GraphDriver = VGA;
+  EXPECT_TRUE(Run('O'));
+  EXPECT_EQ(State.SchemeColours[3][1][0], 40);
+  EXPECT_EQ(State.SchemeColours[0][0][0], 1);
+  EXPECT_EQ(State.CursorShape, 2);
+  EXPECT_EQ(State.PageColour, 7);   // on a VGA the palette gives the page its look
+  EXPECT_EQ(State.InkColour, 8);
+  State.GraphDriver = EGA;
+  EXPECT_TRUE(Run('O'));
+  EXPECT_EQ(State.PageColour, 3);
+  EXPECT_EQ(State.InkColour, 14);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Dispatch, PointerShapesGoRoundTwentyThree) {

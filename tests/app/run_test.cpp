@@ -312,7 +312,7 @@ TEST_P(ButtonsClicked, GiveTheirCommands) {
 // -215, Buscar -266, Seguir -313, Puntero -366, a button of no command to the edge.
 const ClickCase ClickCases[] = {
     {"the first set",
-     "Enter 5 Enter click 80 345 Esc click 125 345 Esc click 170 345 click 210 345 click 210 345 "
+     "Enter 5 Enter click 80 345 Esc click 125 345 Esc click 170 345 Esc click 210 345 click 210 345 "
      "click 255 345 click 305 345 click 345 345 click 385 345 click 425 345 2 Enter click 470 345 Esc "
      "click 630 345 right click 630 345 click 630 345 both click 40 345 Esc",
      {'5', 'A', 'T', 27, 'F', 'Z', 'Z', 251, 'D', 'S', 'V', 'P', 'I', 27, 254, 8, 27},

@@ -302,8 +302,8 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   State.InkColour = 14;
   State.CursorShape = 9;
   State.TextStyle = 11;
-  SchemeLevels[0][1][2] = 40;
-  SchemeLevels[3][0][0] = 21;
+  State.SchemeColours[0][1][2] = 40;
+  State.SchemeColours[3][0][0] = 21;
   SaveSettings();
   std::filesystem::path saved = dir + "/prueba.cfg";
   ASSERT_TRUE(std::filesystem::exists(saved));
@@ -313,15 +313,15 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   std::filesystem::rename(saved, dir + "/13.cfg");
   State.PageColour = State.InkColour = State.CursorShape = State.TextStyle = 0;
   State.Bookmark = NoBookmark;
-  SchemeLevels[0][1][2] = 0;
-  SchemeLevels[3][0][0] = 0;
+  State.SchemeColours[0][1][2] = 0;
+  State.SchemeColours[3][0][0] = 0;
   EXPECT_EQ(LoadSettings("13"), 0);
   EXPECT_EQ(State.PageColour, 3);
   EXPECT_EQ(State.InkColour, 14);
   EXPECT_EQ(State.CursorShape, 9);
   EXPECT_EQ(State.TextStyle, 11);
-  EXPECT_EQ(SchemeLevels[0][1][2], 40);
-  EXPECT_EQ(SchemeLevels[3][0][0], 21);
+  EXPECT_EQ(State.SchemeColours[0][1][2], 40);
+  EXPECT_EQ(State.SchemeColours[3][0][0], 21);
   EXPECT_EQ(State.Bookmark, NoBookmark);   // the bookmark is not loaded by LoadSettings
   // A missing file changes nothing and returns its error.
   State.PageColour = 5;

@@ -1,0 +1,2 @@
+#include "commands.h"
+int CpzEpubCommand(const CpzArgs&) { return CpzFail("epub: not yet"); }

@@ -1,0 +1,105 @@
+// Drawing a book's pages headless for the exports.
+#include "page_drawing.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/page_display.h"
+#include "app/startup.h"
+#include "book_access.h"
+#include "content/catalogue.h"
+#include "content/content_error.h"
+#include "content/sections.h"
+#include "core/program_state.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "render/text.h"
+#include "ui/fixed_texts.h"
+
+namespace fs = std::filesystem;
+
+std::string StartPageDrawing(const std::string& book, const std::string& adapter) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(book, ec);
+  const std::string dir = fs::is_directory(p, ec) ? p.string() : p.parent_path().string();
+  std::string bookOption = "--book=" + dir;
+  std::string adapterOption = "--adapter=" + adapter;
+  char name[] = "cpz";
+  char headless[] = "--headless";
+  char* argv[] = {name, headless, adapterOption.data(), bookOption.data(), nullptr};
+  if (!fs::exists(p, ec)) return book + ": no such book";
+  if (HostStart(4, argv) != 0) return book + ": the headless screen cannot start";
+  ResetProgramState();
+  RestoreFixedTexts();
+  const std::string fault = OpenBook(book, true);
+  if (!fault.empty()) return fault;
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  if (GraphResult() < 0) return "the headless screen cannot start";
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.DetectedMode = static_cast<int16_t>(mode);
+  // VGA shows its 640x480 mode (the reader's /V); other adapters their own.
+  State.GraphMode = static_cast<int16_t>(mode);
+  SetUpGraphicsMode(State.GraphMode);
+  State.LineHeight = State.MaxY > 200 ? 16 : 9;
+  SettleColours();
+  State.CursorShape = 0;
+  State.SoundEnabled = false;
+  State.MousePresent = false;
+  State.TransitionsOff = true;
+  SetColor(State.InkColour);
+  SetupTextMetrics();
+  return std::string();
+}
+
+std::vector<int16_t> BookPages() {
+  std::vector<int16_t> pages;
+  auto add = [&](int16_t p) {
+    uint16_t start = 0, end = 0;
+    if (LoadPage(p, start, end) == 0 && end > start) pages.push_back(p);
+    ClearContentError();
+  };
+  add(-1);
+  add(0);
+  for (int p = 1; p <= LastPage && p < 1000; p++) add(static_cast<int16_t>(p));
+  add(1000);
+  add(-2);
+  return pages;
+}
+
+std::string DrawBookPage(int16_t page) {
+  ClearContentError();
+  State.CurrentPage = page;
+  State.PageInterrupted = false;
+  State.GraphicsReady = true;
+  if (page == -2) {
+    // The help page is shown in text style 2 with the record of page 0.
+    const int16_t saved = State.TextStyle;
+    SelectTextStyle(2, 0, 0);
+    DisplayPage(0);
+    SelectTextStyle(saved, 0, 0);
+  } else {
+    ShowPage(page);
+  }
+  if (State.ContentError != 0) return ContentFaultText();
+  return std::string();
+}
+
+bool WriteScreenPng(const std::string& path) {
+  const std::string temporary = path + ".part";
+  if (!GraphWritePng(temporary)) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void StopPageDrawing() {
+  CloseGraph();
+  HostStop();
+}

@@ -211,6 +211,26 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     }
     if (rc != 0) return rc;
   }
+  // What a file manager passes: a book's content file or its directory, as
+  // a plain argument, stands for --book= when that was not given.
+  if (o.Book.empty()) {
+    for (auto it = args.begin(); it != args.end(); ++it) {
+      std::string lower = *it;
+      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      const bool cpzFile = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".cpz") == 0 && IsFile(*it);
+      if (cpzFile || (IsDir(*it) && HoldsBook(*it))) {
+        if (cpzFile) {
+          o.BookFile = AbsoluteDir(*it);
+          const size_t cut = o.BookFile.find_last_of('/');
+          o.Book = cut == 0 ? "/" : o.BookFile.substr(0, cut);
+        } else {
+          o.Book = *it;
+        }
+        args.erase(it);
+        break;
+      }
+    }
+  }
   return 0;
 }
 

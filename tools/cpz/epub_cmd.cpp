@@ -158,8 +158,7 @@ int CpzEpubCommand(const CpzArgs& args) {
   const std::string fault = StartPageDrawing(book, "vga");
   if (!fault.empty()) return fail(fault);
   const std::string identifier = BookIdentifier(ContentPath(book));
-  std::string title = Cp437ToUtf8(GetMessage(static_cast<int16_t>(PageRecordTable[1].TitleMessage)));
-  if (title.empty()) title = "Libro";
+  const std::string title = BookTitleText();
 
   const std::vector<int16_t> pages = BookPages();
   const std::set<int16_t> held(pages.begin(), pages.end());

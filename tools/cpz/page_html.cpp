@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "content/messages.h"
+#include "platform/console.h"
+
 std::string HtmlEscape(const std::string& s) {
   std::string out;
   out.reserve(s.size());
@@ -95,4 +98,15 @@ std::string PageStem(int16_t page) {
   if (page < 0) std::snprintf(buf, sizeof buf, "pagina-m%d", -page);
   else std::snprintf(buf, sizeof buf, "pagina-%04d", page);
   return buf;
+}
+
+std::string BookTitleText() {
+  for (int16_t n : {int16_t{31}, int16_t{1}}) {
+    std::string t = Cp437ToUtf8(GetMessage(n));
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) continue;
+    t = t.substr(a, t.find_last_not_of(' ') - a + 1);
+    if (!t.empty()) return t;
+  }
+  return "Libro";
 }

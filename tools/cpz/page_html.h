@@ -17,3 +17,6 @@ std::string PageTextHtml(const PageText& text, const std::function<std::string(i
 std::string PageCaption(int16_t page);
 // The file name stem of a page: pagina-0012, pagina-m1 for page -1.
 std::string PageStem(int16_t page);
+// The book's title as its opening pages show it (Message 31, else the
+// book's name, Message 1), UTF-8.
+std::string BookTitleText();

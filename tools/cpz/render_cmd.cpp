@@ -35,10 +35,6 @@ bool ParseRange(const std::string& text, int& from, int& to) {
   return ParsePageNumber(text.substr(0, dash), from) && ParsePageNumber(text.substr(dash + 1), to) && from <= to;
 }
 
-std::string BookTitle() {
-  std::string t = Cp437ToUtf8(GetMessage(static_cast<int16_t>(PageRecordTable[1].TitleMessage)));
-  return t.empty() ? "Libro" : t;
-}
 
 }  // namespace
 
@@ -82,7 +78,7 @@ int CpzRenderCommand(const CpzArgs& args) {
   auto link = [&](int32_t target) -> std::string {
     return shown.count(static_cast<int16_t>(target)) ? "#" + PageStem(static_cast<int16_t>(target)) : std::string();
   };
-  const std::string title = BookTitle();
+  const std::string title = BookTitleText();
   std::string body;
   std::string nav;
   ProgressStart("render", pages.size());

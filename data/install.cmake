@@ -51,3 +51,8 @@ install(CODE "
 configure_file(${CMAKE_SOURCE_DIR}/data/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake
                   COMMENT "Removing the files of the last install")
+
+if(LECTOR_TESTS)
+  add_test(NAME install_runs COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_runs.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(install_runs PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

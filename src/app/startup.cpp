@@ -11,7 +11,7 @@
 #include "search_print/search_print.h"
 #include "ui/settings.h"
 #include "app/main_loop.h"
-#include "app/page_text.h"
+#include "render/page_text.h"
 #include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"

@@ -5,19 +5,76 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/page_display.h"
-#include "app/startup.h"
 #include "book_access.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
+#include "content/messages.h"
 #include "content/sections.h"
 #include "core/program_state.h"
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "render/elements.h"
+#include "render/header.h"
+#include "render/interpreter.h"
+#include "render/palettes.h"
 #include "render/text.h"
 #include "ui/fixed_texts.h"
+#include "ui/widgets.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The screen's geometry as the reader's start-up takes it.
+void TakeGeometry() {
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
+  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
+}
+
+// The page and ink colours of the reader on this screen (no settings).
+void TakeColours() {
+  if (State.MaxColor == 1) {
+    State.PageColour = 1;
+    State.InkColour = 0;
+  } else if (State.GraphDriver == VGA || State.GraphDriver == IBM8514) {
+    State.PageColour = 7;
+    State.InkColour = 8;
+  } else {
+    State.PageColour = 7;
+    State.InkColour = 0;
+  }
+}
+
+// A page as the reader's page display draws it, without the pointer, the
+// music and the history's back button: the record's page colour, palette,
+// text style, header and text.
+void DrawWholePage(int16_t page, int16_t record, int16_t style) {
+  const PageRecord& rec = PageRecordTable[record >= 0 && record < MaxPageRecords ? record : 0];
+  ClearPageArea(rec.BackgroundColour == 100 ? State.PageColour : static_cast<int16_t>(rec.BackgroundColour));
+  SetTextJustify(LeftText, TopText);
+  SetStandardPalette();
+  const int16_t savedStyle = State.TextStyle;
+  if (style >= 0) {
+    SelectTextStyle(style, 0, 0);
+  } else if (rec.BaseTextStyle < 100) {
+    int16_t s = static_cast<int16_t>(rec.BaseTextStyle);
+    const int low = s & 255;
+    if (State.MaxY <= 200 && low >= 7 && low <= 12) s = 0;
+    SelectTextStyle(s, 0, 0);
+  }
+  State.CurrentScheme = static_cast<int16_t>(rec.ColourScheme);
+  DrawPageHeader(GetMessage(static_cast<int16_t>(rec.TitleMessage)));
+  if (page == 1) DrawBookTitle(static_cast<int16_t>(State.HalfX - 170), static_cast<int16_t>(State.LineHeight + ScaleY(10)));
+  if (page == -1) State.ShadowColour = 0;
+  DrawPageText(page, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
+  SelectTextStyle(savedStyle, 0, 0);
+}
+
+}  // namespace
 
 std::string StartPageDrawing(const std::string& book, const std::string& adapter) {
   std::error_code ec;
@@ -41,9 +98,10 @@ std::string StartPageDrawing(const std::string& book, const std::string& adapter
   State.DetectedMode = static_cast<int16_t>(mode);
   // VGA shows its 640x480 mode (the reader's /V); other adapters their own.
   State.GraphMode = static_cast<int16_t>(mode);
-  SetUpGraphicsMode(State.GraphMode);
+  SetGraphMode(State.GraphMode);
+  TakeGeometry();
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
-  SettleColours();
+  TakeColours();
   State.CursorShape = 0;
   State.SoundEnabled = false;
   State.MousePresent = false;
@@ -73,15 +131,12 @@ std::string DrawBookPage(int16_t page) {
   State.CurrentPage = page;
   State.PageInterrupted = false;
   State.GraphicsReady = true;
-  if (page == -2) {
-    // The help page is shown in text style 2 with the record of page 0.
-    const int16_t saved = State.TextStyle;
-    SelectTextStyle(2, 0, 0);
-    DisplayPage(0);
-    SelectTextStyle(saved, 0, 0);
-  } else {
-    ShowPage(page);
-  }
+  State.ListKind = page == 0 ? 2 : 0;
+  State.ItemCount = 0;
+  State.CurrentItem = 0;
+  // The help page is shown in text style 2 with the record of page 0.
+  if (page == -2) DrawWholePage(page, 0, 2);
+  else DrawWholePage(page, PageRecordOf(page), -1);
   if (State.ContentError != 0) return ContentFaultText();
   return std::string();
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/page_text.h"
+#include "render/page_text.h"
 
 // Text with &, <, > and " escaped.
 std::string HtmlEscape(const std::string& utf8);

@@ -2,7 +2,7 @@
 // take from the page's bytes.
 #include <gtest/gtest.h>
 
-#include "app/page_text.h"
+#include "render/page_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // includes), on a VGA colour screen of 640x480; what they would draw as
 // characters becomes text, in runs that keep bold, italics, items and
 // labels, gathered into paragraphs, headings, list items and rules.
-#include "app/page_text.h"
+#include "render/page_text.h"
 
 #include "content/messages.h"
 #include "content/sections.h"

@@ -1,17 +1,23 @@
 # Lector: top-level commands. See README.md.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
+# make install: where the programs go (DESTDIR is put in front, for packaging).
+PREFIX  ?= /usr/local
+DESTDIR ?=
 
 # Debian packages the build, the reader and the tests need.
 DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-dev libpng-dev zlib1g-dev \
         libgtest-dev libgmock-dev libbenchmark-dev \
-        hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos
+        hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos \
+        libzip-dev
 # Only the tests use these: an independent LZSS implementation, real modules
-# and an independent module player (libxmp) to compare against.
-TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev
+# and an independent module player (libxmp) to compare against; the checkers
+# of the EPUB, desktop file, man pages and PDF outputs.
+TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
+             epubcheck desktop-file-utils man-db groff-base poppler-utils
 
-.PHONY: all deps test-deps build run test bench clean
+.PHONY: all deps test-deps build run test bench clean install uninstall
 
 all: build
 
@@ -22,8 +28,15 @@ test-deps:
 	@./tools/install-deps.sh $(DEPS) $(TEST_DEPS)
 
 build: deps
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTOR_TESTS=OFF
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build build -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build
+
+# Removes what the last install wrote (build/install_manifest.txt).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -P build/uninstall.cmake
 
 run: build
 	./build/lector

@@ -12,6 +12,7 @@
 #include "search_print/search_print.h"
 #include "ui/settings.h"
 #include "app/main_loop.h"
+#include "render/page_text.h"
 #include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
@@ -443,6 +444,7 @@ int LectorMain(int argc, char** argv) {
   int rc = HostStart(static_cast<int>(args.size()) - 1, args.data());
   if (rc != 0) return rc;
   if (Host().Help) return 0;
+  InstallPageTextForClipboard();
   StartUp();
   MainLoop();
   ShutDown();

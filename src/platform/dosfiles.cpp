@@ -317,6 +317,14 @@ ResolvedName Resolve(const std::string& rawName) {
       return r;
     }
   }
+  // A content file given by name with --book=FILE answers for 13.cpz in the
+  // program directory, whatever its own name.
+  if (!HostBookFile().empty() && FoldCp437(r.Last) == FoldCp437("13.CPZ") &&
+      RealDir(r.HostDir) == RealDir(HostProgramDirectory())) {
+    r.HostPath = HostBookFile();
+    r.Exists = true;
+    return r;
+  }
   std::string hostName;
   if (FindEntry(r.HostDir, r.Last, hostName)) {
     r.HostPath = JoinHost(r.HostDir, hostName);

@@ -3,6 +3,7 @@
 // and the calls that reach whichever backend runs.
 #include "platform/host.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "lector_version.h"
 
 namespace {
 
@@ -68,6 +71,39 @@ std::string AbsoluteDir(const std::string& dir) {
 bool IsDir(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A directory holds a book when it has a content file 13.cpz (any case).
+bool HoldsBook(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    for (char& c : n) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (n == "13.cpz" && IsFile(dir + "/" + e->d_name)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// Without --book: the executable's directory when it holds a book (a build
+// directory, a book copied beside the program), else the sample book of an
+// installed copy (share/lector beside bin/, then the configured place).
+std::string DefaultBookDir(const std::string& exeDir) {
+  if (HoldsBook(exeDir)) return exeDir;
+  const std::string beside = AbsoluteDir(exeDir + "/" + LECTOR_DATA_FROM_BIN);
+  if (HoldsBook(beside)) return beside;
+  if (HoldsBook(LECTOR_DATA_DIR)) return LECTOR_DATA_DIR;
+  return exeDir;
 }
 
 bool ParseUnsigned(const std::string& s, unsigned long long limit, unsigned long long& out) {
@@ -119,6 +155,7 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     else if (name == "fullscreen") rc = flag(o.Fullscreen);
     else if (name == "integer-scale") rc = flag(o.IntegerScale);
     else if (name == "help") rc = flag(o.Help);
+    else if (name == "version") rc = flag(o.Version);
     else if (name == "script") rc = text(o.Script);
     else if (name == "keys") {
       if (!hasValue) return OptionError("--keys= needs a value");
@@ -127,8 +164,17 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     else if (name == "printer") rc = text(o.Printer);
     else if (name == "audio-out") rc = text(o.AudioOut);
     else if (name == "book") {
+      // The directory holding the book, or the content file itself (what a
+      // file manager passes); a file of any name stands for 13.cpz there.
       rc = text(o.Book);
-      if (rc == 0 && !IsDir(o.Book)) return OptionError("--book=" + value + ": no such directory");
+      o.BookFile.clear();
+      if (rc == 0 && IsFile(o.Book)) {
+        o.BookFile = AbsoluteDir(o.Book);
+        const size_t cut = o.BookFile.find_last_of('/');
+        o.Book = cut == 0 ? "/" : o.BookFile.substr(0, cut);
+      } else if (rc == 0 && !IsDir(o.Book)) {
+        return OptionError("--book=" + value + ": no such directory or file");
+      }
     } else if (name == "adapter") {
       if (value != "vga" && value != "ega" && value != "cga" && value != "herc" && value != "8514")
         return OptionError("--adapter= takes vga, ega, cga, herc or 8514");
@@ -165,6 +211,26 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     }
     if (rc != 0) return rc;
   }
+  // What a file manager passes: a book's content file or its directory, as
+  // a plain argument, stands for --book= when that was not given.
+  if (o.Book.empty()) {
+    for (auto it = args.begin(); it != args.end(); ++it) {
+      std::string lower = *it;
+      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      const bool cpzFile = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".cpz") == 0 && IsFile(*it);
+      if (cpzFile || (IsDir(*it) && HoldsBook(*it))) {
+        if (cpzFile) {
+          o.BookFile = AbsoluteDir(*it);
+          const size_t cut = o.BookFile.find_last_of('/');
+          o.Book = cut == 0 ? "/" : o.BookFile.substr(0, cut);
+        } else {
+          o.Book = *it;
+        }
+        args.erase(it);
+        break;
+      }
+    }
+  }
   return 0;
 }
 
@@ -192,12 +258,14 @@ std::string HostHelpText() {
       "  --drive=C:DIR       drive letter C: is the host directory DIR (repeatable);\n"
       "                      Z: is the host's root unless mapped; other letters do not exist\n"
       "  --printer=PATH      where printed pages go (default impresora.prn, appended)\n"
-      "  --book=DIR          the directory that holds the book (default: the program's)\n"
+      "  --book=DIR|FILE     the directory that holds the book, or its content file\n"
+      "                      (default: the program's directory, else the installed sample)\n"
       "  --audio-out=FILE    headless: write the music output to a WAV file\n"
       "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
       "  --integer-scale     scale the screen by whole multiples only\n"
       "  --scale=N           initial window size, N times 640x480\n"
       "  --help              this text\n"
+      "  --version           the version of Lector\n"
       "  --trace             (the reader's, for tests) each page shown and each command\n"
       "                      carried out is written to standard error\n"
       "  --                  the arguments after it go to the reader unchanged\n";
@@ -208,6 +276,12 @@ int HostStart(int argc, char** argv) {
   std::vector<std::string> args;
   const int rc = ParseOptions(argc, argv, o, args);
   if (rc != 0) return rc;
+  if (o.Version) {
+    const std::string v = HostVersionText() + "\n";
+    std::fwrite(v.data(), 1, v.size(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+  }
   if (o.Help) {
     const std::string help = HostHelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
@@ -219,7 +293,7 @@ int HostStart(int argc, char** argv) {
   HostState.Args = args;
   HostState.StartDir = CurrentHostDir();
   HostState.ProgramDir = !o.Book.empty() ? AbsoluteDir(o.Book)
-                                         : ExecutableDir(argc > 0 ? argv[0] : nullptr);
+                                         : DefaultBookDir(ExecutableDir(argc > 0 ? argv[0] : nullptr));
   HostState.Title = "Lector";
   HostState.QuitRequested = false;
   KeyboardReset();
@@ -265,7 +339,11 @@ int HostStart(int argc, char** argv) {
   return 0;
 }
 
+std::string HostVersionText() { return std::string("lector ") + LECTOR_VERSION; }
+
 const HostOptions& Host() { return HostState.Options; }
+
+const std::string& HostBookFile() { return HostState.Options.BookFile; }
 
 const std::vector<std::string>& ProgramArgs() { return HostState.Args; }
 
@@ -323,4 +401,56 @@ const std::string& HostStartDirectory() {
 const std::string& HostProgramDirectory() {
   if (HostState.ProgramDir.empty()) HostState.ProgramDir = ExecutableDir(nullptr);
   return HostState.ProgramDir;
+}
+
+// ---------------------------------------------------------------------------
+// The window's clipboard text and screenshots.
+
+namespace {
+
+ClipboardTextSource ClipboardSource = nullptr;
+
+// The user's pictures directory: xdg-user-dir PICTURES (a fixed command,
+// nothing of the book's or the reader's goes into it), else $HOME.
+std::string PicturesDirectory() {
+  std::string dir;
+  if (FILE* p = ::popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+    char buf[PATH_MAX];
+    if (std::fgets(buf, sizeof buf, p) != nullptr) dir = buf;
+    ::pclose(p);
+  }
+  while (!dir.empty() && (dir.back() == '\n' || dir.back() == '\r')) dir.pop_back();
+  if (!dir.empty() && IsDir(dir)) return dir;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0' && IsDir(home)) return home;
+  return CurrentHostDir();
+}
+
+}  // namespace
+
+void HostSetClipboardTextSource(ClipboardTextSource source) { ClipboardSource = source; }
+
+ClipboardTextSource HostClipboardTextSource() { return ClipboardSource; }
+
+std::string HostSaveScreenshot(std::string& error) {
+  const std::string dir = PicturesDirectory();
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string path;
+  for (int n = 1; n < 1000; n++) {
+    path = dir + "/lector-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) break;
+  }
+  // Written beside its place and renamed, so no half-written picture stays.
+  const std::string temporary = path + ".part";
+  if (!HostSnapshot(temporary) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    error = dir;
+    return std::string();
+  }
+  return path;
 }

@@ -15,12 +15,14 @@ struct HostOptions {
   int DosMajor = 5, DosMinor = 0;   // --dos-version=N[.M]
   std::vector<std::pair<char, std::string>> Drives;   // --drive=C:DIR
   std::string Printer;         // --printer=PATH
-  std::string Book;            // --book=DIR: the directory holding the book
+  std::string Book;            // --book=DIR or FILE: the directory holding the book
+  std::string BookFile;        // --book=FILE: that content file (host path), else empty
   std::string AudioOut;        // --audio-out=FILE.wav (headless: what the player outputs)
   bool Fullscreen = false;     // --fullscreen
   bool IntegerScale = false;   // --integer-scale
   int Scale = 0;               // --scale=N: initial window size multiplier (0 = fit)
   bool Help = false;
+  bool Version = false;        // --version
 };
 
 // Takes the host options out of argv, starts the backend. Returns 0, or an
@@ -29,6 +31,8 @@ int HostStart(int argc, char** argv);
 const HostOptions& Host();
 void HostStop();
 std::string HostHelpText();
+// "lector 1.0.0": the program's name and the version set in the build.
+std::string HostVersionText();
 
 // Processes window events (or runs the headless script); presents the screen
 // when it changed. `waitingForInput` tells the headless script that the
@@ -42,3 +46,14 @@ void HostSetTitle(const std::string& utf8);
 // Headless: writes the screen as shown (through the palette; the text
 // screen in text mode) to a PNG file. Works in both backends.
 bool HostSnapshot(const std::string& path);
+
+// The text the window copies to the clipboard on Ctrl+C (UTF-8): the program
+// installs a function that gives the text of the page shown. Not set: Ctrl+C
+// is an ordinary key.
+using ClipboardTextSource = std::string (*)();
+void HostSetClipboardTextSource(ClipboardTextSource source);
+ClipboardTextSource HostClipboardTextSource();
+// F12 in the window: the screen as a PNG in the user's pictures directory
+// (xdg-user-dir PICTURES, else the home directory). The path written, or ""
+// when it could not be written (then `error` says why).
+std::string HostSaveScreenshot(std::string& error);

@@ -73,6 +73,9 @@ void WindowWarpMouse(int x, int y);
 // started, and the program directory (--book=DIR or the executable's).
 const std::string& HostStartDirectory();
 const std::string& HostProgramDirectory();
+// --book=FILE: the host path of that content file (it answers for 13.cpz in
+// the program directory); empty when a directory was given.
+const std::string& HostBookFile();
 // The printer sink: --printer=PATH, else impresora.prn in the start directory.
 std::string HostPrinterPath();
 

@@ -46,6 +46,7 @@ struct WindowRecord {
   SDL_Rect Dest{0, 0, 640, 480};   // where the screen lies, renderer pixels
   int ShownW = 640, ShownH = 480;  // framebuffer size last shown
   ShownScreen Frame;
+  uint64_t NoticeUntilMs = 0;      // a notice in the title bar until then
 };
 
 WindowRecord Win;
@@ -273,6 +274,39 @@ void SetFullscreen(bool on) {
   Win.NeedPresent = true;
 }
 
+// A short notice in the window's title; the book's title comes back after
+// a few seconds.
+void ShowNotice(const std::string& utf8) {
+  SDL_SetWindowTitle(Win.Window, utf8.c_str());
+  Win.NoticeUntilMs = SDL_GetTicks64() + 4000;
+}
+
+void EndNoticeWhenDue() {
+  if (Win.NoticeUntilMs != 0 && SDL_GetTicks64() >= Win.NoticeUntilMs) {
+    Win.NoticeUntilMs = 0;
+    const std::string& title = HostTitle();
+    SDL_SetWindowTitle(Win.Window, title.empty() ? "Lector" : title.c_str());
+  }
+}
+
+// F12: the screen as a picture in the user's pictures directory.
+void SaveScreenshot() {
+  std::string error;
+  const std::string path = HostSaveScreenshot(error);
+  if (path.empty()) ShowNotice("No se pudo guardar la pantalla en " + error);
+  else ShowNotice("Pantalla guardada en " + path);
+}
+
+// Ctrl+C: the text of the page shown, as UTF-8, to the clipboard.
+bool CopyPageText() {
+  const ClipboardTextSource source = HostClipboardTextSource();
+  if (source == nullptr) return false;
+  const std::string text = source();
+  if (text.empty() || SDL_SetClipboardText(text.c_str()) != 0) ShowNotice("No hay texto que copiar en esta pantalla");
+  else ShowNotice("Texto de la p\xC3\xA1gina copiado");
+  return true;
+}
+
 void KeyDown(const SDL_KeyboardEvent& k) {
   const Uint16 mod = k.keysym.mod;
   const bool alt = (mod & KMOD_LALT) != 0;
@@ -282,6 +316,14 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
     if (k.repeat == 0) SetFullscreen(!Win.Fullscreen);
     return;
+  }
+  if (sym == SDLK_F12 && !ctrl && !alt && !shift) {
+    if (k.repeat == 0) SaveScreenshot();
+    return;
+  }
+  if (sym == SDLK_c && ctrl && !alt && !shift) {
+    if (k.repeat != 0) return;
+    if (CopyPageText()) return;
   }
   std::string base;
   if (const char* n = KeyBaseName(sym, (mod & KMOD_NUM) != 0)) base = n;
@@ -420,6 +462,7 @@ void WindowPump(bool block) {
   }
   while (SDL_PollEvent(&e) != 0) HandleEvent(e);
   PresentIfChanged();
+  EndNoticeWhenDue();
 }
 
 // Framebuffer pixel to the middle of its place in the window.
@@ -437,5 +480,6 @@ void WindowWarpMouse(int x, int y) {
 }
 
 void WindowSetTitle(const std::string& utf8) {
-  if (Win.Window != nullptr) SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());
+  if (Win.Window != nullptr && Win.NoticeUntilMs == 0)
+    SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());
 }

@@ -1,5 +1,6 @@
 // bookart: draws the sample book's pictures as PNG files at build time.
 //   bookart OUTDIR
+//   bookart --icon SIZE OUT.png     the program's icon, SIZE x SIZE pixels
 // titulo.png (the title, one-bit), libro.png (an open book, 16 colours),
 // mapa.png (the 16 colours), animacion.png (the intro's sheet: 28 frames of
 // 64 x 54 in three bands), titulo-color.png (a whole-screen title), and the
@@ -7,7 +8,9 @@
 // black on white) and paisaje.png, isla.png (16 colours).
 #include <png.h>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +21,9 @@ const uint32_t Colours[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
+
+// The index of a transparent pixel (icons only; the book's pictures have none).
+constexpr uint8_t Clear = 255;
 
 struct Canvas {
   int W, H;
@@ -122,7 +128,7 @@ bool Write(const std::string& path, const Canvas& c) {
     rgba[i * 4] = static_cast<uint8_t>(v >> 16);
     rgba[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
     rgba[i * 4 + 2] = static_cast<uint8_t>(v);
-    rgba[i * 4 + 3] = 255;
+    rgba[i * 4 + 3] = c.Px[i] == Clear ? 0 : 255;
   }
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -416,7 +422,37 @@ Canvas Letters() {
 
 }  // namespace
 
+// The program's icon: an open book with a blue cover on a transparent
+// ground, its pages ruled with lines of text, a red bookmark; drawn on a
+// 64-unit grid scaled to the size asked.
+Canvas Icon(int size) {
+  Canvas c(size, size, Clear);
+  auto X = [&](double u) { return static_cast<int>(std::lround(u * size / 64.0)); };
+  const int t = std::max(1, X(1.5));
+  c.Fill({X(4), X(14), X(32), X(20), X(60), X(14), X(60), X(52), X(32), X(58), X(4), X(52)}, 1);   // the cover
+  c.Fill({X(7), X(12), X(31), X(17), X(31), X(53), X(7), X(48)}, 15);                         // left page
+  c.Fill({X(33), X(17), X(57), X(12), X(57), X(48), X(33), X(53)}, 15);                       // right page
+  c.Thick(X(32), X(17), X(32), X(55), t, 8);                                                   // the fold
+  if (size >= 24) {
+    for (int r = 0; r < 6; r++) {
+      const double y = 21 + r * 5;
+      c.Line(X(10), X(y - 0.8 + r * 0.15), X(28), X(y + 3), 8);
+      c.Line(X(36), X(y + 3), X(r == 5 ? 46 : 54), X(y - 0.8 + r * 0.15), r == 2 ? 1 : 8);
+    }
+  }
+  c.Fill({X(44), X(13), X(50), X(12), X(50), X(30), X(47), X(27), X(44), X(30)}, 12);         // the bookmark
+  return c;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) {
+    const int size = std::atoi(argv[2]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "bookart: --icon takes a size of 16 to 1024\n");
+      return 2;
+    }
+    return Write(argv[3], Icon(size)) ? 0 : 1;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: bookart OUTDIR\n");
     return 2;

@@ -27,6 +27,11 @@ int CpzMessageCommand(const CpzArgs& args);
 int CpzPicturesCommand(const CpzArgs& args);
 int CpzPictureCommand(const CpzArgs& args);
 
+// cpz epub BOOK OUT.epub
+int CpzEpubCommand(const CpzArgs& args);
+// cpz render BOOK OUTDIR [--adapter=...] [--pages=FROM-TO]
+int CpzRenderCommand(const CpzArgs& args);
+
 // One line on standard error: "cpz: " + text. Returns CpzBadInput.
 int CpzFail(const std::string& text);
 int CpzUsageError(const std::string& text);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "commands.h"
+#include "lector_version.h"
 
 static const char* const UsageText =
     "usage: cpz COMMAND ...\n"
@@ -14,6 +15,9 @@ static const char* const UsageText =
     "  pictures BOOK                     the pictures of the container and the whole-file ones\n"
     "  picture BOOK FILE N OUT.png [--colour|--one-bit]\n"
     "  module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]\n"
+    "  epub BOOK OUT.epub                the whole book as an EPUB 3\n"
+    "  render BOOK OUTDIR [--adapter=vga|ega|cga|herc|8514] [--pages=FROM-TO]\n"
+    "                                    every page as PNG, with OUTDIR/index.html\n"
     "BOOK is a directory holding 13.cpz, or the content file itself.\n";
 
 int CpzFail(const std::string& text) {
@@ -33,6 +37,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText, stdout);
     return CpzOk;
   }
+  if (command == "--version") {
+    std::fputs("cpz " LECTOR_VERSION "\n", stdout);
+    return CpzOk;
+  }
   CpzArgs args(argv + 2, argv + argc);
   struct Entry { const char* Name; int (*Run)(const CpzArgs&); };
   static const Entry Commands[] = {
@@ -41,6 +49,7 @@ int main(int argc, char** argv) {
       {"page", CpzPageCommand},           {"section", CpzSectionCommand},
       {"message", CpzMessageCommand},     {"pictures", CpzPicturesCommand},
       {"picture", CpzPictureCommand},     {"module", CpzModuleCommand},
+      {"epub", CpzEpubCommand},           {"render", CpzRenderCommand},
   };
   for (const Entry& e : Commands)
     if (command == e.Name) return e.Run(args);

@@ -1,0 +1,197 @@
+// The book converted for today's readers: cpz epub and cpz render on the
+// sample book, their refusals, and the reader opening a book given by its
+// content file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int Code = -1;
+  std::string Out, Err;
+};
+
+Result Shell(const std::string& cmd) {
+  static int n = 0;
+  const std::string errFile =
+      testing::TempDir() + "/export_err_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+  Result r;
+  FILE* p = popen((cmd + " 2>" + errFile).c_str(), "r");
+  char buf[4096];
+  size_t got;
+  while ((got = fread(buf, 1, sizeof buf, p)) > 0) r.Out.append(buf, got);
+  const int status = pclose(p);
+  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream e(errFile);
+  std::stringstream ss;
+  ss << e.rdbuf();
+  r.Err = ss.str();
+  std::remove(errFile.c_str());
+  return r;
+}
+
+std::string Bin(const std::string& name) { return std::string(LECTOR_BINARY_DIR) + "/" + name; }
+std::string SampleBook() { return Bin("13.cpz"); }
+
+std::string TempDir(const std::string& name) {
+  const std::string d = testing::TempDir() + "/export_" + std::to_string(getpid()) + "_" + name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Nothing but `keep` is left in `dir` (no temporary names of a failed run).
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+TEST(Epub, SampleBookPassesEpubcheckAndKeepsItsText) {
+  const std::string dir = TempDir("epub");
+  const std::string epub = dir + "/libro.epub";
+  Result r = Shell(Bin("cpz") + " epub " + SampleBook() + " " + epub);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::string bytes = ReadAll(epub);
+  // The container's first entry is the media type, stored uncompressed.
+  ASSERT_GT(bytes.size(), 60u);
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(bytes[8], 0);
+  EXPECT_EQ(bytes.substr(38, 20), "application/epub+zip");
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"libro.epub"});
+
+  // Page 3 keeps its italics and its labels, page 0 becomes the navigation.
+  Result page = Shell("unzip -p " + epub + " OEBPS/pagina-0003.xhtml");
+  EXPECT_NE(page.Out.find("<em>cursiva</em>"), std::string::npos) << page.Out;
+  EXPECT_NE(page.Out.find("<span class=\"etiqueta\">etiqueta</span>"), std::string::npos);
+  EXPECT_NE(page.Out.find("<h1>Las letras del texto</h1>"), std::string::npos);
+  Result nav = Shell("unzip -p " + epub + " OEBPS/nav.xhtml");
+  EXPECT_NE(nav.Out.find("<a href=\"pagina-0015.xhtml\">La vista ampliada</a>"), std::string::npos) << nav.Out;
+  EXPECT_NE(nav.Out.find("epub:type=\"index\""), std::string::npos);
+  Result opf = Shell("unzip -p " + epub + " OEBPS/content.opf");
+  EXPECT_NE(opf.Out.find("<dc:language>es</dc:language>"), std::string::npos);
+  EXPECT_NE(opf.Out.find("<dc:title>Lector, el lector de libros</dc:title>"), std::string::npos) << opf.Out;
+  // A page of pictures goes in as the image of the page.
+  EXPECT_NE(opf.Out.find("imagenes/pagina-0002.png"), std::string::npos);
+
+  const char* jar = "/usr/share/java/epubcheck.jar";
+  if (!fs::exists(jar)) GTEST_SKIP() << "epubcheck is not installed";
+  Result check = Shell(std::string("java -jar ") + jar + " " + epub);
+  EXPECT_EQ(check.Code, 0) << check.Out << check.Err;
+}
+
+TEST(Render, PagesAndIndexInOrder) {
+  const std::string dir = TempDir("render") + "/web";
+  Result r = Shell(Bin("cpz") + " render " + SampleBook() + " " + dir + " --pages=-1-3");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::string html = ReadAll(dir + "/index.html");
+  size_t last = 0;
+  for (const char* id : {"pagina-m1", "pagina-0000", "pagina-0001", "pagina-0002", "pagina-0003"}) {
+    const size_t at = html.find(std::string("<section id=\"") + id + "\">");
+    ASSERT_NE(at, std::string::npos) << id;
+    EXPECT_GT(at, last) << id;
+    last = at;
+    const std::string png = ReadAll(dir + "/" + id + ".png");
+    ASSERT_GT(png.size(), 8u) << id;
+    EXPECT_EQ(png.substr(1, 3), "PNG") << id;
+  }
+  EXPECT_EQ(html.find("pagina-0004"), std::string::npos);
+  // The contents list links to the pages shown, not to the others.
+  EXPECT_NE(html.find("<a href=\"#pagina-0001\">Primeros pasos</a>"), std::string::npos);
+  EXPECT_NE(html.find(">Las teclas del lector<"), std::string::npos);
+  EXPECT_EQ(html.find("href=\"#pagina-0005\""), std::string::npos);
+  EXPECT_NE(html.find("<html lang=\"es\">"), std::string::npos);
+}
+
+struct BadCase {
+  const char* Name;
+  const char* Command;   // BOOK, OUT and DAMAGED stand for paths
+  const char* Said;      // in the fault line
+};
+
+class Refuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(Refuses, WithOneLineAndNothingLeft) {
+  const std::string dir = TempDir(std::string("bad_") + GetParam().Name);
+  // A damaged book: the content file cut short of its catalogue.
+  fs::create_directories(dir + "/damaged");
+  {
+    std::ofstream out(dir + "/damaged/13.cpz", std::ios::binary);
+    out << ReadAll(SampleBook()).substr(0, 900);
+  }
+  fs::create_directories(dir + "/full");
+  std::ofstream(dir + "/full/keep.txt") << "keep";
+  std::string cmd = GetParam().Command;
+  auto put = [&](const std::string& key, const std::string& value) {
+    for (size_t at; (at = cmd.find(key)) != std::string::npos;) cmd.replace(at, key.size(), value);
+  };
+  put("DAMAGED", dir + "/damaged");
+  put("BOOK", SampleBook());
+  put("OUT", dir + "/out");
+  Result r = Shell(Bin("cpz") + " " + cmd);
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_NE(r.Err.find(GetParam().Said), std::string::npos) << r.Err;
+  EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  std::vector<std::string> left = Entries(dir);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"damaged", "full"}));
+  EXPECT_EQ(Entries(dir + "/full"), std::vector<std::string>{"keep.txt"});
+}
+
+const BadCase BadCases[] = {
+    {"epub_missing", "epub /nonexistent/libro OUT.epub", "/nonexistent/libro"},
+    {"epub_damaged", "epub DAMAGED OUT.epub", "13.cpz"},
+    {"epub_unwritable", "epub BOOK /proc/nonexistent/x.epub", "/proc/nonexistent/x.epub"},
+    {"render_missing", "render /nonexistent/libro OUT", "/nonexistent/libro"},
+    {"render_damaged", "render DAMAGED OUT", "13.cpz"},
+    {"render_unwritable", "render BOOK /proc/nonexistent/web", "/proc/nonexistent/web"},
+    {"render_not_empty", "render BOOK DAMAGED/../full", "not an empty directory"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Refuses, ::testing::ValuesIn(BadCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// What a file manager passes: the content file, of any name, as --book= or
+// as a plain argument.
+TEST(Reader, OpensABookGivenByItsContentFile) {
+  const std::string dir = TempDir("byfile");
+  fs::copy_file(SampleBook(), dir + "/Mi libro.cpz");
+  for (const std::string& form : {std::string("'--book=") + dir + "/Mi libro.cpz'", "'" + dir + "/Mi libro.cpz'"}) {
+    Result r = Shell("cd /tmp && " + Bin("lector") + " --headless --trace /NOSON " + form +
+                   " '--keys=wait 10s Enter wait 10s PgDn wait 10s'");
+    EXPECT_EQ(r.Code, 0) << form << r.Err;
+    EXPECT_NE(r.Err.find("page -1 "), std::string::npos) << form << r.Err;
+    EXPECT_NE(r.Err.find("page 0 "), std::string::npos) << form << r.Err;
+  }
+  Result bad = Shell(Bin("lector") + " --headless --book=" + dir + "/nada.cpz");
+  EXPECT_EQ(bad.Code, 2);
+  EXPECT_NE(bad.Err.find("nada.cpz"), std::string::npos);
+}
+
+TEST(Version, BothProgramsSayTheSame) {
+  Result lector = Shell(Bin("lector") + " --version");
+  Result cpz = Shell(Bin("cpz") + " --version");
+  ASSERT_EQ(lector.Code, 0);
+  ASSERT_EQ(cpz.Code, 0);
+  ASSERT_EQ(lector.Out.rfind("lector ", 0), 0u);
+  ASSERT_EQ(cpz.Out.rfind("cpz ", 0), 0u);
+  EXPECT_EQ(lector.Out.substr(7), cpz.Out.substr(4));
+  EXPECT_GT(lector.Out.size(), 9u);
+}
+
+}  // namespace

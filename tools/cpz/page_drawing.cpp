@@ -1,0 +1,160 @@
+// Drawing a book's pages headless for the exports.
+#include "page_drawing.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "book_access.h"
+#include "content/catalogue.h"
+#include "content/content_error.h"
+#include "content/messages.h"
+#include "content/sections.h"
+#include "core/program_state.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "render/elements.h"
+#include "render/header.h"
+#include "render/interpreter.h"
+#include "render/palettes.h"
+#include "render/text.h"
+#include "ui/fixed_texts.h"
+#include "ui/widgets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The screen's geometry as the reader's start-up takes it.
+void TakeGeometry() {
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
+  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
+}
+
+// The page and ink colours of the reader on this screen (no settings).
+void TakeColours() {
+  if (State.MaxColor == 1) {
+    State.PageColour = 1;
+    State.InkColour = 0;
+  } else if (State.GraphDriver == VGA || State.GraphDriver == IBM8514) {
+    State.PageColour = 7;
+    State.InkColour = 8;
+  } else {
+    State.PageColour = 7;
+    State.InkColour = 0;
+  }
+}
+
+// A page as the reader's page display draws it, without the pointer, the
+// music and the history's back button: the record's page colour, palette,
+// text style, header and text.
+void DrawWholePage(int16_t page, int16_t record, int16_t style) {
+  const PageRecord& rec = PageRecordTable[record >= 0 && record < MaxPageRecords ? record : 0];
+  ClearPageArea(rec.BackgroundColour == 100 ? State.PageColour : static_cast<int16_t>(rec.BackgroundColour));
+  SetTextJustify(LeftText, TopText);
+  SetStandardPalette();
+  const int16_t savedStyle = State.TextStyle;
+  if (style >= 0) {
+    SelectTextStyle(style, 0, 0);
+  } else if (rec.BaseTextStyle < 100) {
+    int16_t s = static_cast<int16_t>(rec.BaseTextStyle);
+    const int low = s & 255;
+    if (State.MaxY <= 200 && low >= 7 && low <= 12) s = 0;
+    SelectTextStyle(s, 0, 0);
+  }
+  State.CurrentScheme = static_cast<int16_t>(rec.ColourScheme);
+  DrawPageHeader(GetMessage(static_cast<int16_t>(rec.TitleMessage)));
+  if (page == 1) DrawBookTitle(static_cast<int16_t>(State.HalfX - 170), static_cast<int16_t>(State.LineHeight + ScaleY(10)));
+  if (page == -1) State.ShadowColour = 0;
+  DrawPageText(page, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
+  SelectTextStyle(savedStyle, 0, 0);
+}
+
+}  // namespace
+
+std::string StartPageDrawing(const std::string& book, const std::string& adapter) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(book, ec);
+  const std::string dir = fs::is_directory(p, ec) ? p.string() : p.parent_path().string();
+  std::string bookOption = "--book=" + dir;
+  std::string adapterOption = "--adapter=" + adapter;
+  char name[] = "cpz";
+  char headless[] = "--headless";
+  char* argv[] = {name, headless, adapterOption.data(), bookOption.data(), nullptr};
+  if (!fs::exists(p, ec)) return book + ": no such book";
+  if (HostStart(4, argv) != 0) return book + ": the headless screen cannot start";
+  ResetProgramState();
+  RestoreFixedTexts();
+  const std::string fault = OpenBook(book, true);
+  if (!fault.empty()) return fault;
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  if (GraphResult() < 0) return "the headless screen cannot start";
+  State.GraphDriver = static_cast<int16_t>(driver);
+  State.DetectedMode = static_cast<int16_t>(mode);
+  // VGA shows its 640x480 mode (the reader's /V); other adapters their own.
+  State.GraphMode = static_cast<int16_t>(mode);
+  SetGraphMode(State.GraphMode);
+  TakeGeometry();
+  State.LineHeight = State.MaxY > 200 ? 16 : 9;
+  TakeColours();
+  State.CursorShape = 0;
+  State.SoundEnabled = false;
+  State.MousePresent = false;
+  State.TransitionsOff = true;
+  SetColor(State.InkColour);
+  SetupTextMetrics();
+  return std::string();
+}
+
+std::vector<int16_t> BookPages() {
+  std::vector<int16_t> pages;
+  auto add = [&](int16_t p) {
+    uint16_t start = 0, end = 0;
+    if (LoadPage(p, start, end) == 0 && end > start) pages.push_back(p);
+    ClearContentError();
+  };
+  add(-1);
+  add(0);
+  for (int p = 1; p <= LastPage && p < 1000; p++) add(static_cast<int16_t>(p));
+  add(1000);
+  add(-2);
+  return pages;
+}
+
+std::string DrawBookPage(int16_t page) {
+  ClearContentError();
+  State.CurrentPage = page;
+  State.PageInterrupted = false;
+  State.GraphicsReady = true;
+  State.ListKind = page == 0 ? 2 : 0;
+  State.ItemCount = 0;
+  State.CurrentItem = 0;
+  // The help page is shown in text style 2 with the record of page 0.
+  if (page == -2) DrawWholePage(page, 0, 2);
+  else DrawWholePage(page, PageRecordOf(page), -1);
+  if (State.ContentError != 0) return ContentFaultText();
+  return std::string();
+}
+
+bool WriteScreenPng(const std::string& path) {
+  const std::string temporary = path + ".part";
+  if (!GraphWritePng(temporary)) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void StopPageDrawing() {
+  CloseGraph();
+  HostStop();
+}

@@ -529,15 +529,15 @@ Canvas Ornament() {
 
 // A globe with meridians and parallels: the panel layout's picture.
 Canvas Globe() {
-  Canvas c(120, 84, 7);
-  c.Disc(60, 42, 38, 1);
-  c.Fill({38, 14, 62, 10, 70, 30, 54, 46, 44, 36}, 2);
-  c.Fill({66, 50, 86, 42, 90, 64, 74, 72}, 2);
-  c.Fill({28, 46, 40, 50, 38, 66, 30, 60}, 10);
-  for (int r = 13; r <= 38; r += 12) c.Ring(60, 42, r, 1, 11);
-  c.Line(22, 42, 98, 42, 11);
-  c.Line(60, 4, 60, 80, 11);
-  c.Ring(60, 42, 40, 3, 0);
+  Canvas c(110, 70, 7);
+  c.Disc(55, 35, 31, 1);
+  c.Fill({36, 12, 56, 9, 62, 26, 48, 38, 40, 30}, 2);
+  c.Fill({60, 42, 76, 36, 80, 54, 66, 60}, 2);
+  c.Fill({28, 38, 36, 42, 35, 54, 29, 50}, 10);
+  for (int r = 11; r <= 31; r += 10) c.Ring(55, 35, r, 1, 11);
+  c.Line(24, 35, 86, 35, 11);
+  c.Line(55, 4, 55, 66, 11);
+  c.Ring(55, 35, 33, 3, 0);
   return c;
 }
 

@@ -325,7 +325,8 @@ void DrawExplanationDiagram() {
     }
   }
   // 9. The explanation list, its first item highlighted.
-  NextItemSlot = static_cast<int16_t>(std::max(1, NextItemSlot - 1));
+  // (No label with an item leaves an empty list: nothing to highlight.)
+  NextItemSlot = static_cast<int16_t>(std::max(0, NextItemSlot - 1));
   State.ItemCount = NextItemSlot;
   State.CurrentItem = 1;
   SetColor(TwoColourScreen() ? 1 : State.PageColour);

@@ -14,6 +14,7 @@
 #include "content/messages.h"
 #include "content/sections.h"
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "render/interpreter.h"
 #include "render/palettes.h"
 #include "render/text.h"
@@ -120,7 +121,18 @@ void BM_SampleBookTwoColumnPage(benchmark::State& st) {
 }
 BENCHMARK(BM_SampleBookTwoColumnPage)->Unit(benchmark::kMillisecond);
 
-// Every page of the sample book shown as the main loop shows it.
+// A page that holds the rosette panel (code 145 "e"), which waits for a key.
+bool WaitsForKey(int16_t page) {
+  uint16_t start = 0, end = 0;
+  if (page < 1 || LoadPage(page, start, end) != 0) return false;
+  const uint8_t key = PackedMode == 1 ? SectionKeys[LoadedSection] : 0;
+  for (uint16_t i = start; i + 1 < end; ++i)
+    if (SectionByte(i, key) == 145 && SectionByte(i + 1u, key) == 'e') return true;
+  return false;
+}
+
+// Every page of the sample book shown as the main loop shows it (the
+// rosette panel gets its key).
 void BM_SampleBookEveryPage(benchmark::State& st) {
   SetUpVga();
   if (!OpenSampleBook()) {
@@ -130,7 +142,9 @@ void BM_SampleBookEveryPage(benchmark::State& st) {
   for (auto _ : st) {
     for (int p = -1; p <= static_cast<int>(LastPage); ++p) {
       State.CurrentPage = static_cast<int16_t>(p);
+      if (WaitsForKey(State.CurrentPage)) PushKey('x', 45);
       ShowPage(State.CurrentPage);
+      FlushKeys();
     }
   }
 }

@@ -537,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// ---- Codes whose drawing comes later: their operands are read, the page goes on ----
+// ---- Codes that draw elements and panels: their operands are read, the page goes on ----
 
 struct LaterCodeCase {
   const char* Name;
@@ -549,7 +549,19 @@ class LaterCodes : public ::testing::TestWithParam<LaterCodeCase> {
  protected:
   void SetUp() override {
     SetUpScreen("vga");
+    // The elements and panels show pictures of the book's container.
+    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_EQ(ReadCatalogue(), 0);
+    ASSERT_EQ(LoadGlobalMessages(), 0);
+    State.RevealPacingOff = true;
+    PushKey('x', 45);   // the rosette panel (e) is drawn after a key
     LastPage = 10;
+  }
+  void TearDown() override {
+    FlushKeys();
+    ResetSections();
+    ResetMessages();
+    ResetCatalogue();
   }
 };
 

@@ -56,8 +56,15 @@ TEST_P(SampleBook, EveryPageDrawsText) {
     uint16_t start = 0, end = 0;
     if (p >= 1 && (LoadPage(static_cast<int16_t>(p), start, end) != 0 || end <= start + 1)) continue;
     ++shown;
+    // The rosette panel (code 145 "e") is drawn after a key: it gets one.
+    if (p >= 1) {
+      const uint8_t key = PackedMode == 1 ? SectionKeys[LoadedSection] : 0;
+      for (uint16_t i = start; i + 1 < end; ++i)
+        if (SectionByte(i, key) == 145 && SectionByte(i + 1u, key) == 'e') PushKey('x', 45);
+    }
     State.CurrentPage = static_cast<int16_t>(p);
     ShowPage(State.CurrentPage);
+    FlushKeys();
     EXPECT_FALSE(State.PageInterrupted) << p;
     EXPECT_GT(PageInk(), 50) << "page " << p << " is empty";
     if (p == 1 || p == 11 || p == 23 || p == 31 || p == 35)

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The screens kept in docs/screens/ are what the reader draws today: renders
-# them again with book/screens.sh and compares byte for byte. After a change
+# them again with book/screens.sh and book/elements-screens.sh and compares byte for byte. After a change
 # that alters a screen on purpose, run book/screens.sh and commit the PNGs.
 #   tests/screens/screens_unchanged.sh BUILD_DIR
 set -euo pipefail
@@ -9,6 +9,7 @@ build="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 "$here/book/screens.sh" "$build" "$out"
+"$here/book/elements-screens.sh" "$build" "$out"
 status=0
 count=0
 for f in "$out"/*.png; do

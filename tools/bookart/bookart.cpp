@@ -4,7 +4,8 @@
 // titulo.png (the title, one-bit), libro.png (an open book, 16 colours),
 // mapa.png (the 16 colours), animacion.png (the intro's sheet: 28 frames of
 // 64 x 54 in three bands), titulo-color.png (a whole-screen title), and the
-// pictures of the pages: faro.png, rosa.png, velero.png, letras.png (one-bit,
+// pictures of the pages (section 7: llave, puerto, esquema, montes, adorno,
+// globo, cielo, jarron, castillo, mariposa, with one-bit forms "-1"): faro.png, rosa.png, velero.png, letras.png (one-bit,
 // black on white) and paisaje.png, isla.png (16 colours).
 #include <png.h>
 #include <cmath>
@@ -420,6 +421,208 @@ Canvas Letters() {
   return c;
 }
 
+
+// ---------------------------------------------------------------------------
+// The pictures of the special elements and figures (section 7).
+
+// The one-bit form of a colour picture: dark colours black, light ones white,
+// and the edges between colour areas black, so shapes stay told apart.
+Canvas OneBit(const Canvas& src) {
+  static const int dark[16] = {1, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  Canvas c(src.W, src.H, 15);
+  for (int y = 0; y < src.H; y++)
+    for (int x = 0; x < src.W; x++) {
+      int v = src.Px[static_cast<size_t>(y) * src.W + x];
+      bool edge = x + 1 < src.W && src.Px[static_cast<size_t>(y) * src.W + x + 1] != v;
+      edge = edge || (y + 1 < src.H && src.Px[static_cast<size_t>(y + 1) * src.W + x] != v);
+      if (dark[v] || edge) c.Set(x, y, 0);
+    }
+  return c;
+}
+
+// A key, black on white.
+Canvas Key() {
+  Canvas c(200, 90, 15);
+  c.Ring(48, 45, 34, 9, 0);
+  c.Ring(48, 45, 18, 3, 0);
+  c.Box(80, 39, 186, 51, 0);
+  c.Box(150, 51, 160, 72, 0);
+  c.Box(168, 51, 176, 66, 0);
+  c.Box(182, 51, 186, 76, 0);
+  for (int k = 0; k < 6; k++) c.Disc(48 + static_cast<int>(26 * std::cos(k * 1.047)), 45 + static_cast<int>(26 * std::sin(k * 1.047)), 2, 15);
+  return c;
+}
+
+// A harbour at night: sky, moon, a quay with lamps, boats and reflections.
+Canvas Harbour() {
+  Canvas c(300, 190, 1);
+  c.Dither(0, 0, 299, 60, 0);
+  for (int i = 0; i < 40; i++) c.Set((i * 73) % 300, (i * 29) % 100, i % 3 ? 15 : 14);
+  c.Disc(240, 40, 18, 14);
+  c.Disc(248, 34, 16, 1);
+  c.Box(0, 120, 299, 189, 1);
+  for (int y = 124; y < 190; y += 6)
+    for (int x = (y / 6 % 2) * 10; x < 300; x += 20) c.Line(x, y, x + 8, y, 9);
+  c.Box(0, 96, 120, 124, 8);                                  // the quay
+  c.Box(0, 96, 120, 99, 7);
+  for (int k = 0; k < 3; k++) {
+    int x = 20 + k * 40;
+    c.Box(x, 64, x + 2, 96, 7);
+    c.Disc(x + 1, 62, 4, 14);
+    c.Line(x + 1, 126, x + 1, 180, 14);                       // the lamp's reflection
+  }
+  for (int b = 0; b < 2; b++) {                               // two boats
+    int x = 150 + b * 70, y = 118 + b * 8;
+    c.Fill({x, y, x + 50, y, x + 42, y + 12, x + 8, y + 12}, b ? 4 : 6);
+    c.Box(x + 24, y - 40, x + 25, y, 7);
+    c.Fill({x + 26, y - 38, x + 46, y - 4, x + 26, y - 4}, 15);
+  }
+  c.Frame(0, 0, 299, 189, 7);
+  return c;
+}
+
+// A sailing ship drawn as a diagram: mast, sails, pennant, hull, keel, anchor.
+Canvas ShipDiagram() {
+  Canvas c(200, 240, 15);
+  c.Thick(86, 34, 86, 170, 3, 0);                            // the mast
+  c.Fill({80, 40, 80, 96, 24, 96}, 0);                       // the foresail
+  c.Fill({78, 46, 78, 92, 32, 92}, 15);
+  c.Fill({92, 40, 92, 90, 150, 90}, 0);                      // the mainsail
+  c.Fill({94, 46, 94, 88, 144, 88}, 15);
+  for (int y = 56; y < 88; y += 8) c.Line(94, y, 94 + (y - 46) * 50 / 42, y, 0);
+  c.Fill({88, 50, 199, 56, 199, 76, 88, 80}, 0);             // the pennant
+  c.Fill({90, 54, 196, 59, 196, 73, 90, 76}, 15);
+  c.Fill({40, 98, 160, 98, 140, 134, 60, 134}, 0);           // the hull
+  c.Fill({46, 102, 154, 102, 137, 130, 63, 130}, 15);
+  for (int x = 60; x < 145; x += 12) c.Disc(x, 112, 3, 0);   // the portholes
+  c.Line(50, 120, 150, 120, 0);
+  c.Thick(98, 134, 94, 162, 4, 0);                            // the keel
+  for (int y = 166; y < 226; y += 6) c.Ring(88, y, 3, 1, 0);  // the chain
+  c.Thick(88, 226, 88, 238, 3, 0);                            // the anchor
+  c.Thick(76, 236, 100, 236, 3, 0);
+  c.Ring(88, 224, 4, 2, 0);
+  return c;
+}
+
+// Mountains over a lake: for the picture panels (in greys on a VGA).
+Canvas Mountains() {
+  Canvas c(356, 190, 11);
+  c.Dither(0, 0, 355, 40, 9);
+  c.Fill({0, 140, 70, 40, 120, 96, 180, 20, 250, 110, 300, 60, 356, 130, 356, 150, 0, 150}, 8);
+  c.Fill({160, 48, 180, 20, 200, 48, 188, 42, 180, 52, 170, 44}, 15);   // snow
+  c.Fill({58, 58, 70, 40, 84, 60, 72, 54}, 15);
+  c.Fill({0, 150, 0, 126, 100, 118, 200, 134, 356, 120, 356, 150}, 2);
+  c.Box(0, 150, 355, 189, 1);
+  for (int y = 156; y < 190; y += 7) c.Line(20 + y % 30, y, 120 + y % 50, y, 9);
+  c.Disc(310, 30, 14, 14);
+  c.Frame(0, 0, 355, 189, 0);
+  return c;
+}
+
+// An ornament: a band of linked rhombi with a rose in the middle.
+Canvas Ornament() {
+  Canvas c(300, 40, 15);
+  c.Box(0, 18, 299, 21, 6);
+  for (int x = 10; x < 300; x += 28) {
+    c.Fill({x, 20, x + 12, 6, x + 24, 20, x + 12, 34}, 4);
+    c.Fill({x + 5, 20, x + 12, 12, x + 19, 20, x + 12, 28}, 14);
+  }
+  c.Disc(150, 20, 16, 1);
+  c.Ring(150, 20, 16, 3, 14);
+  c.Disc(150, 20, 5, 12);
+  return c;
+}
+
+// A globe with meridians and parallels: the panel layout's picture.
+Canvas Globe() {
+  Canvas c(110, 70, 7);
+  c.Disc(55, 35, 31, 1);
+  c.Fill({36, 12, 56, 9, 62, 26, 48, 38, 40, 30}, 2);
+  c.Fill({60, 42, 76, 36, 80, 54, 66, 60}, 2);
+  c.Fill({28, 38, 36, 42, 35, 54, 29, 50}, 10);
+  for (int r = 11; r <= 31; r += 10) c.Ring(55, 35, r, 1, 11);
+  c.Line(24, 35, 86, 35, 11);
+  c.Line(55, 4, 55, 66, 11);
+  c.Ring(55, 35, 33, 3, 0);
+  return c;
+}
+
+// A chart of the sky, one-bit: stars, constellation lines, the horizon.
+Canvas SkyChart() {
+  Canvas c(520, 260, 15);
+  c.Ring(260, 130, 125, 3, 0);
+  c.Ring(260, 130, 62, 1, 0);
+  for (int a = 0; a < 360; a += 30) {
+    double r = a * 3.14159265 / 180;
+    c.Line(260 + static_cast<int>(62 * std::cos(r)), 130 + static_cast<int>(62 * std::sin(r)),
+           260 + static_cast<int>(122 * std::cos(r)), 130 + static_cast<int>(122 * std::sin(r)), 0);
+  }
+  const int stars[][2] = {{200, 70}, {222, 84}, {246, 80}, {270, 96}, {300, 90}, {318, 110}, {290, 160},
+                          {240, 170}, {214, 150}, {330, 176}, {180, 120}, {350, 60}, {160, 180}};
+  for (size_t i = 0; i < sizeof stars / sizeof stars[0]; i++) {
+    c.Disc(stars[i][0], stars[i][1], 3, 0);
+    if (i > 0 && i < 6) c.Line(stars[i - 1][0], stars[i - 1][1], stars[i][0], stars[i][1], 0);
+  }
+  c.Line(290, 160, 240, 170, 0);
+  c.Line(240, 170, 214, 150, 0);
+  Text(c, 254, 6, 2, "N", 0);
+  Text(c, 120, 124, 2, "E", 0);
+  Text(c, 392, 124, 2, "O", 0);
+  return c;
+}
+
+// A vase of flowers.
+Canvas Vase() {
+  Canvas c(190, 200, 7);
+  c.Fill({60, 120, 130, 120, 120, 196, 70, 196}, 6);
+  c.Box(56, 114, 134, 122, 4);
+  const int heads[][3] = {{95, 40, 12}, {60, 60, 10}, {130, 58, 11}, {80, 84, 9}, {115, 90, 9}};
+  for (const auto& h : heads) {
+    c.Thick(95, 118, h[0], h[1], 2, 2);
+    c.Disc(h[0], h[1], h[2], 12);
+    c.Disc(h[0], h[1], h[2] / 3, 14);
+  }
+  c.Fill({95, 100, 70, 104, 86, 92}, 10);
+  c.Frame(0, 0, 189, 199, 0);
+  return c;
+}
+
+// A castle on a hill.
+Canvas Castle() {
+  Canvas c(320, 200, 11);
+  c.Fill({0, 200, 0, 150, 100, 128, 220, 130, 320, 160, 320, 200}, 2);
+  c.Box(90, 70, 230, 140, 7);
+  for (int x = 90; x < 230; x += 20) c.Box(x, 62, x + 10, 70, 7);
+  c.Box(70, 40, 110, 140, 8);
+  c.Box(210, 40, 250, 140, 8);
+  for (int x = 70; x < 110; x += 14) c.Box(x, 32, x + 7, 40, 8);
+  for (int x = 210; x < 250; x += 14) c.Box(x, 32, x + 7, 40, 8);
+  c.Fill({140, 140, 140, 108, 160, 96, 180, 108, 180, 140}, 0);
+  c.Box(86, 60, 94, 74, 0);
+  c.Box(226, 60, 234, 74, 0);
+  c.Line(160, 62, 160, 20, 0);
+  c.Fill({161, 20, 190, 28, 161, 36}, 4);
+  c.Frame(0, 0, 319, 199, 0);
+  return c;
+}
+
+// A butterfly.
+Canvas Butterfly() {
+  Canvas c(240, 160, 0);
+  c.Fill({120, 80, 30, 10, 10, 60, 60, 90}, 13);
+  c.Fill({120, 80, 210, 10, 230, 60, 180, 90}, 13);
+  c.Fill({120, 84, 50, 110, 60, 150, 110, 120}, 5);
+  c.Fill({120, 84, 190, 110, 180, 150, 130, 120}, 5);
+  c.Disc(60, 50, 12, 14);
+  c.Disc(180, 50, 12, 14);
+  c.Disc(80, 120, 8, 11);
+  c.Disc(160, 120, 8, 11);
+  c.Thick(120, 50, 120, 130, 5, 6);
+  c.Line(120, 50, 100, 20, 6);
+  c.Line(120, 50, 140, 20, 6);
+  return c;
+}
+
 }  // namespace
 
 // The program's icon: an open book with a blue cover on a transparent
@@ -463,6 +666,12 @@ int main(int argc, char** argv) {
             Write(d + "/titulo-color.png", Title(640, 480, 20)) && Write(d + "/faro.png", Lighthouse()) &&
             Write(d + "/paisaje.png", Landscape()) && Write(d + "/isla.png", Island()) &&
             Write(d + "/rosa.png", Rose()) && Write(d + "/velero.png", Sailboat()) &&
-            Write(d + "/letras.png", Letters());
+            Write(d + "/letras.png", Letters()) && Write(d + "/llave.png", Key()) &&
+            Write(d + "/puerto.png", Harbour()) && Write(d + "/esquema.png", ShipDiagram()) &&
+            Write(d + "/montes.png", Mountains()) && Write(d + "/montes-1.png", OneBit(Mountains())) &&
+            Write(d + "/adorno.png", Ornament()) && Write(d + "/globo.png", Globe()) &&
+            Write(d + "/cielo.png", SkyChart()) && Write(d + "/jarron.png", Vase()) &&
+            Write(d + "/jarron-1.png", OneBit(Vase())) && Write(d + "/castillo.png", Castle()) &&
+            Write(d + "/castillo-1.png", OneBit(Castle())) && Write(d + "/mariposa.png", Butterfly());
   return ok ? 0 : 1;
 }

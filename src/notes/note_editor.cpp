@@ -30,6 +30,10 @@ int16_t CursorX() { return static_cast<int16_t>(N().NoteLeft0 + (N().NoteCol - 1
 int16_t RowTop(int16_t line) { return static_cast<int16_t>(N().NoteTop0 + (line - 1) * State.TextLineSpacing); }
 int16_t RowBase(int16_t line) { return static_cast<int16_t>(N().NoteTop0 + line * State.TextLineSpacing); }
 
+// The note's ink: colour 10, or on a two-colour screen the colour that is
+// not the panel's fill (colour 10 would be the fill itself there).
+int NoteInk() { return State.MaxColor == 1 ? (State.PanelFill + 1) % 2 : 10; }
+
 int16_t LengthPlusOne(int16_t line) { return static_cast<int16_t>(NoteLineLength(line) + 1); }
 
 // Character col (1-based) of a line from GetNoteLine; beyond the line, a blank.
@@ -57,7 +61,7 @@ std::string DirectoryLabel(const std::string& directory) {
 void RedrawNoteLine(int16_t line) {
   SetFillStyle(SolidFill, State.PanelFill);
   Bar(CursorX(), RowBase(line) - ScaleY(10), N().NoteLeft0 + 512, RowBase(line) + ScaleY(2));
-  SetColor(10);
+  SetColor(NoteInk());
   DrawTextLine(N().NoteLeft0, RowTop(line), GetNoteLine(line), N().NoteStyle, 0, 0);
 }
 
@@ -112,7 +116,7 @@ void CarryOutTextKey(uint8_t c) {
   int16_t& line = N().NoteLine;
   int16_t& col = N().NoteCol;
   N().NoteModified = true;
-  SetColor(10);
+  SetColor(NoteInk());
   if (c == KeyBackspace) {
     if (col > 1) {
       --col;
@@ -241,7 +245,7 @@ void DrawEditor(int16_t x, int16_t y) {
     SetColor(0);
     Rectangle(x - 485, y, x + 45, State.FollowY - 1);
   }
-  SetColor(10);
+  SetColor(NoteInk());
   for (int16_t l = 1; l <= NoteLines; ++l)
     for (int16_t c = 1; c <= NoteColumns; ++c)
       DrawTextLine(static_cast<int16_t>(N().NoteLeft0 + (c - 1) * 8), RowTop(l),

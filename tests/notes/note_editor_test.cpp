@@ -236,3 +236,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, NoteMarker,
                                            MarkerCase{"cga", CGAHi, 0}));
 
 }  // namespace
+
+namespace {
+
+struct InkCase {
+  const char* Adapter;
+  int Mode;
+};
+void PrintTo(const InkCase& c, std::ostream* os) { *os << c.Adapter << c.Mode; }
+class NoteInkOnScreens : public NotesTest, public ::testing::WithParamInterface<InkCase> {};
+
+TEST_P(NoteInkOnScreens, TheTypedTextShowsOnThePanel) {
+  Open("\"W\" F5", GetParam().Adapter, GetParam().Mode);
+  Editor();
+  const int want = State.MaxColor == 1 ? (State.PanelFill + 1) % 2 : 10;
+  int ink = 0;
+  for (int y = State.NoteTop0; y < State.NoteTop0 + State.TextLineSpacing; ++y)
+    for (int x = State.NoteLeft0; x < State.NoteLeft0 + 8; ++x) ink += uitest::Pixel(x, y) == want;
+  EXPECT_GT(ink, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NoteInkOnScreens,
+                         ::testing::Values(InkCase{"vga", VGAHi}, InkCase{"vga", VGAMed}, InkCase{"cga", CGAHi}));
+
+}  // namespace

@@ -87,8 +87,6 @@ int32_t ReadInteger(const std::string& text, bool& ok) {
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-std::string NotesIndexName() { return State.NotesDirectory + "n" + BookCode + ".idx"; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

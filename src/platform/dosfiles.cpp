@@ -387,6 +387,8 @@ bool WildMatch(const std::vector<uint32_t>& pat, size_t p, const std::vector<uin
 
 }  // namespace
 
+int DosErrorOfHostError(int err, bool writing) { return ErrorOfErrno(err, writing); }
+
 std::string HostPrinterPath() {
   if (!Host().Printer.empty()) return Host().Printer;
   return JoinHost(HostStartDirectory(), "impresora.prn");

@@ -83,6 +83,8 @@ std::string HostPrinterPath();
 // path (0 when none) and that path's DOS form, e.g. C:\LIBROS or
 // Z:\home\ana (drive Z: stands for the host's root unless --drive maps it).
 std::string DosFormOfHostPath(const std::string& hostPath);
+// The DOS error number of a host errno value.
+int DosErrorOfHostError(int err, bool writing);
 const std::string& HostTitle();
 
 // Key names and codes shared by the script and the window (keymap.cpp).

@@ -2,6 +2,8 @@
 // the enlarged view, lists, history, tour, bookmark and colours.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "render/text.h"
 #include "ui/items.h"
 
@@ -60,7 +63,17 @@ TEST_P(PageOrder, KeyGoesToPage) {
   const NavCase& c = GetParam();
   State.CurrentPage = c.Page;
   State.ListKind = c.ListKind;
+  // F5 opens the notes editor: Esc is waiting for it, and its files go to
+  // a directory of the test's own.
+  std::filesystem::path notes;
+  if (c.Lead == Second && c.Code == 63) {
+    notes = std::filesystem::temp_directory_path() / ("lector-dispatch-notes-" + std::to_string(getpid()));
+    std::filesystem::create_directories(notes);
+    State.NotesDirectory = "Z:" + notes.string() + "/";
+    PushKey(27, 0);
+  }
   bool redraw = Run(c.Lead, c.Code, c.Keyboard);
+  if (!notes.empty()) std::filesystem::remove_all(notes);
   EXPECT_EQ(State.CurrentPage, c.WantPage);
   EXPECT_EQ(redraw, c.WantRedraw);
 }

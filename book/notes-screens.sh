@@ -1,0 +1,34 @@
+#!/bin/bash
+# Renders the notes editor and the note marker headless into docs/screens/:
+# notes-vga480-*.png (VGA 640x480, /V), notes-vga350-*.png (VGA 640x350) and
+# notes-cga-*.png (CGA 640x200).
+#   book/notes-screens.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, docs/screens)
+# The editor's title shows the notes directory and the free space on its
+# drive, which differ from machine to machine: these screens are not part of
+# the screens_unchanged test.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+out="${2:-$here/docs/screens}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+render() {   # prefix adapter [reader options...]
+  local prefix="$1" adapter="$2"; shift 2
+  local book="$work/$prefix"
+  mkdir -p "$book"
+  cp "$build/13.cpz" "$book/"
+  local s="$out/notes-$prefix" k="wait 10s"
+  local keys="$k Enter $k P \"68\" Enter $k F5"
+  keys+=" \"Notas del lector: Año nuevo, vida nueva.\" Enter"
+  keys+=" Tab \"¿Qué tal? ¡Muy bien! Ñandú, pingüino.\" Enter Enter"
+  keys+=" \"Volver a la página 12 mañana.\" wait 1s snap $s-editor.png"
+  keys+=" F5 $k snap $s-marker.png"
+  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
+}
+
+render vga480 vga /V
+render vga350 vga
+render cga cga

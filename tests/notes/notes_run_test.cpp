@@ -1,0 +1,107 @@
+// Headless runs of the built reader on the sample book: a note typed on a
+// page is written as its NotesText and index, and a book directory the
+// reader cannot write sends the notes to the per-user place (the reader is
+// run as "nobody" when the tests run as root).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "notes_support.h"
+
+using namespace notestest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// Runs lector with args in cwd, as `uid` when not 0; the exit code.
+int RunReader(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& xdg, uid_t uid) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(125);
+    const std::string program = LECTOR_BINARY_DIR "/lector";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string ToPage12 = "wait 10s Enter wait 10s P \"12\" Enter wait 10s ";
+
+class NotesRun : public NotesTest {
+ protected:
+  fs::path Book, Xdg;
+  void SetUp() override {
+    NotesTest::SetUp();
+    ASSERT_TRUE(fs::exists(LECTOR_BINARY_DIR "/13.cpz"));
+    fs::permissions(Dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    Book = Dir / "libro";
+    Xdg = Dir / "datos";
+    fs::create_directories(Book);
+    fs::create_directories(Xdg);
+    fs::copy_file(LECTOR_BINARY_DIR "/13.cpz", Book / "13.cpz");
+  }
+  int Run(const std::string& keys, uid_t uid = 0) {
+    return RunReader({"--headless", "--book=" + Book.string(), "/NOSON", "--keys=" + keys}, Book, Xdg, uid);
+  }
+  std::vector<std::string> NotesIn(const fs::path& d) {
+    std::vector<std::string> out;
+    if (!fs::is_directory(d)) return out;
+    for (const auto& e : fs::directory_iterator(d)) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("n13", 0) == 0) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(NotesRun, ANoteTypedOnAPage) {
+  ASSERT_EQ(Run(ToPage12 + "F5 \"Año nuevo\" Enter \"¿sí?\" F5 wait 2s"), 0);
+  EXPECT_EQ(ReadHost(Book / "n13-12.txt"), NoteText({"A\xA4o nuevo", "\xA8s\xA1?"}));
+  EXPECT_EQ(ReadHost(Book / "n13.idx"), std::string(1, '\0') + '\x08' + std::string(126, '\0'));
+}
+
+TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
+  uid_t as = 0;
+  if (geteuid() == 0) {
+    as = Nobody;
+    ASSERT_EQ(chown(Xdg.c_str(), Nobody, Nobody), 0);
+  } else {
+    fs::permissions(Book, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  }
+  ASSERT_EQ(Run(ToPage12 + "F5 \"nota\" F5 wait 2s", as), 0);
+  // The one directory under lector/ is this book's.
+  fs::path place;
+  for (const auto& e : fs::directory_iterator(Xdg / "lector")) place = e.path();
+  ASSERT_FALSE(place.empty());
+  EXPECT_EQ(place.filename().string().rfind("libro-", 0), 0u) << place;
+  EXPECT_EQ(NotesIn(Book), std::vector<std::string>{});
+  EXPECT_EQ(NotesIn(place), (std::vector<std::string>{"n13-12.txt", "n13.idx"}));
+  EXPECT_EQ(ReadHost(place / "n13-12.txt"), NoteText({"nota"}));
+  // The next run reads the note there and writes it back there.
+  ASSERT_EQ(Run(ToPage12 + "F5 \" y más\" F5 wait 2s", as), 0);
+  EXPECT_EQ(ReadHost(place / "n13-12.txt"), NoteText({"nota y m\xA0s"}));
+  EXPECT_EQ(NotesIn(Book), std::vector<std::string>{});
+  fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "content/page_codes.h"
 #include "source_text.h"
 
 std::string Where(const SourceLine& at) { return at.File + ":" + std::to_string(at.Line) + ": "; }
@@ -226,7 +227,7 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
       if (b == 0 || b == 10 || b == 13 || b == 26)
         return Where(at) + "the byte " + std::to_string(b) + " cannot be in a Message";
     }
-    if (num == 1 && !text.empty() && (static_cast<uint8_t>(text[0]) == 208 || static_cast<uint8_t>(text[0]) == 209))
+    if (num == 1 && !text.empty() && (static_cast<uint8_t>(text[0]) == CodeIndex || static_cast<uint8_t>(text[0]) == CodeIndexEnd))
       return Where(at) + "Message 1 cannot be an index marker";
     texts.push_back(text);
     if (lineNumbers) lineNumbers->push_back(at.Line);
@@ -246,9 +247,9 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
 static std::string CheckPageBytes(const std::string& b, bool strings, bool label = false) {
   for (char c : b) {
     uint8_t v = static_cast<uint8_t>(c);
-    if (v == 221) return "the byte 221 separates pages; it cannot be in the text";
-    if (v == 11) return "the byte 11 ends the section; it cannot be in the text";
-    if (strings && v == 201) return "the byte 201 starts the section strings; it cannot be in them";
+    if (v == CodeSeparator) return "the byte 221 separates pages; it cannot be in the text";
+    if (v == CodeSectionEnd) return "the byte 11 ends the section; it cannot be in the text";
+    if (strings && v == CodeSkip) return "the byte 201 starts the section strings; it cannot be in them";
     if (strings && v == 26) return "the byte 26 ends a string; it cannot be in one";
     if (strings && (v == 10 || (v == 13 && !label)))
       return "the byte " + std::to_string(v) + " ends a line; it cannot be in a string or label";

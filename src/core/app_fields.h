@@ -5,6 +5,18 @@
 #include <string>
 #include "core/types.h"
 
+// Values of ListKind. Kinds 1 to 7 and 9 to 20 are lists whose items lead
+// to a page; kinds 7 and 9 to 19 push the current page on the history when
+// an item is chosen.
+constexpr int16_t NoList = 0;
+constexpr int16_t SteppedList = 1;         // moved through with Left, Right and Tab
+constexpr int16_t PageZeroList = 2;        // the list of page 0
+constexpr int16_t IndexMenuList = 4;       // the book index menu
+constexpr int16_t HistoryList = 7;         // the first kind that pushes the history
+constexpr int16_t ExplanationList = 8;     // two columns; its items open an explanation
+constexpr int16_t FirstHistoryList = 9, LastHistoryList = 19;
+constexpr int16_t StyleChooserList = 20;   // the text-style chooser, the last list kind
+
 struct AppFields {
   // Start-up and shutdown.
   PageNumber CurrentPage = -500;
@@ -36,7 +48,7 @@ struct AppFields {
   // Intro.
   uint16_t ClockReadsPerSecond = 0;
   // Navigation and lists (main loop).
-  int16_t ListKind = 0;
+  int16_t ListKind = 0;           // NoList or one of the list kinds below
   int16_t CurrentItem = 0;
   int16_t ItemCount = 0;
   // The page each item leads to is ItemTable.Target (ui/items.h).

@@ -22,7 +22,7 @@
 namespace {
 
 void SetUpVga() {
-  ResetProgramState();
+  ResetAllState();
   GraphSetHostAdapter("vga");
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");

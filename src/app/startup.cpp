@@ -94,6 +94,10 @@ std::string NotesIndexName() { return State.NotesDirectory + "n" + BookCode + ".
 
 uint8_t TextScreenCopy[4000];
 bool TextScreenSaved = false;
+static const StateReset TextScreenReset([] {
+  std::memset(TextScreenCopy, 0, sizeof TextScreenCopy);
+  TextScreenSaved = false;
+});
 
 void SaveTextScreen() {
   ReadTextScreen(TextScreenCopy);

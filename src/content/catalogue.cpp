@@ -37,6 +37,8 @@ void ResetCatalogue() {
   if (ContentFileHandle.IsOpen) ContentClose(ContentFileHandle);
 }
 
+static const StateReset CatalogueReset(ResetCatalogue);
+
 static uint16_t WordAt(const uint8_t* b, uint32_t offset) {
   return static_cast<uint16_t>(b[offset] | b[offset + 1] << 8);
 }

@@ -34,6 +34,8 @@ void ResetSections() {
   SectionStringCount = 0;
 }
 
+static const StateReset SectionsReset(ResetSections);
+
 uint8_t LoadedSectionKey() {
   return LoadedSection >= 0 && LoadedSection <= 50 ? SectionKeys[LoadedSection] : 0;
 }

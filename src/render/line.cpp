@@ -12,6 +12,7 @@
 #include "ui/widgets.h"
 
 int16_t ItemRowHeight = 0;
+static const StateReset LineReset([] { ItemRowHeight = 0; });
 
 namespace {
 

@@ -56,6 +56,14 @@ void ResetSchemeLevels() {
       for (int k = 0; k < 3; ++k) SchemeLevels[s][c][k] = DefaultSchemeLevels[s][c][k];
 }
 
+// The scheme levels and the transitions' own state, as at start.
+static const StateReset PalettesReset([] {
+  ResetSchemeLevels();
+  LastKind = 0;
+  ForcedKind = -1;
+  PauseCarryMs = 0;
+});
+
 void SetStandardPalette() {
   if (OnVga()) {
     for (int c = 0; c < 16; ++c)

@@ -7,7 +7,7 @@
 #include "platform/graph.h"
 
 inline void OpenNavScreen() {
-  ResetProgramState();
+  ResetAllState();
   ResetCatalogue();
   GraphSetHostAdapter("vga");
   int driver = Detect, mode = 0;

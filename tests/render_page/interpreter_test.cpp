@@ -505,7 +505,7 @@ void PrintTo(const BoxNameCase& c, std::ostream* os) { *os << "t " << c.T << " e
 class BoxPictureNames : public ::testing::TestWithParam<BoxNameCase> {};
 
 TEST_P(BoxPictureNames, FromTheSource) {
-  ResetProgramState();
+  ResetAllState();
   BookCode = "13";
   const BoxNameCase& c = GetParam();
   State.WorkString = "antes";

@@ -22,7 +22,7 @@
 #include "content/sections.h"
 
 inline void SetUpScreen(const std::string& adapter, int mode = -1) {
-  ResetProgramState();
+  ResetAllState();
   GraphSetHostAdapter(adapter);
   int driver = Detect, m = 0;
   InitGraph(driver, m, "");

@@ -1,5 +1,7 @@
 // The page text interpreter on small pages written in the tests: what it
 // draws is compared pixel for pixel with the lines drawn directly.
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include "page_fixture.h"

@@ -10,42 +10,15 @@
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"
-#include "platform/dos.h"
 #include "platform/graph.h"
-#include "platform/host.h"
 #include "render/text.h"
+#include "app/nav_screen.h"
 
 namespace {
 
-bool OpenSampleBook() {
-  static int prepared = 0;
-  if (prepared != 0) return prepared > 0;
-  prepared = -1;
-  std::string book = std::string("--book=") + LECTOR_BINARY_DIR;
-  char arg0[] = "lector", arg1[] = "--headless";
-  char* argv[] = {arg0, arg1, book.data(), nullptr};
-  if (HostStart(3, argv) != 0) return false;
-  RestoreFixedTexts();
-  std::string path = ProgramPath();
-  State.ProgramDirectory = path.substr(0, path.find_last_of('\\') + 1);
-  int driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  State.GraphDriver = static_cast<int16_t>(driver);
-  State.GraphMode = VGAMed;
-  SetUpGraphicsMode(VGAMed);
-  State.LineHeight = 16;
-  State.ContentFileName = "13.cpz";
-  if (ReadCatalogue() != 0) return false;
-  State.PageColour = 7;
-  State.InkColour = 8;
-  SetColor(State.InkColour);
-  SetupTextMetrics();
-  State.CurrentPage = -500;
-  if (LoadGlobalMessages() != 0) return false;
-  State.TransitionsOff = true;
-  prepared = 1;
-  return true;
-}
+// The sample book on the screen the command tests use (opened afresh: the
+// other benchmarks reset the state).
+bool OpenSampleBook() { return OpenSampleBookScreen(); }
 
 void BM_FlipThroughSampleBook(benchmark::State& st) {
   if (!OpenSampleBook()) {

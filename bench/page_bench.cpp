@@ -19,25 +19,11 @@
 #include "render/palettes.h"
 #include "render/text.h"
 #include "app/startup.h"
+#include "render_page/page_fixture.h"
 
 namespace {
 
-void SetUpVga() {
-  ResetProgramState();
-  GraphSetHostAdapter("vga");
-  int driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  State.GraphDriver = static_cast<int16_t>(driver);
-  State.GraphMode = static_cast<int16_t>(mode);
-  TakeScreenGeometry();
-  State.LineHeight = 16;
-  State.InkColour = 8;
-  State.PageColour = 7;
-  State.TransitionsOff = true;
-  SelectTextStyle(0, 0, 0);
-  SetupTextMetrics();
-  State.PageTextTop = static_cast<int16_t>((State.MaxY - 20 * State.TextLineSpacing) / 2);
-}
+void SetUpVga() { SetUpScreen("vga"); }
 
 // Forty lines of running Spanish text in two columns of 36 characters
 // (the 21st line opens the second column), paragraphs of five lines.
@@ -83,14 +69,7 @@ BENCHMARK(BM_ClearPageArea)->Unit(benchmark::kMillisecond);
 
 // The sample book built next to the benchmarks: its catalogue and Messages.
 bool OpenSampleBook() {
-  if (chdir(LECTOR_BINARY_DIR) != 0) return false;
-  std::FILE* f = std::fopen("13.cpz", "rb");
-  if (!f) return false;
-  std::fclose(f);
-  ResetCatalogue();
-  ResetSections();
-  ResetMessages();
-  State.ProgramDirectory = "";
+  if (chdir(LECTOR_BINARY_DIR) != 0 || !SampleBookReady()) return false;
   State.GraphicsReady = true;
   State.MousePresent = false;
   return ReadCatalogue() == 0 && LoadGlobalMessages() == 0;

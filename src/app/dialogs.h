@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// The list kind of the text-style chooser.
-constexpr int16_t StyleChooserList = 20;
+#include "core/app_fields.h"   // the list kinds
+
 // The styles the chooser offers, in the order shown.
 extern const int16_t ChooserStyles[8];
 // The style that item k (1..8) of the chooser selects on this screen.

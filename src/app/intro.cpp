@@ -23,6 +23,10 @@
 
 uint32_t ClockReadUnit = 1;
 std::vector<uint8_t> FrameBuffer;
+static const StateReset IntroReset([] {
+  ClockReadUnit = 1;
+  FrameBuffer.clear();
+});
 
 namespace {
 

@@ -67,21 +67,21 @@ void WaitKeyOrRelease() {
 int ButtonCommand(int set, int b, int buttons) {
   int held = buttons & 3;
   if (set == 2 && State.MouseX > State.MaxX - 15) {
-    if (held == 1) return 8;
-    if (held == 2) return 254;
+    if (held == 1) return CommandBack;
+    if (held == 2) return CommandForward;
     return NoCommand;
   }
   if (set == 1) {
-    static const int commands[] = {'+', 27, 'A', 'T', 'F', 'Z', 251, 'D', 'S', 'V', 'P', 'I', ' '};
+    static const int commands[] = {'+', 27, 'A', 'T', 'F', 'Z', CommandPrint, 'D', 'S', 'V', 'P', 'I', ' '};
     if (b == 0) {
       DrawButtonBar(2);
       return '+';
     }
     if (b >= 1 && b <= 12) return commands[b];
-    if (b == 13) return held == 1 ? 8 : held == 2 ? 254 : NoCommand;
+    if (b == 13) return held == 1 ? CommandBack : held == 2 ? CommandForward : NoCommand;
     return NoCommand;
   }
-  static const int commands2[] = {'-', 'B', 'U', 252, 253, 249, 250, 'C'};
+  static const int commands2[] = {'-', 'B', 'U', CommandFirstPage, CommandLastPage, CommandNewSearch, CommandContinueSearch, 'C'};
   if (b == 0) {
     DrawButtonBar(1);
     return '-';
@@ -121,13 +121,13 @@ void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage) {
       bool hit = ItemAt(0, item);
       if (hit && item >= 1 && item <= State.ItemCount) {
         MoveItemTo(item);
-        if (State.ListKind == 1) State.LastChosenItem[1] = item;
+        if (State.ListKind == SteppedList) State.LastChosenItem[SteppedList] = item;
         int16_t kind = State.ListKind;
         ActivateItem(item);
-        if (State.CurrentPage != startPage && kind > 1 && kind <= 20) State.LastChosenItem[kind] = item;
+        if (State.CurrentPage != startPage && kind > SteppedList && kind <= StyleChooserList) State.LastChosenItem[kind] = item;
       }
       ShowPageTraced(State.CurrentPage);
-    } else if (State.ListKind == 8) {
+    } else if (State.ListKind == ExplanationList) {
       int16_t item = 0;
       if (ItemAt(1, item) && item >= 1 && item <= State.ItemCount) {
         MoveItemTo(item);
@@ -144,7 +144,7 @@ int BeginHighlightMove() {
   HidePointer();
   SetWriteMode(XORPut);
   int colour = GetColor();
-  if (State.MaxColor == 1 && State.ListKind > 1) SetColor(1);
+  if (State.MaxColor == 1 && State.ListKind > SteppedList) SetColor(1);
   return colour;
 }
 
@@ -172,7 +172,7 @@ bool Backspace(bool fromKeyboard) {
 }
 
 bool Enter() {
-  if (State.CurrentPage < LastPageValue() && (State.ListKind == 0 || State.ListKind > 20)) {
+  if (State.CurrentPage < LastPageValue() && NoItemList(State.ListKind)) {
     State.CurrentPage++;
     ResetZoomPosition();
     return true;
@@ -183,24 +183,24 @@ bool Enter() {
     ResetZoomPosition();
     return true;
   }
-  if (State.ListKind == 8) ShowExplanation(State.CurrentItem);
+  if (State.ListKind == ExplanationList) ShowExplanation(State.CurrentItem);
   return false;
 }
 
 bool ViewEnlarged() { return State.ZoomMode && State.PageZoomable; }
 
 bool LeftRight(uint8_t code) {
-  if (State.ListKind == 1) {
-    if (code == 77) MoveItemNext();
+  if (State.ListKind == SteppedList) {
+    if (code == ScanRight) MoveItemNext();
     else MoveItemPrevious();
     return false;
   }
-  if (State.ListKind == 8) {
+  if (State.ListKind == ExplanationList) {
     MoveItemAcross(code);
     return false;
   }
   if (State.CurrentPage > 1 && ViewEnlarged()) {
-    if (code == 77) {
+    if (code == ScanRight) {
       if (State.ZoomColumn == 1) {
         State.ZoomColumn = 2;
         return true;
@@ -243,7 +243,11 @@ void ChangeColours() {
 
 }  // namespace
 
-bool IsPageList(int16_t kind) { return (kind >= 1 && kind <= 7) || (kind >= 9 && kind <= 20); }
+bool IsPageList(int16_t kind) {
+  return (kind >= SteppedList && kind < ExplanationList) || (kind > ExplanationList && kind <= StyleChooserList);
+}
+
+bool NoItemList(int16_t kind) { return kind == NoList || kind > StyleChooserList; }
 
 void ResetZoomPosition() {
   State.ZoomColumn = 1;
@@ -270,7 +274,9 @@ void ActivateItem(int16_t item) {
   if (item < 1 || item > MaxItems) return;
   int t = ItemTable.Target[item];
   if (t <= LastPageValue()) {
-    if (State.ListKind == 7 || (State.ListKind >= 9 && State.ListKind <= 19)) PushHistory();
+    if (State.ListKind == HistoryList ||
+        (State.ListKind >= FirstHistoryList && State.ListKind <= LastHistoryList))
+      PushHistory();
     State.CurrentPage = static_cast<int16_t>(t);
   } else {
     SelectTextStyle(ChooserStyleOf(static_cast<int16_t>(t - LastPageValue())), 0, 0);
@@ -302,8 +308,8 @@ void MoveItemAcross(uint8_t key) {
   int16_t& i = State.CurrentItem;
   const int16_t was = i;
   if (i < 20) i = static_cast<int16_t>(i + 20);
-  else if (i == 20 && key == 77) i = 39;
-  else if (i == 39 && key == 75) i = 20;
+  else if (i == 20 && key == ScanRight) i = 39;
+  else if (i == 39 && key == ScanLeft) i = 20;
   else if (i > 20) i = static_cast<int16_t>(i - 20);
   // A right column shorter than the left one: the highlight stays where it
   // was rather than move to an item that is not on the screen.
@@ -340,7 +346,7 @@ bool ZoomBack() {
     }
     return true;
   }
-  if (State.ListKind == 0 || State.ListKind > 20) {
+  if (NoItemList(State.ListKind)) {
     ResetZoomPosition();
     State.CurrentPage--;
     return true;
@@ -351,7 +357,9 @@ bool ZoomBack() {
 
 bool ZoomForward() {
   const bool inList = IsPageList(State.ListKind);
-  if (State.CurrentPage >= LastPageValue() && State.ListKind != 4 && State.ListKind != 20) return false;
+  if (State.CurrentPage >= LastPageValue() && State.ListKind != IndexMenuList &&
+      State.ListKind != StyleChooserList)
+    return false;
   if (State.ZoomMode && !inList && State.PageZoomable) {
     if (State.ZoomLine == 1) {
       State.ZoomLine = 11;
@@ -365,11 +373,11 @@ bool ZoomForward() {
     }
     return true;
   }
-  if (State.ListKind == 0 || State.ListKind > 20) {
+  if (NoItemList(State.ListKind)) {
     State.CurrentPage++;
     return true;
   }
-  if ((State.ListKind == 1 || State.ListKind == 2) && State.PageInterrupted) {
+  if ((State.ListKind == SteppedList || State.ListKind == PageZeroList) && State.PageInterrupted) {
     State.CurrentPage++;
     return true;
   }
@@ -393,63 +401,65 @@ void LeaveThroughConsole() {
 
 bool CarryOutSecondCode(uint8_t code, bool&) {
   switch (code) {
-    case 15:
+    case ScanShiftTab:
       // Shift+Tab acts as Left, but moves across the explanation list as itself.
-      if (State.ListKind == 8) {
-        MoveItemAcross(15);
+      if (State.ListKind == ExplanationList) {
+        MoveItemAcross(ScanShiftTab);
         return false;
       }
-      return LeftRight(75);
-    case 59: PrintDialog(); return true;
-    case 60: State.ZoomMode = false; TextSearch(false); return true;
-    case 63:
+      return LeftRight(ScanLeft);
+    case ScanF1: PrintDialog(); return true;
+    case ScanF2: State.ZoomMode = false; TextSearch(false); return true;
+    case ScanF5:
       if (State.CurrentPage <= 0) return false;
       NoteEditor(static_cast<int16_t>(State.HalfX + 220), static_cast<int16_t>(State.MaxY > 200 ? 24 : 0));
       return true;
-    case 71:
+    case ScanHome:
       if (State.CurrentPage == 1) return false;
       State.CurrentPage = 1;
       ResetZoomPosition();
       return true;
-    case 72: return ZoomBack();
-    case 73:
+    case ScanUp: return ZoomBack();
+    case ScanPgUp:
       if (!(State.CurrentPage > 1 || State.CurrentPage == 0)) return false;
       State.CurrentPage--;
       ResetZoomPosition();
       return true;
-    case 75: return LeftRight(75);
-    case 77: return LeftRight(77);
-    case 79:
+    case ScanLeft: return LeftRight(ScanLeft);
+    case ScanRight: return LeftRight(ScanRight);
+    case ScanEnd:
       if (State.CurrentPage == LastPageValue()) return false;
       State.CurrentPage = static_cast<int16_t>(LastPageValue());
       ResetZoomPosition();
       return true;
-    case 80: return ZoomForward();
-    case 81:
+    case ScanDown: return ZoomForward();
+    case ScanPgDn:
       if (State.CurrentPage >= LastPageValue()) return false;
       State.CurrentPage++;
       ResetZoomPosition();
       return true;
-    case 85: State.ZoomMode = false; TextSearch(true); return true;
+    case ScanShiftF2: State.ZoomMode = false; TextSearch(true); return true;
     default: return true;
   }
 }
 
-bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
-  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+namespace {
+
+// The codes only the buttons give.
+bool CarryOutButtonCommand(uint8_t c) {
   switch (c) {
-    case 249: State.ZoomMode = false; TextSearch(false); return true;
-    case 250: State.ZoomMode = false; TextSearch(true); return true;
-    case 251: PrintDialog(); return true;
-    case 252:
+    case CommandNewSearch: State.ZoomMode = false; TextSearch(false); return true;
+    case CommandContinueSearch: State.ZoomMode = false; TextSearch(true); return true;
+    case CommandPrint: PrintDialog(); return true;
+    case CommandFirstPage:
       if (State.CurrentPage == 1) return false;
       State.CurrentPage = 1;
       return true;
-    case 253:
+    case CommandLastPage:
       if (State.CurrentPage == LastPageValue()) return false;
       State.CurrentPage = static_cast<int16_t>(LastPageValue());
       return true;
-    case 254: {
+    case CommandForward: {
       bool redraw = false;
       if (State.ZoomMode) {
         redraw = ZoomForward();
@@ -460,6 +470,13 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
       WaitForRelease();
       return redraw;
     }
+    default: return false;
+  }
+}
+
+// The letter commands (upper-cased).
+bool CarryOutLetterCommand(uint8_t c, bool& secondSet) {
+  switch (c) {
     case 'A':
       ShowHelpPage();
       DiscardKeys();
@@ -482,10 +499,10 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
       return true;
     case 'F': ChangeColours(); return true;
     case 'I':
-      if (State.ListKind == 1) return false;
-      if (State.ListKind == 4) {
+      if (State.ListKind == SteppedList) return false;
+      if (State.ListKind == IndexMenuList) {
         State.CurrentPage = -1;
-        State.LastChosenItem[4] = 1;
+        State.LastChosenItem[IndexMenuList] = 1;
         return true;
       }
       ShowMessageMenu(IndexFirstMessage, IndexLastMessage);
@@ -504,7 +521,7 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
         State.InkColour = 8;
       }
       return true;
-    case 'P': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+    case 'P':
       EnterPageNumber(c);
       return true;
     case 'S':
@@ -513,7 +530,7 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
       return State.PageInterrupted;
     case 'T':
       ChooseTextStyle();
-      State.ListKind = 20;
+      State.ListKind = StyleChooserList;
       return false;
     case 'U':
       if (State.CurrentPage != 0) {
@@ -536,6 +553,16 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
       DrawButtonBar(1);
       secondSet = false;
       return true;
+    default: return false;
+  }
+}
+
+// The digits, the blank, the button-set keys and the control characters.
+bool CarryOutOtherCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
+  switch (c) {
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EnterPageNumber(c);
+      return true;
     case ' ': LeaveThroughConsole(); return true;
     case '+':
       if (!secondSet) {
@@ -549,18 +576,27 @@ bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
         secondSet = false;
       }
       return false;
-    case 8: return Backspace(fromKeyboard);
+    case CommandBack: return Backspace(fromKeyboard);
     case 9:
-      if (State.ListKind == 1) MoveItemNext();
-      else if (State.ListKind == 8) MoveItemAcross(9);
+      if (State.ListKind == SteppedList) MoveItemNext();
+      else if (State.ListKind == ExplanationList) MoveItemAcross(9);
       return false;
     case 13: return Enter();
     case 27:
-      if (State.ListKind != 4 && State.ListKind != 20) State.QuitFlag = true;
+      if (State.ListKind != IndexMenuList && State.ListKind != StyleChooserList) State.QuitFlag = true;
       return true;
     case 0: return CarryOutSecondCode(ReadKeyCode(), secondSet);
     default: return false;
   }
+}
+
+}  // namespace
+
+bool CarryOutCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
+  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+  if (c >= CommandNewSearch && c <= CommandForward) return CarryOutButtonCommand(c);
+  if (c >= 'A' && c <= 'Z') return CarryOutLetterCommand(c, secondSet);
+  return CarryOutOtherCommand(c, fromKeyboard, secondSet);
 }
 
 void DispatchCommand() {

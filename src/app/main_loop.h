@@ -23,6 +23,11 @@ bool CarryOutSecondCode(uint8_t code, bool& secondSet);
 void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage);
 // No command pending.
 constexpr int NoCommand = -1;
+// The command codes only buttons give (a key with one of these characters
+// acts the same way); 8, back, is also the Backspace key.
+constexpr uint8_t CommandBack = 8, CommandNewSearch = 249, CommandContinueSearch = 250,
+                  CommandPrint = 251, CommandFirstPage = 252, CommandLastPage = 253,
+                  CommandForward = 254;
 
 void ActivateItem(int16_t item);
 void MoveItemNext();
@@ -38,6 +43,9 @@ void PopHistory();
 void ResetZoomPosition();
 // True for the list kinds whose items lead to a page (1 to 7, 9 to 20).
 bool IsPageList(int16_t kind);
+// True for no list and for kinds above the last list kind: the page keys
+// turn pages instead of moving through items.
+bool NoItemList(int16_t kind);
 
 // Leaving through the console (the space bar). Returns when the reader comes
 // back with a blank; any other key ends the program.

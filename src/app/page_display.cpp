@@ -21,11 +21,11 @@
 void ShowPage(int16_t page) {
   // No list is on the screen until the page's text draws one: the counts of
   // the list shown before (its items, the highlighted one) go with it.
-  State.ListKind = 0;
+  State.ListKind = NoList;
   State.ItemCount = 0;
   State.CurrentItem = 0;
   int16_t record = PageRecordOf(page);
-  if (page == 0) State.ListKind = 2;
+  if (page == 0) State.ListKind = PageZeroList;
   DisplayPage(record);
 }
 

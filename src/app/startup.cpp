@@ -94,6 +94,10 @@ int32_t ReadInteger(const std::string& text, bool& ok) {
 
 uint8_t TextScreenCopy[4000];
 bool TextScreenSaved = false;
+static const StateReset TextScreenReset([] {
+  std::memset(TextScreenCopy, 0, sizeof TextScreenCopy);
+  TextScreenSaved = false;
+});
 
 void SaveTextScreen() {
   ReadTextScreen(TextScreenCopy);
@@ -325,42 +329,42 @@ void SettleColours() {
   }
 }
 
-// Steps 1 to 33. Returns when the main loop may start.
+// The start-up steps, in order. Returns when the main loop may start.
 static void StartUp() {
-  // 1. DOS version.
+  // The DOS version.
   int major = 0, minor = 0;
   DosVersion(major, minor);
   if (major <= 2) {
     ConsoleWriteLn("Este programa no funciona con una versi\xA2n del DOS menor o igual a 2");
     Halt(100);
   }
-  // 2. The farewell colours (white on cyan) are set again at shutdown.
-  // 3. Printer output goes to the first parallel port (the print dialog opens it by name).
-  // 4. The fixed texts.
+  // The farewell colours (white on cyan) are set again at shutdown, and
+  // printer output goes to the first parallel port (the print dialog opens
+  // it by name). The fixed texts.
   RestoreFixedTexts();
-  // 5, 6.
+  // No mouse yet; the random numbers are seeded.
   State.MousePresent = false;
   Randomize();
-  // 7.
+  // The graphics drivers and the stroked fonts.
   RegisterGraphics();
-  // 8.
+  // No Ctrl+Break check; no search text; an empty history.
   SetBreakCheck(false);
   State.SearchText.clear();
   State.HistoryCount = 1;
-  // 9.
+  // The exit handler, the content store's prompts and its fault report.
   PreviousExitHandler = nullptr;
   SetExitHandler(ExitHandler);
   InstallContentPrompts();
   ContentErrorReport = ReportContentFault;
   PictureErrorReport = ReportPictureFault;
-  // 10, 11.
+  // The program's directory and the directory it was started in.
   std::string path = ProgramPath();
   size_t slash = path.find_last_of('\\');
   State.ProgramDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   if (State.ProgramDirectory == "..\\") State.ProgramDirectory.clear();
   State.ProgramDirectory = State.ProgramDirectory.substr(0, 67);
   State.StartDirectory = CurrentDirectory().substr(0, 80);
-  // 12 - 15. The console as it was, without the command line that started us.
+  // The console as it was, without the command line that started us.
   State.SavedTextAttribute = GetTextAttr();
   State.StartRow = static_cast<int16_t>(WhereY());
   State.SavedTextMode = static_cast<uint8_t>(GetTextMode());
@@ -368,7 +372,7 @@ static void StartUp() {
   ClrEol();
   SaveTextScreen();
   if (GetTextMode() != CO80 && GetTextMode() != Mono) SetTextMode(CO80);
-  // 16.
+  // The graphics hardware is detected.
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   int initResult = GraphResult();
@@ -378,23 +382,23 @@ static void StartUp() {
   }
   State.GraphDriver = static_cast<int16_t>(driver);
   State.DetectedMode = static_cast<int16_t>(mode);
-  // 17 - 20.
+  // The command line chooses the graphics mode and the notes directory.
   State.NotesDirectory.clear();
   State.GraphMode = VGAMed;
   ParseCommandLine();
   if (State.GraphDriver != VGA) State.GraphMode = State.DetectedMode;
   if (State.NotesDirectory.empty()) State.NotesDirectory = State.ProgramDirectory;
-  // 21, 22.
+  // Into graphics mode; the header row's height.
   SetUpGraphicsMode(State.GraphMode);
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
-  // 23 - 25. The section buffer is the content store's own; the Catalogue
+  // The section buffer is the content store's own; the Catalogue
   // is read from the last 2000 bytes of the content file.
   State.ContentFileName = "13.cpz";
   if (ReadCatalogue() != 0) RunError(100, StartUpPlace(24));
-  // 26, 27.
+  // The colours, and the pointer shape unless the settings were kept.
   SettleColours();
   if (!State.SettingsOption) State.CursorShape = 0;
-  // 28.
+  // The ink and text metrics; the global Messages.
   SetColor(State.InkColour);
   SetupTextMetrics();
   State.CurrentPage = -500;
@@ -406,20 +410,20 @@ static void StartUp() {
   if (title.empty()) title = "Lector";
   else if (title.rfind("Lector", 0) != 0) title = "Lector - " + title;
   HostSetTitle(Cp437ToUtf8(title));
-  // 29.
+  // The sound device and the music.
   StartUpSound();
-  // 30.
+  // The mouse.
   InitMouse();
-  // 31.
+  // The notes index, read without the interactive error prompt.
   State.QuitFlag = true;
   int16_t err = 0;
   ReadNotesIndex(NotesIndexName(), err);
   State.QuitFlag = false;
-  // 32.
+  // The title sequence.
   uint8_t key = RunIntro();
   PlacePointer();
   DiscardKeys();
-  // 33.
+  // Esc at the title leaves; any other key asks where to resume.
   if (key == 27) {
     State.QuitFlag = true;
     State.Bookmark = ReadBookmark();

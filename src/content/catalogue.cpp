@@ -37,6 +37,8 @@ void ResetCatalogue() {
   if (ContentFileHandle.IsOpen) ContentClose(ContentFileHandle);
 }
 
+static const StateReset CatalogueReset(ResetCatalogue);
+
 static uint16_t WordAt(const uint8_t* b, uint32_t offset) {
   return static_cast<uint16_t>(b[offset] | b[offset + 1] << 8);
 }
@@ -74,7 +76,8 @@ void CloseContentFile() {
 int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileName) {
   const std::string& f = fileName;
   if (n < CatalogueSize)
-    return RaiseContentError(ErrCatalogueShort, f + ": m\xA0s corto que su cat\xA0logo de 2000 bytes");
+    return RaiseContentError(ErrCatalogueShort, f + ": m\xA0s corto que su cat\xA0logo de " +
+                                                 std::to_string(CatalogueSize) + " bytes");
   uint32_t L = WordAt(b, n - 2);
   if (L % 2 != 0 || L < 16 || L + 16 > n)
     return RaiseContentError(ErrRecordArea, f + ": cat\xA0logo da\xA4" "ado (zona de registros de " +
@@ -160,7 +163,8 @@ int16_t ReadCatalogue() {
   if (size < CatalogueSize) {
     CloseContentFile();
     return RaiseContentError(ErrCatalogueShort, name + ": solo " + std::to_string(size) +
-                                                    " bytes, menos que su cat\xA0logo de 2000");
+                                                    " bytes, menos que su cat\xA0logo de " +
+                                                    std::to_string(CatalogueSize));
   }
   std::vector<uint8_t> buffer(CatalogueSize);
   uint32_t got = 0;

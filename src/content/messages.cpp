@@ -21,6 +21,8 @@ void ResetMessages() {
   IndexFirstMessage = IndexLastMessage = 0;
 }
 
+static const StateReset MessagesReset(ResetMessages);
+
 int16_t IndexGlobalMessages(const uint8_t* block, uint32_t size) {
   uint32_t n = size < MessageBufferSize ? size : MessageBufferSize;
   if (n) std::memcpy(MessageBuffer, block, n);

@@ -56,7 +56,8 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   CloseContentFile();
   if (err == ErrSectionTooLong)
     return RaisePictureError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
-                                                    " supera los 65532 bytes al descomprimir");
+                                                    " supera los " +
+                                                    std::to_string(PictureBufferSize) + " bytes al descomprimir");
   if (err) return RaisePictureError(err, fileName + ": la imagen " + std::to_string(number) + " no se puede leer");
   return 0;
 }

@@ -34,6 +34,8 @@ void ResetSections() {
   SectionStringCount = 0;
 }
 
+static const StateReset SectionsReset(ResetSections);
+
 uint8_t LoadedSectionKey() {
   return LoadedSection >= 0 && LoadedSection <= 50 ? SectionKeys[LoadedSection] : 0;
 }
@@ -141,7 +143,8 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     if (count > CompressedBufferSize) {
       ContentClose(file);
       return FailSection(ErrBlockTooLong, what + " ocupa " + std::to_string(count) +
-                                              " bytes comprimidos (m\xA0ximo 65532)");
+                                              " bytes comprimidos (m\xA0ximo " +
+                                              std::to_string(CompressedBufferSize) + ")");
     }
     std::vector<uint8_t> input(CompressedBufferSize);
     if (ioErr == 0) ioErr = ContentRead(file, input.data(), count, got);
@@ -151,13 +154,14 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     src.Memory = input.data();
     uint32_t produced = 0;
     if (LzssDecode(static_cast<uint16_t>(count), SectionBuffer, SectionBufferSize, src, produced) != 0)
-      return FailSection(ErrSectionTooLong, what + " supera los 33791 bytes al descomprimir");
+      return FailSection(ErrSectionTooLong, what + " supera los " + std::to_string(SectionBufferSize) +
+                                                    " bytes al descomprimir");
     count = produced;
   } else {
     if (count > SectionBufferSize) {
       ContentClose(file);
       return FailSection(ErrSectionTooLong, what + " ocupa " + std::to_string(count) +
-                                                " bytes (m\xA0ximo 33791)");
+                                                " bytes (m\xA0ximo " + std::to_string(SectionBufferSize) + ")");
     }
     if (ioErr == 0) ioErr = ContentRead(file, SectionBuffer, count, got);
     ContentClose(file);

@@ -6,5 +6,6 @@
 struct SearchPrintFields {
   std::string SearchText;
   int16_t SearchPos = 0;
+  // Also written by content: a section load clears the search hit.
   int16_t SearchLength = 0;
 };

@@ -9,9 +9,12 @@ struct UiFields {
   int16_t PanelLight = 9;
   int16_t PanelFill = 1;
   int16_t PanelDark = 6;
+  // Also written by render: the picture and figure drawers leave the next position.
   int16_t FollowX = 0;
+  // Also written by render: the picture and figure drawers leave the next position.
   int16_t FollowY = 0;
   // Mouse and button bar.
+  // Also written by app: the main loop clears the buttons it has acted on.
   uint16_t MouseButtons = 0;            // 1 left, 2 right, 4 middle
   int16_t MouseX = 0, MouseY = 0;       // the last poll, clamped
   int16_t LastPointerX = 0, LastPointerY = 0;
@@ -20,8 +23,10 @@ struct UiFields {
   uint16_t CursorVisible = 0;
   std::vector<uint8_t> PointerBackground;   // the pixels under the pointer
   int16_t ButtonLeft[17] = {};          // 1..16
+  // Also written by app and render and sound: whatever covers the button bar sets 0.
   int16_t BarDrawnSet = 0;              // 91 or 104; 0 = draw the bar again
   // Colour settings.
+  // Also written by app: the page display takes the record's scheme.
   int16_t CurrentScheme = 0;
   // The four colour schemes: the red, green and blue levels (0 to 63) of
   // [scheme][colour 0 the page text, 1 the page background][red, green, blue].

@@ -2,14 +2,13 @@
 // 8x8 code page 437 glyphs (each glyph row twice, 8x16 cells, 16x16 in the
 // 40-column modes, so the picture is always 640x400) in the text colours, or
 // the graphics framebuffer through the colours its palette shows now; and
-// the PNG writer for snapshots.
-#include <png.h>
-
+// the snapshots written as PNG.
 #include <cstdio>
 
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/host_internal.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -104,35 +103,16 @@ void RenderShownScreen(ShownScreen& out, bool cursorOn) {
 
 bool WritePngRgb(const std::string& path, const ShownScreen& screen) {
   if (screen.Width <= 0 || screen.Height <= 0) return false;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  std::vector<uint8_t> row(static_cast<size_t>(screen.Width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(screen.Width), static_cast<png_uint_32>(screen.Height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < screen.Height; ++y) {
-    const uint32_t* src = &screen.Pixels[static_cast<size_t>(y) * screen.Width];
-    for (int x = 0; x < screen.Width; ++x) {
-      row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
-      row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  PngLayout layout;
+  layout.Width = screen.Width;
+  layout.Height = screen.Height;
+  layout.Channels = 3;
+  return WritePngFile(path, layout, [&](int y, uint8_t* row) {
+           const uint32_t* src = &screen.Pixels[static_cast<size_t>(y) * screen.Width];
+           for (int x = 0; x < screen.Width; ++x) {
+             row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
+             row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+             row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
+           }
+         }).empty();
 }

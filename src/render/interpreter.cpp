@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "content/page_codes.h"
 #include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr uint8_t SoftHyphen = 31;
+constexpr uint8_t SoftHyphen = CodeSoftHyphen;
 constexpr size_t MaxLineLength = 255;
 
 // The page being drawn.
@@ -42,7 +43,7 @@ struct PageRun {
   bool FreeFormat = false;
   bool LinesSplit = false;     // the enlarged view of a one-column page
   int16_t Width = 0;           // column width in average characters
-  uint16_t LineWidth = 0;      // justification width, with its +500 flag
+  uint16_t LineWidth = 0;      // justification width, with its UnjustifiedFlag
   int16_t AverageWidth = 0;
   std::string Buffer;
   bool StartOfLine = true;
@@ -97,8 +98,8 @@ void TestSearchHit(std::string& into) {
   // Positions run to 33790: the 16-bit hit position is read unsigned.
   if (State.SearchLength > 0 && Run.Pos == static_cast<uint16_t>(State.SearchPos)) {
     if (into.size() + 2 <= MaxLineLength) {
-      into.push_back(static_cast<char>(204));
-      into.push_back(static_cast<char>(206));
+      into.push_back(static_cast<char>(CodeHighlight));
+      into.push_back(static_cast<char>(CodeUnderline));
     }
     Run.HighlightLeft = State.SearchLength;
     Run.HighlightCounting = true;
@@ -210,9 +211,11 @@ bool ParagraphEnds() {
   if (Run.Pos + 4 > Run.Size) return false;
   uint8_t a = ByteAt(Run.Pos + 2), b = ByteAt(Run.Pos + 3);
   if (a == 32 && b == 32) return true;
-  if (a == 12 && b == 32) return true;
+  if (a == CodeNextColumn && b == 32) return true;
   switch (a) {
-    case 13: case 141: case 205: case 9: case 4: case 221: case 146: return true;
+    case CodeLineEnd: case CodeBoxMarks: case CodeDoubleRule: case CodeTab: case CodeThreeSpaces:
+    case CodeSeparator: case CodeBoxPicture:
+      return true;
     default: return false;
   }
 }
@@ -499,17 +502,17 @@ void Heading(uint8_t code) {
   }
   std::string text;
   ++Run.Pos;
-  while (Run.Pos < Run.Limit && ByteAt(Run.Pos) != 13) {
+  while (Run.Pos < Run.Limit && ByteAt(Run.Pos) != CodeLineEnd) {
     TestSearchHit(text);
     uint8_t b = ByteAt(Run.Pos);
-    if (b == 2) {
+    if (b == CodeMessage) {
       int16_t n = ReadOperand('.');
       std::string m = GetMessage(n);
       for (char c : m)
         if (text.size() < MaxLineLength) text.push_back(c);
-    } else if (b != 221) {
+    } else if (b != CodeSeparator) {
       if (Run.HighlightClosePending) {
-        if (text.size() < MaxLineLength) text.push_back(static_cast<char>(207));
+        if (text.size() < MaxLineLength) text.push_back(static_cast<char>(CodeHighlightEnd));
         Run.HighlightClosePending = false;
       }
       if (text.size() < MaxLineLength) text.push_back(static_cast<char>(b));
@@ -521,20 +524,20 @@ void Heading(uint8_t code) {
     ++Run.Pos;
   }
   --Run.Pos;   // the 13 is handled next, as the end of an empty line
-  size_t open = text.rfind(static_cast<char>(204));
-  if (open != std::string::npos && text.find(static_cast<char>(207), open) == std::string::npos) {
+  size_t open = text.rfind(static_cast<char>(CodeHighlight));
+  if (open != std::string::npos && text.find(static_cast<char>(CodeHighlightEnd), open) == std::string::npos) {
     if (text.size() >= MaxLineLength) text.resize(MaxLineLength - 1);
-    text.push_back(static_cast<char>(207));
+    text.push_back(static_cast<char>(CodeHighlightEnd));
     Run.HighlightClosePending = false;
   }
-  int centre = code == 150
+  int centre = code == CodeHeading
                    ? ColumnX(State.ColumnWidth, Run.ColumnCount, Run.Column) + State.ColumnWidth / 2
                    : State.HalfX;
   if (!ZoomView()) {
     int x = GetX(), y = GetY();
     DrawCentredLine(text, 0, static_cast<int16_t>(y), static_cast<int16_t>(centre));
     MoveTo(x, y);
-  } else if (code == 150 && !QuarterHidden(Run.Column, Run.Line)) {
+  } else if (code == CodeHeading && !QuarterHidden(Run.Column, Run.Line)) {
     int x = GetX(), y = GetY();
     int16_t w = text.size() > 32 ? 32 : 0;
     DrawZoomLine(ZoomRowTop((Run.Line - 1) % 10), text, w);
@@ -570,11 +573,11 @@ void PositionedText() {
   std::string& text = State.WorkString;
   text.clear();
   ++Run.Pos;
-  while (Run.Pos < Run.Limit && ByteAt(Run.Pos) != 179) {
+  while (Run.Pos < Run.Limit && ByteAt(Run.Pos) != CodePositionedTextEnd) {
     if (text.size() < 80) text.push_back(static_cast<char>(ByteAt(Run.Pos)));
     ++Run.Pos;
   }
-  ++Run.Pos;   // the byte after the 179 is not interpreted
+  ++Run.Pos;   // the byte after the CodePositionedTextEnd is not interpreted
   if (hidden) return;
   const bool savedZoom = State.ZoomMode;
   State.ZoomMode = false;
@@ -596,15 +599,15 @@ void ColumnGeometry() {
   int16_t n = ReadOperand('.');
   if (mode < 2) {
     Run.LineWidth = static_cast<uint16_t>(n);
-    Run.Width = n >= 500 ? static_cast<int16_t>(n - 500) : n;
+    Run.Width = static_cast<int16_t>(WidthWithoutFlag(n));
   }
   switch (mode) {
     case 1:
       State.ColumnLeft = ColumnX(static_cast<uint16_t>(Run.Width * Run.AverageWidth), Run.ColumnCount, 1);
       break;
     case 2: State.ColumnLeft = ColumnX(static_cast<uint16_t>(n * Run.AverageWidth), 1, 1); break;
-    case 3: if (Run.LineWidth > 500) Run.LineWidth -= 500; break;
-    case 4: if (Run.LineWidth < 500) Run.LineWidth += 500; break;
+    case 3: Run.LineWidth = JustificationOn(Run.LineWidth); break;
+    case 4: Run.LineWidth = JustificationOff(Run.LineWidth); break;
     case 5: State.ColumnLeft = static_cast<int16_t>(State.HalfX + n); break;
     default: break;
   }
@@ -680,52 +683,52 @@ void SkipTo(uint8_t terminator) {
 
 void Interpret(uint8_t b) {
   switch (b) {
-    case 2: AppendText(GetMessage(ReadOperand('.'))); break;
-    case 4:
+    case CodeMessage: AppendText(GetMessage(ReadOperand('.'))); break;
+    case CodeThreeSpaces:
       for (int k = 0; k < 3; ++k) AppendCounted(UnbreakableSpace);
       break;
-    case 10:
+    case CodeLineFeed:
       MoveTo(GetX(), GetY() + Run.LineSpacing);
       ++Run.Line;
       Run.StartOfLine = true;
       break;
-    case 12:
+    case CodeNextColumn:
       if (Run.Column < Run.ColumnCount) ++Run.Column;
       State.ColumnLeft = ColumnX(State.ColumnWidth, Run.ColumnCount, Run.Column);
       MoveTo(State.ColumnLeft, State.PageTextTop);
       Run.Line = 1;
       break;
-    case 13: LineEnd(); break;
-    case 29:
+    case CodeLineEnd: LineEnd(); break;
+    case CodeCondition:
       if (ConditionHolds(ReadOperand('.'))) ReadOperand('.');
       break;
     case 32: AppendCounted(Run.StartOfLine ? UnbreakableSpace : 32); break;
-    case 141: BoxMarks(); break;
-    case 145: EffectCode(); break;
-    case 146: BoxPicture(); break;
-    case 147: PlacedPicture(); break;
-    case 150: case 152: Heading(b); break;
-    case 151: PositionedText(); break;
-    case 176: {
+    case CodeBoxMarks: BoxMarks(); break;
+    case CodeEffect: EffectCode(); break;
+    case CodeBoxPicture: BoxPicture(); break;
+    case CodePlacedPicture: PlacedPicture(); break;
+    case CodeHeading: case CodeCentredHeading: Heading(b); break;
+    case CodePositionedText: PositionedText(); break;
+    case CodeRgbPalette: {
       int16_t c = ReadOperand(','), r = ReadOperand(','), g = ReadOperand(','), bl = ReadOperand('.');
       if (State.GraphDriver == VGA) SetRGBPalette(c, r, g, bl);
       break;
     }
-    case 177: {
+    case CodeEgaPalette: {
       int16_t c = ReadOperand(','), v = ReadOperand('.');
       if (State.GraphDriver == EGA) SetPalette(c, v);
       break;
     }
-    case 200: ColumnGeometry(); break;
-    case 201:
-      SkipTo(11);
-      if (Run.Pos + 1 < Run.Limit) ++Run.Pos;   // onto the 11
+    case CodeColumnGeometry: ColumnGeometry(); break;
+    case CodeSkip:
+      SkipTo(CodeSectionEnd);
+      if (Run.Pos + 1 < Run.Limit) ++Run.Pos;   // onto the CodeSectionEnd
       break;
-    case 211: Shapes(); break;
-    case 221: SkipTo(13); break;
-    case 238: State.ScaleFactorY = 1.0; break;
-    case 239: State.ScaleFactorY = State.MaxY / 349.0; break;
-    case 240: {
+    case CodeShapes: Shapes(); break;
+    case CodeSeparator: SkipTo(CodeLineEnd); break;
+    case CodeScaleOne: State.ScaleFactorY = 1.0; break;
+    case CodeScaleScreen: State.ScaleFactorY = State.MaxY / 349.0; break;
+    case CodePanel: {
       int16_t o[9];
       for (int k = 0; k < 9; ++k) o[k] = ReadOperand(k < 8 ? ',' : '.');
       DrawPanelLayout(o[0], o[1], o[2], static_cast<int16_t>(State.ColumnWidth), o[3],
@@ -862,10 +865,10 @@ void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
   Run.AverageWidth = static_cast<int16_t>(MeasureText("imao") / 4);
   Run.LineSpacing = State.TextLineSpacing;
   Run.LineWidth = lineWidth;
-  Run.Width = static_cast<int16_t>(lineWidth >= 500 ? lineWidth - 500 : lineWidth);
+  Run.Width = static_cast<int16_t>(WidthWithoutFlag(lineWidth));
   const bool hasBytes = Run.Pos < Run.Limit;
   const uint8_t firstByte = hasBytes ? ByteAt(Run.Pos) : 0;
-  if (firstByte == 240) {
+  if (firstByte == CodePanel) {
     Run.FreeFormat = true;
     Run.ColumnCount = 2;
     State.ZoomColumn = 1;
@@ -882,8 +885,8 @@ void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
   State.PageZoomable = Run.Width == 32 && !Run.FreeFormat;
   State.ColumnLeft = State.FirstColumnLeft = ColumnX(State.ColumnWidth, Run.ColumnCount, 1);
   Run.Line = 1;
-  if (firstByte == 198) {
-    int n = (ByteAt(Run.Pos + 1) - 28) & 255;
+  if (firstByte == CodeLineCount) {
+    int n = (ByteAt(Run.Pos + 1) - LineCountBias) & 255;
     Run.Pos += 2;
     if (n == 0) n = 1;   // a count of 0 would divide by zero
     Run.LinesPerColumn = static_cast<int16_t>(n);

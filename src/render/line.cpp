@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "content/page_codes.h"
 #include "core/program_state.h"
 #include "platform/graph.h"
 #include "render/symbols.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets.h"
 
 int16_t ItemRowHeight = 0;
+static const StateReset LineReset([] { ItemRowHeight = 0; });
 
 namespace {
 
@@ -184,7 +186,7 @@ void DrawHeading(LineState& s, const std::string& text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(text[i]);
-    if (c == 0xC7 || c == 0xCC) {
+    if (c == CodeLineHeading || c == 0xCC) {
       start = i + 1;
       break;
     }
@@ -226,14 +228,15 @@ void DrawHeading(LineState& s, const std::string& text) {
   SetFillStyle(SolidFill, State.PanelFill);
 }
 
-// Codes E0h, E2h, E4h, E8h: a coloured or framed label under the text up to E1h.
+// Codes E0h, E2h, E4h, E8h (CodeLabel ...): a coloured or framed label under
+// the text up to E1h (CodeLabelEnd).
 void StartLabel(LineState& s, std::string& text, size_t k) {
   uint8_t code = static_cast<uint8_t>(text[k]);
   text[k] = 0;
   int colour = k + 1 < text.size() ? HexDigitValue(static_cast<uint8_t>(text[k + 1])) : 0;
   if (k + 1 < text.size()) text[k + 1] = 0;
   size_t from = std::min(k + 2, text.size());
-  size_t end = text.find(static_cast<char>(0xE1), from);
+  size_t end = text.find(static_cast<char>(CodeLabelEnd), from);
   std::string label = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
   State.WorkString = label.substr(0, 80);
   // As wide as the label is drawn: its blanks take the line's justification
@@ -252,19 +255,19 @@ void StartLabel(LineState& s, std::string& text, size_t k) {
   int x = GetX(), y = GetY();
   int left = x, right = x + w;
   int top = y + s.VOffset - s.Height / 4, bottom = y + s.VOffset + s.Height + s.Height / 4;
-  if (ColourScreen() && (code == 0xE0 || code == 0xE4 || code == 0xE8)) {
+  if (ColourScreen() && (code == CodeLabel || code == CodeLabel4 || code == CodeLabel8)) {
     if (!ZoomedPage()) {
       SetFillStyle(SolidFill, colour);
       Bar(left, top, right, bottom);
     }
     SetFillStyle(SolidFill, State.PanelFill);
   }
-  if (!ColourScreen() && code == 0xE4) {
+  if (!ColourScreen() && code == CodeLabel4) {
     SetFillStyle(SolidFill, State.PageColour);
     Bar(left, top, right, bottom);
     SetFillStyle(SolidFill, State.PanelFill);
   }
-  if ((code == 0xE2 || code == 0xE8) && State.ZoomMode == 0) Rectangle(left, top, right, bottom);
+  if ((code == CodeLabel2 || code == CodeLabel8) && State.ZoomMode == 0) Rectangle(left, top, right, bottom);
 }
 
 // Draws the character c by the character rule. A symbol that leaves a blank
@@ -335,6 +338,193 @@ void DrawCharacter(LineState& s, uint8_t c, bool symbolBlank = false) {
   }
 }
 
+// The caller's style (or the fitted line's), the mirrored glyph effects, and
+// a leading style escape that chooses the style the line is measured in.
+void StartLine(LineState& s, std::string& text) {
+  if (s.CallStyle == FittedLineStyle) {
+    s.Fitted = true;
+    FitLine(s, text);
+  } else {
+    s.Style = s.DrawStyle = s.CallStyle;
+    TakeMetrics(s);
+  }
+  s.PreviousStyle = s.Style;
+  if ((s.Style == 0 || s.Style == 5 || s.Style == 6 || s.Style == 7 || s.Style == 8) &&
+      (s.GlyphEffect == 5 || s.GlyphEffect == 15))
+    std::reverse(text.begin(), text.end());
+
+  MoveTo(s.X, s.Y);
+  s.SavedColour = GetColor();
+
+  if (text.size() >= 2 && static_cast<uint8_t>(text[0]) == CodeEscape2 && State.ZoomMode == 0) {
+    int16_t v = HexDigitValue(static_cast<uint8_t>(text[1]));
+    if (v <= 12) SelectTextStyle(v, 0, v == 1 ? 1 : 0);
+  }
+  if (DrawnUnjustified(s.Width)) s.Width = 0;
+}
+
+// Justification: the blanks share the room up to Width characters; the
+// remainder widens single blanks by one pixel (code 1), alternately from the
+// left and the right end.
+void JustifyLine(LineState& s, std::string& text) {
+  if (s.Width > 0) {
+    int target = s.Width * s.CharWidth;
+    size_t blanks[256];
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ') blanks[count++] = i;
+    // Symbols that are drawn as blanks are measured as blanks.
+    std::string measured = text;
+    for (char& ch : measured) {
+      uint8_t b = static_cast<uint8_t>(ch);
+      if (b == CodeBlockBullet || b == CodeUpDownBullet || b == CodeSquareBullet ||
+          (b == CodeSymbol && !ZoomedPage()))
+        ch = ' ';
+    }
+    int natural = MeasureText(measured);
+    SelectTextStyle(s.Style, 0, s.StyleSize);
+    uint8_t last = text.empty() ? 0 : static_cast<uint8_t>(text.back());
+    if (count > 0 && last != CodeNoJustify && last != CodeDot) {
+      s.ExtraSpace = (target - natural) / count;
+      int r = (target - natural) % count;
+      int left = 0, right = count - 1;
+      bool fromLeft = true;
+      while (r > 0 && left <= right) {
+        text[blanks[fromLeft ? left++ : right--]] = CodeNudge;
+        fromLeft = !fromLeft;
+        --r;
+      }
+    }
+  }
+  if (!text.empty()) {
+    size_t n = text.size();
+    if (static_cast<uint8_t>(text[n - 1]) == CodeDot || (n >= 2 && static_cast<uint8_t>(text[n - 2]) == CodeDot))
+      s.ExtraSpace = 0;
+  }
+}
+
+// Codes that draw nothing themselves leave a 0 behind.
+uint8_t Consumed(std::string& text, size_t k) {
+  text[k] = 0;
+  return 0;
+}
+
+// Symbols drawn in the place of a blank.
+uint8_t AsBlank(std::string& text, size_t k) {
+  text[k] = ' ';
+  return 32;
+}
+
+void DrawRule(const LineState& s) {
+  int ry = GetY() + s.VOffset + State.TextLineSpacing / 2;
+  Line(s.X, ry, s.X + State.ColumnWidth, ry);
+}
+
+void DrawDoubleRule(const LineState& s) {
+  int h = State.TextLineSpacing, cy = GetY();
+  int y1 = cy + h / 2 + h / 8 + 1, y2 = cy + h / 2 + h / 4 + 1;
+  Line(s.X, y1, s.X + State.ColumnWidth, y1);
+  Line(s.X, y2, s.X + State.ColumnWidth, y2);
+}
+
+void TakeShadowColour(std::string& text, size_t k) {
+  if (text.size() > 1 && k + 1 < text.size()) {
+    State.ShadowColour = HexDigitValue(static_cast<uint8_t>(text[k + 1]));
+    text[k + 1] = 0;
+  }
+}
+
+void StartHighlight(LineState& s) {
+  if (ColourScreen()) {
+    s.SavedColour = GetColor();
+    SetColor(14);
+  } else {
+    s.Underline = true;
+  }
+}
+
+// An initial letter takes doubled line spacing in the enlarged view of a
+// one-column page; a fitted line is fitted again to what follows it.
+size_t InitialLetter(LineState& s, std::string& text, size_t k) {
+  bool doubled = ZoomedPage() && State.ColumnWidth == 256;
+  int16_t spacing = State.TextLineSpacing;
+  if (doubled) State.TextLineSpacing = static_cast<int16_t>(spacing * 2);
+  k = DrawInitialLetter(text, k);
+  State.TextLineSpacing = spacing;
+  if (s.Fitted) FitLine(s, text);
+  return k;
+}
+
+// One byte of the line: carries out its code and gives the character to
+// draw for it (0 for none). k may move on past the bytes the code takes.
+uint8_t DoLineCode(LineState& s, std::string& text, size_t& k) {
+  uint8_t c = static_cast<uint8_t>(text[k]);
+  SymbolContext ctx{s.VOffset, s.CharWidth};
+  if (InkOfCode(c) >= 0) {
+    const int ink = InkOfCode(c);
+    if (ColourScreen()) SetColor(s.DarkColours ? DarkColourTable[ink] : NormalColours[ink]);
+    return c;
+  }
+  switch (c) {
+    case CodeNudge: MoveRel(1, 0); return 32;
+    case CodeFlag: DrawFlagIcon(text, k, ctx); return c;
+    case CodeLineTop: MoveTo(s.X, State.CurrentLineTop); return c;
+    case CodeItem: StartItem(s, text, k); return c;
+    case CodeBold:
+      if (!ColourScreen()) s.Bold = true;
+      return c;
+    case CodeItalic:
+      if (s.Style == 1 || s.Style == 2)
+        s.Bold = true;
+      else
+        s.GlyphEffect = 1;
+      return c;
+    case CodePlain:
+      s.Bold = false;
+      s.DarkColours = false;
+      s.GlyphEffect = 0;
+      SetColor(State.InkColour);
+      EndItem(s);
+      return c;
+    case CodeEscape: case CodeEscape2:
+      if (k + 1 < text.size()) {
+        uint8_t selector = static_cast<uint8_t>(text[k + 1]);
+        text[k + 1] = 0;
+        if (!ZoomedPage()) Escape(s, selector);
+      }
+      return c;
+    case CodeDarkInks: s.DarkColours = true; return c;
+    case CodeRule: DrawRule(s); return Consumed(text, k);
+    case CodeBlockBullet: DrawBlockBullet(); return AsBlank(text, k);
+    case CodeUpDownBullet: DrawUpDownBullet(ctx); return AsBlank(text, k);
+    case CodeShadow: TakeShadowColour(text, k); return Consumed(text, k);
+    case CodeSymbol: DrawSpecialSymbol(text, k, ctx); return static_cast<uint8_t>(text[k]);
+    case CodeLineHeading:
+      DrawHeading(s, text);
+      k = text.size();
+      return 0;
+    case CodeRaise: case CodeLower:
+      if (State.MaxY > 200) MoveRel(0, c == CodeRaise ? -3 : 3);
+      return Consumed(text, k);
+    case CodeHighlight: StartHighlight(s); return Consumed(text, k);
+    case CodeDoubleRule: DrawDoubleRule(s); return Consumed(text, k);
+    case CodeUnderline: s.Underline = true; return Consumed(text, k);
+    case CodeHighlightEnd:
+      if (ColourScreen()) SetColor(s.SavedColour);
+      s.Underline = false;
+      return Consumed(text, k);
+    case CodeInitial: k = InitialLetter(s, text, k); return 0;
+    case CodeLabel: case CodeLabel2: case CodeLabel4: case CodeLabel8: StartLabel(s, text, k); return 0;
+    case CodeLabelEnd: return Consumed(text, k);
+    case CodeRaiseCga: case CodeLowerCga:
+      if (State.MaxY < 200) MoveRel(0, c == CodeRaiseCga ? -2 : 2);
+      return Consumed(text, k);
+    case CodeDot: return '.';
+    case CodeSquareBullet: DrawSquareBullet(); return AsBlank(text, k);
+    default: return c;
+  }
+}
+
 }  // namespace
 
 void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style, int16_t width,
@@ -346,211 +536,12 @@ void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style
   s.CallStyle = style;
   s.Width = width;
   s.GlyphEffect = effect;
-  if (style == FittedLineStyle) {
-    s.Fitted = true;
-    FitLine(s, text);
-  } else {
-    s.Style = s.DrawStyle = style;
-    TakeMetrics(s);
-  }
-  s.PreviousStyle = s.Style;
-  if ((s.Style == 0 || s.Style == 5 || s.Style == 6 || s.Style == 7 || s.Style == 8) &&
-      (effect == 5 || effect == 15))
-    std::reverse(text.begin(), text.end());
-
-  MoveTo(x, y);
-  s.SavedColour = GetColor();
-
-  if (text.size() >= 2 && static_cast<uint8_t>(text[0]) == 28 && State.ZoomMode == 0) {
-    int16_t v = HexDigitValue(static_cast<uint8_t>(text[1]));
-    if (v <= 12) SelectTextStyle(v, 0, v == 1 ? 1 : 0);
-  }
-  if (s.Width > 500) s.Width = 0;
-
-  if (s.Width > 0) {
-    int target = s.Width * s.CharWidth;
-    size_t blanks[256];
-    int count = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] == ' ') blanks[count++] = i;
-    // Symbols that are drawn as blanks are measured as blanks.
-    std::string measured = text;
-    for (char& ch : measured) {
-      uint8_t b = static_cast<uint8_t>(ch);
-      if (b == 127 || b == 157 || b == 254 || (b == 195 && !ZoomedPage())) ch = ' ';
-    }
-    int natural = MeasureText(measured);
-    SelectTextStyle(s.Style, 0, s.StyleSize);
-    uint8_t last = text.empty() ? 0 : static_cast<uint8_t>(text.back());
-    if (count > 0 && last != 0xFF && last != 0xF9) {
-      s.ExtraSpace = (target - natural) / count;
-      int r = (target - natural) % count;
-      int left = 0, right = count - 1;
-      bool fromLeft = true;
-      while (r > 0 && left <= right) {
-        text[blanks[fromLeft ? left++ : right--]] = 1;
-        fromLeft = !fromLeft;
-        --r;
-      }
-    }
-  }
-  if (!text.empty()) {
-    size_t n = text.size();
-    if (static_cast<uint8_t>(text[n - 1]) == 0xF9 || (n >= 2 && static_cast<uint8_t>(text[n - 2]) == 0xF9))
-      s.ExtraSpace = 0;
-  }
-
+  StartLine(s, text);
+  JustifyLine(s, text);
   for (size_t k = 0; k < text.size(); ++k) {
-    uint8_t c = static_cast<uint8_t>(text[k]);
-    uint8_t draw = c;
-    SymbolContext ctx{s.VOffset, s.CharWidth};
-    switch (c) {
-      case 1:
-        MoveRel(1, 0);
-        draw = 32;
-        break;
-      case 3:
-        DrawFlagIcon(text, k, ctx);
-        break;
-      case 6:
-        MoveTo(s.X, State.CurrentLineTop);
-        break;
-      case 14:
-        StartItem(s, text, k);
-        break;
-      case 15:
-        if (!ColourScreen()) s.Bold = true;
-        break;
-      case 16:
-        if (s.Style == 1 || s.Style == 2)
-          s.Bold = true;
-        else
-          s.GlyphEffect = 1;
-        break;
-      case 17:
-        s.Bold = false;
-        s.DarkColours = false;
-        s.GlyphEffect = 0;
-        SetColor(State.InkColour);
-        EndItem(s);
-        break;
-      case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
-        if (ColourScreen()) SetColor(s.DarkColours ? DarkColourTable[c - 18] : NormalColours[c - 18]);
-        break;
-      case 27: case 28:
-        if (k + 1 < text.size()) {
-          uint8_t selector = static_cast<uint8_t>(text[k + 1]);
-          text[k + 1] = 0;
-          if (!ZoomedPage()) Escape(s, selector);
-        }
-        break;
-      case 30:
-        s.DarkColours = true;
-        break;
-      case 95: {
-        int ry = GetY() + s.VOffset + State.TextLineSpacing / 2;
-        Line(s.X, ry, s.X + State.ColumnWidth, ry);
-        text[k] = 0;
-        draw = 0;
-        break;
-      }
-      case 127:
-        DrawBlockBullet();
-        text[k] = ' ';
-        draw = 32;
-        break;
-      case 157:
-        DrawUpDownBullet(ctx);
-        text[k] = ' ';
-        draw = 32;
-        break;
-      case 158:
-        if (text.size() > 1 && k + 1 < text.size()) {
-          State.ShadowColour = HexDigitValue(static_cast<uint8_t>(text[k + 1]));
-          text[k + 1] = 0;
-        }
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 195:
-        DrawSpecialSymbol(text, k, ctx);
-        draw = static_cast<uint8_t>(text[k]);
-        break;
-      case 199:
-        DrawHeading(s, text);
-        k = text.size();
-        draw = 0;
-        break;
-      case 202: case 203:
-        if (State.MaxY > 200) MoveRel(0, c == 202 ? -3 : 3);
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 204:
-        if (ColourScreen()) {
-          s.SavedColour = GetColor();
-          SetColor(14);
-        } else {
-          s.Underline = true;
-        }
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 205: {
-        int h = State.TextLineSpacing, cy = GetY();
-        int y1 = cy + h / 2 + h / 8 + 1, y2 = cy + h / 2 + h / 4 + 1;
-        Line(s.X, y1, s.X + State.ColumnWidth, y1);
-        Line(s.X, y2, s.X + State.ColumnWidth, y2);
-        text[k] = 0;
-        draw = 0;
-        break;
-      }
-      case 206:
-        s.Underline = true;
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 207:
-        if (ColourScreen()) SetColor(s.SavedColour);
-        s.Underline = false;
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 218: {
-        bool doubled = ZoomedPage() && State.ColumnWidth == 256;
-        int16_t spacing = State.TextLineSpacing;
-        if (doubled) State.TextLineSpacing = static_cast<int16_t>(spacing * 2);
-        k = DrawInitialLetter(text, k);
-        State.TextLineSpacing = spacing;
-        if (s.Fitted) FitLine(s, text);
-        draw = 0;
-        break;
-      }
-      case 224: case 226: case 228: case 232:
-        StartLabel(s, text, k);
-        draw = 0;
-        break;
-      case 225:
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 242: case 243:
-        if (State.MaxY < 200) MoveRel(0, c == 242 ? -2 : 2);
-        text[k] = 0;
-        draw = 0;
-        break;
-      case 249:
-        draw = '.';
-        break;
-      case 254:
-        DrawSquareBullet();
-        text[k] = ' ';
-        draw = 32;
-        break;
-      default:
-        break;
-    }
-    DrawCharacter(s, draw, draw == 32 && c != 32 && c != 1);
+    const uint8_t c = static_cast<uint8_t>(text[k]);
+    const uint8_t draw = DoLineCode(s, text, k);
+    DrawCharacter(s, draw, draw == 32 && c != 32 && c != CodeNudge);
   }
   if (s.Style == 1 || s.Fitted) SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
 }

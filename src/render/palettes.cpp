@@ -43,6 +43,14 @@ void ResetSchemeLevels() {
       for (int k = 0; k < 3; ++k) State.SchemeColours[s][c][k] = defaults.SchemeColours[s][c][k];
 }
 
+// The scheme levels and the transitions' own state, as at start.
+static const StateReset PalettesReset([] {
+  ResetSchemeLevels();
+  LastKind = 0;
+  ForcedKind = -1;
+  PauseCarryMs = 0;
+});
+
 void SetStandardPalette() {
   if (OnVga()) {
     for (int c = 0; c < 16; ++c)

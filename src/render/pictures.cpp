@@ -327,7 +327,7 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
                  int16_t paper, int16_t effect, int16_t mode, int16_t writeOp,
                  int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption,
                  bool placeholderOnFault) {
-  // 1. Screen condition and the visible quarter of the enlarged view.
+  // The screen condition and the visible quarter of the enlarged view.
   const bool twoColour = State.MaxColor == 1;
   if (screenCondition == 1 && twoColour) return;
   if (screenCondition == 2 && State.MaxColor == 15) return;
@@ -351,7 +351,7 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
   // Nothing to use: a call on the kept buffer when none is kept.
   if (!load && State.PictureBuffer.empty()) return;
 
-  // 2.
+  // The colour and fill to put back.
   const int savedColour = GetColor();
   FillSettingsType savedFill{};
   GetFillSettings(savedFill);
@@ -361,7 +361,7 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
     SetViewPort(0, 0, State.MaxX, State.MaxY, true);
   };
 
-  // 3. Load.
+  // Loading the picture.
   if (load) {
     State.PictureBuffer.assign(PictureBufferSize, 0);
     uint32_t produced = 0;
@@ -389,23 +389,23 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
   uint8_t* buffer = State.PictureBuffer.data();
   const uint32_t size = static_cast<uint32_t>(State.PictureBuffer.size());
 
-  // 4. Placement.
+  // Placement.
   const int widthWord = PictureWidthWord(buffer), heightWord = PictureHeightWord(buffer);
   if (centre) {
     x = static_cast<int16_t>((State.MaxX - widthWord) / 2);
     y = static_cast<int16_t>((State.MaxY - heightWord) / 2);
   }
-  // 5.
+  // The frame's height; colour pictures on colour screens.
   int frameHeight = heightWord;
   if (effect > ColourPictureEffect) {
     if (State.MaxColor > 1) effect = ColourPictureEffect;
     if (State.MaxY < 200) frameHeight = heightWord / 2;
   }
-  // 6.
+  // The frame.
   if (frameBits != 0)
     DrawPictureFrame(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1),
                      static_cast<int16_t>(x + widthWord), static_cast<int16_t>(y + frameHeight), frameBits);
-  // 7. Draw.
+  // Drawing.
   if (visible && draw) {
     if (State.MaxColor > 1 && effect == ColourPictureEffect) {
       PutWhole(x, y, writeOp);
@@ -426,11 +426,11 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
       RevealPicture(x, y, buffer, size, negative, clear, ink, paper, effect);
     }
   }
-  // 8. The size of what is in the buffer now.
+  // The size of what is in the buffer now.
   x = static_cast<int16_t>(PictureWidthWord(buffer));
   y = static_cast<int16_t>(PictureHeightWord(buffer));
   if (effect == 101 || effect == 102) y = static_cast<int16_t>(PictureHeightWord(buffer) / 2);
-  // 9, 10.
+  // The buffer released unless it is kept; the settings put back.
   if (release) ReleasePictureBuffer();
   restore();
 }
@@ -438,7 +438,8 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
 void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, int16_t ink,
                     char place, bool forceImage, bool halve, bool negative,
                     const std::string& caption, int16_t number) {
-  // 1, 2.
+  // Nothing while a key waits, nor in a quarter of the enlarged view that
+  // does not show the place.
   if (KeyIsWaiting()) return;
   if (State.ZoomMode) {
     const int16_t column = State.ZoomColumn, line = State.ZoomLine;
@@ -447,19 +448,19 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
         ((place == 'c' || place == 'f') && (column == 2 || line == 11)) || place == 'e')
       return;
   }
-  // 3.
+  // The pointer hidden and the settings kept.
   HidePointer();
   const int savedColour = GetColor();
   FillSettingsType savedFill{};
   GetFillSettings(savedFill);
   const int16_t savedStyle = State.TextStyle;
   SelectTextStyle(4, 0, 0);
-  // 4. The waiting symbol (other letters: the middle).
+  // The waiting symbol (other letters: the middle).
   int16_t iconX = static_cast<int16_t>(State.HalfX - 8);
   if (place == 'i') iconX = static_cast<int16_t>(State.MaxX / 4 - 8);
   else if (place == 'd') iconX = static_cast<int16_t>(State.MaxX - State.MaxX / 4 - 8);
   DrawWaitIcon(iconX, static_cast<int16_t>(State.HalfY - 8));
-  // 5. Measure.
+  // Measuring: the picture is loaded once to learn its size.
   const bool available = !(fileName.empty() || fileName == " ");
   bool failed = false;
   int16_t w = 120, h = 120;
@@ -485,9 +486,9 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
       failed = true;
     }
   }
-  // 6.
+  // The picture may cover the button bar.
   State.BarDrawnSet = 0;
-  // 7. Position.
+  // Position.
   int16_t x = w;
   if (place == 'i') x = static_cast<int16_t>(State.MaxX / 4 - w / 2);
   else if (place == 'd') x = static_cast<int16_t>(State.MaxX / 4 + State.HalfX - w / 2);
@@ -495,9 +496,9 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
   int16_t y = static_cast<int16_t>(State.HalfY - h / 2);
   if (place == 'f') y = static_cast<int16_t>(y - ScaleY(6));
   if (State.ZoomMode && State.PageZoomable && place == 'i') x = static_cast<int16_t>(x + 50);
-  // 8.
+  // Picture 16 has no label.
   std::string label = number == 16 ? std::string() : caption;
-  // 9. Draw.
+  // Drawing, or the box that stands for a picture not on this disk.
   int16_t shownW = 120, shownH = 120;
   if (failed) {
     label = "-";
@@ -517,7 +518,7 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
     DrawCentredLine(fileName.empty() ? "DISCO 2" : "COLORES", 0, State.HalfY,
                     static_cast<int16_t>(x + 60));
   }
-  // 10. The label.
+  // The label.
   const int16_t labelX = static_cast<int16_t>(x + shownW / 2), labelY = static_cast<int16_t>(y + shownH);
   if (label == "n") label = State.WorkString;
   if (label == "-" || label == " ") label.clear();
@@ -534,6 +535,6 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
     GetStyleMetrics(4, charWidth, yOffset, lineHeight);
     DrawTextLine(static_cast<int16_t>(labelX - half), static_cast<int16_t>(labelY - yOffset), label, 4, 0, 0);
   }
-  // 11.
+  // The settings put back.
   restore();
 }

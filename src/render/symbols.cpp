@@ -131,7 +131,7 @@ void DrawFlag(uint8_t kind, int16_t x, int16_t y, int16_t width) {
 
 void DrawFlagIcon(std::string& line, size_t position, const SymbolContext& ctx) {
   if (State.MaxColor <= 1) {
-    if (position + 1 < line.size()) line[position + 1] = static_cast<char>(0xDB);
+    if (position + 1 < line.size()) line[position + 1] = static_cast<char>(CodeHardSpace);
     return;
   }
   int x = GetX(), y = GetY();
@@ -234,7 +234,7 @@ size_t DrawInitialLetter(std::string& line, size_t position) {
   for (int n = 1; n <= 6; ++n) {
     size_t at = position + 1 + n;
     p[n] = at < line.size() ? HexDigitValue(static_cast<uint8_t>(line[at])) : -1;
-    if (at < line.size()) line[at] = static_cast<char>(0xDB);
+    if (at < line.size()) line[at] = static_cast<char>(CodeHardSpace);
   }
   int kind = (p[1] < 0 || p[1] > 9) ? 1 : p[1];
   int colour = (p[2] < 0 || p[2] > 15) ? State.InkColour : p[2];

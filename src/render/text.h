@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "content/page_codes.h"
+
 constexpr int16_t TextStyleCount = 14;
 constexpr int16_t FittedLineStyle = 1000;   // DrawTextLine: a fitted line in style 1
-constexpr uint8_t UnbreakableSpace = 219;   // a blank that never takes the justification extra
+constexpr uint8_t UnbreakableSpace = CodeHardSpace;   // a blank that never takes the justification extra
 
 // Makes `style` the current TextStyle and selects its BGI font. Styles of
 // 100 and above, and negative ones, change nothing.

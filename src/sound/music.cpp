@@ -18,6 +18,9 @@
 #include "sound/player.h"
 #include "ui/sound_menu.h"
 
+// The device table (its rows change with the detection) as at start.
+static const StateReset DeviceTableReset(ResetSoundDeviceTable);
+
 namespace {
 
 constexpr int16_t FirstModule = 130, LastModule = 133;

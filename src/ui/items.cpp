@@ -1,5 +1,7 @@
 #include "ui/items.h"
 
+#include "core/program_state.h"
+
 ItemTableType ItemTable;
 int16_t NextItemSlot = 1;
 
@@ -7,3 +9,5 @@ void ClearItemTable() {
   ItemTable = ItemTableType{};
   NextItemSlot = 1;
 }
+
+static const StateReset ItemsReset(ClearItemTable);

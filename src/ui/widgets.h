@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/app_fields.h"
+
 // Panel kinds (a set of flags).
 constexpr uint8_t PanelEngraved = 1, PanelDeepBevel = 2, PanelOutlined = 4;
 // The list kind of the message menu.
-constexpr int16_t MessageMenuList = 4;
+constexpr int16_t MessageMenuList = IndexMenuList;
 
 // A bevelled panel over (x1, y1)-(x2, y2), filled with the current fill.
 void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light, int16_t dark,

@@ -1,19 +1,59 @@
 // The screen the in-process command tests start from: a fresh state on the
-// VGA 640x350 mode and a book of 20 pages.
+// VGA 640x350 mode and a book of 20 pages; or the sample book built beside
+// the tests, held in memory, on the same screen. Free of the test framework:
+// the benchmarks share it.
 #pragma once
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
+#include "content/content_io.h"
+#include "content/messages.h"
 #include "platform/graph.h"
+#include "render/text.h"
+#include "ui/fixed_texts.h"
 
-inline void OpenNavScreen() {
-  ResetProgramState();
-  ResetCatalogue();
+inline void SetUpNavGraphics() {
   GraphSetHostAdapter("vga");
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   State.GraphDriver = static_cast<int16_t>(driver);
   SetUpGraphicsMode(VGAMed);
   State.LineHeight = 16;
+}
+
+inline void OpenNavScreen() {
+  ResetAllState();
+  ResetCatalogue();
+  SetUpNavGraphics();
   LastPage = 20;
+}
+
+// The sample book (LECTOR_BINARY_DIR/13.cpz) as start-up opens it: the
+// fixed texts, the catalogue, the standard colours, the text metrics and
+// the global Messages; transitions and reveal effects off.
+inline bool OpenSampleBookScreen() {
+  std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
+  if (!in) return false;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ResetAllState();
+  RestoreFixedTexts();
+  ContentMemoryFiles.clear();
+  SetContentMemoryFile("13.cpz", bytes);
+  SetUpNavGraphics();
+  State.GraphMode = VGAMed;
+  State.ContentFileName = "13.cpz";
+  if (ReadCatalogue() != 0) return false;
+  State.PageColour = 7;
+  State.InkColour = 8;
+  SetColor(State.InkColour);
+  SetupTextMetrics();
+  State.CurrentPage = -500;
+  if (LoadGlobalMessages() != 0) return false;
+  State.TransitionsOff = true;
+  return true;
 }

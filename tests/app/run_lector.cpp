@@ -127,7 +127,7 @@ bool LoadBookMessages(const std::string& path) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ContentMemoryFiles.clear();
   SetContentMemoryFile("13.cpz", bytes);
-  ResetProgramState();
+  ResetAllState();
   State.ContentFileName = "13.cpz";
   if (ReadCatalogue() != 0) return false;
   State.CurrentPage = -500;

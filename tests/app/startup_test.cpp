@@ -37,7 +37,7 @@ class Options : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(Options, Apply) {
   const OptionCase& c = GetParam();
-  ResetProgramState();
+  ResetAllState();
   for (const std::string& a : c.Args) ApplyOption(a);
   EXPECT_EQ(State.IdleSeconds, c.IdleSeconds);
   EXPECT_EQ(State.NotesDirectory, c.NotesDirectory);
@@ -73,7 +73,7 @@ const OptionCase OptionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Options, ::testing::ValuesIn(OptionCases));
 
 TEST(OptionV, SelectsTheDetectedModeOnVgaOnly) {
-  ResetProgramState();
+  ResetAllState();
   State.GraphDriver = VGA;
   State.DetectedMode = VGAHi;
   State.GraphMode = VGAMed;
@@ -133,7 +133,7 @@ TEST(ExitHandler, ReportsARunTimeErrorOnAClearedScreen) {
 
 TEST(ExitHandler, AnIoErrorHasNoMemoryLine) {
   RestoreFixedTexts();
-  ResetProgramState();
+  ResetAllState();
   ExitHandler(100, 100, 0x00010018u);
   EXPECT_EQ(ScreenRow(6), "Error 100 en 0001:0018");
   EXPECT_EQ(ScreenRow(7), "");
@@ -144,7 +144,7 @@ TEST(ExitHandler, AnIoErrorHasNoMemoryLine) {
 
 TEST(ExitHandler, AnEndWithACodeOfItsOwnPutsTheConsoleBack) {
   RestoreFixedTexts();
-  ResetProgramState();
+  ResetAllState();
   SetTextMode(CO80);
   ClrScr();
   ConsoleWriteLn("C:\\>lector");
@@ -264,7 +264,7 @@ class Colours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(Colours, ByScreen) {
   const ColourCase& c = GetParam();
-  ResetProgramState();
+  ResetAllState();
   State.MaxColor = c.MaxColor;
   State.GraphDriver = c.Driver;
   State.SettingsOption = c.SettingsOption;

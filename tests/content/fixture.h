@@ -106,7 +106,7 @@ inline void ResetContent() {
   ResetCatalogue();
   ResetSections();
   ResetMessages();
-  ResetProgramState();
+  ResetAllState();
   ClearContentError();
   ContentErrorReport = nullptr;
   ContentRetryPrompt = nullptr;

@@ -1,4 +1,6 @@
 // The page header and the page display.
+#include <gtest/gtest.h>
+
 #include "app/page_display.h"
 #include "content/catalogue.h"
 #include "content/sections.h"

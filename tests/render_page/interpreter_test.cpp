@@ -1,5 +1,7 @@
 // The page text interpreter on small pages written in the tests: what it
 // draws is compared pixel for pixel with the lines drawn directly.
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include "page_fixture.h"
@@ -505,7 +507,7 @@ void PrintTo(const BoxNameCase& c, std::ostream* os) { *os << "t " << c.T << " e
 class BoxPictureNames : public ::testing::TestWithParam<BoxNameCase> {};
 
 TEST_P(BoxPictureNames, FromTheSource) {
-  ResetProgramState();
+  ResetAllState();
   BookCode = "13";
   const BoxNameCase& c = GetParam();
   State.WorkString = "antes";

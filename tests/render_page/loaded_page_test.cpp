@@ -1,5 +1,7 @@
 // DrawPageText on a page of the loaded Section: the page range from the
 // section's page index, every byte decoded with the section's key.
+#include <gtest/gtest.h>
+
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"

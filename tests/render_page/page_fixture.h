@@ -1,9 +1,8 @@
 // A headless screen for the page tests: the graphics mode set up as the
 // reader does it, the standard colours, and helpers to run a page written
-// in the test and to compare screens.
+// in the test and to compare screens. Free of the test framework: the
+// benchmarks share it.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,7 +21,7 @@
 #include "content/sections.h"
 
 inline void SetUpScreen(const std::string& adapter, int mode = -1) {
-  ResetProgramState();
+  ResetAllState();
   GraphSetHostAdapter(adapter);
   int driver = Detect, m = 0;
   InitGraph(driver, m, "");

@@ -1,4 +1,6 @@
 // Palettes and the page transitions.
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include "page_fixture.h"

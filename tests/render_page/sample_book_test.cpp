@@ -1,5 +1,7 @@
 // Every page of the sample book (13.cpz, built next to the tests) shown the
 // way the main loop shows it; a few of them written to PNG to be looked at.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <ostream>
 

@@ -1,5 +1,7 @@
 // Pages drawn headless to PNG files in the build directory, to be looked at:
 // a two-column page with a framed box and shapes, and its enlarged view.
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include "content/catalogue.h"

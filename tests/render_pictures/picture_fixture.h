@@ -95,7 +95,7 @@ inline void InstallContainer(const std::string& name, const std::vector<Bytes>& 
 }
 
 inline void SetUpPictureScreen(const std::string& adapter) {
-  ResetProgramState();
+  ResetAllState();
   ContentMemoryFiles.clear();
   ResetCatalogue();
   ResetSections();

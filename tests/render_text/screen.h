@@ -18,7 +18,7 @@ struct ScreenSpec {
 
 inline void OpenScreen(const ScreenSpec& screen) {
   if (GraphActive()) CloseGraph();
-  ResetProgramState();
+  ResetAllState();
   ClearItemTable();
   GraphSetHostAdapter(screen.Adapter);
   int driver = Detect, mode = 0;

@@ -338,7 +338,7 @@ void PrintTo(const HitCase& c, std::ostream* os) { *os << "x=" << c.X << " -> " 
 class ButtonAtTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(ButtonAtTest, BoundariesBelongToNoButton) {
-  ResetProgramState();
+  ResetAllState();
   State.MaxX = 639;
   const int16_t lefts[17] = {0, 0, 20, 60, 100, 639, 639, 639, 639, 639, 639, 639, 639, 639, 639, 639, 639};
   for (int k = 0; k <= 16; k++) State.ButtonLeft[k] = lefts[k];
@@ -384,7 +384,7 @@ class ItemAtTest : public ::testing::TestWithParam<ItemCase> {};
 }  // namespace
 
 TEST_P(ItemAtTest, FindsTheItemUnderThePointer) {
-  ResetProgramState();
+  ResetAllState();
   RowItems();
   const ItemCase& c = GetParam();
   State.MouseX = c.X;
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{1, 100, 125, true, 2}, ItemCase{1, 250, 110, false, 3}));
 
 TEST(ItemAt, NoItemsNoHit) {
-  ResetProgramState();
+  ResetAllState();
   ClearItemTable();
   State.MouseX = 0;
   State.MouseY = 0;

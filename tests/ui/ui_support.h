@@ -62,7 +62,7 @@ inline void SetMessages(const std::map<int, std::string>& texts) {
 
 // Everything back to the start of a run: state, keyboard, mouse, items.
 inline void FreshRun(const std::string& keys = "") {
-  ResetProgramState();
+  ResetAllState();
   ResetMessages();
   StartHeadless(keys);
   ClearItemTable();

@@ -7,7 +7,7 @@
 // pictures of the pages (section 7: llave, puerto, esquema, montes, adorno,
 // globo, cielo, jarron, castillo, mariposa, with one-bit forms "-1"): faro.png, rosa.png, velero.png, letras.png (one-bit,
 // black on white) and paisaje.png, isla.png (16 colours).
-#include <png.h>
+#include "platform/png_file.h"
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -131,14 +131,13 @@ bool Write(const std::string& path, const Canvas& c) {
     rgba[i * 4 + 2] = static_cast<uint8_t>(v);
     rgba[i * 4 + 3] = c.Px[i] == Clear ? 0 : 255;
   }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(c.W);
-  png.height = static_cast<png_uint_32>(c.H);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-    std::fprintf(stderr, "bookart: %s: %s\n", path.c_str(), png.message);
+  PngLayout layout;
+  layout.Width = c.W;
+  layout.Height = c.H;
+  layout.Channels = 4;
+  std::string err = WritePngPixels(path, layout, rgba.data());
+  if (!err.empty()) {
+    std::fprintf(stderr, "bookart: %s\n", err.c_str());
     return false;
   }
   return true;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "content/messages.h"
+#include "content/page_codes.h"
 #include "source_text.h"
 
 std::string Where(const SourceLine& at) { return at.File + ":" + std::to_string(at.Line) + ": "; }
@@ -65,135 +67,193 @@ static bool Number(const std::string& t, long lo, long hi, long& v) {
   return *end == 0 && v >= lo && v <= hi;
 }
 
+namespace {
+
+// One line of the manifest, split into words.
+struct ManifestLine {
+  SourceLine At;
+  std::vector<std::string> W;
+};
+
+// The name=value words from `from` on, each handed to `each`.
+template <typename Each>
+std::string Options(const ManifestLine& l, size_t from, Each&& each) {
+  for (size_t i = from; i < l.W.size(); i++) {
+    size_t eq = l.W[i].find('=');
+    if (eq == std::string::npos) return Where(l.At) + "'" + l.W[i] + "': expected name=value";
+    std::string e = each(l.W[i].substr(0, eq), l.W[i].substr(eq + 1));
+    if (!e.empty()) return Where(l.At) + e;
+  }
+  return std::string();
+}
+
+std::string CodeLine(const ManifestLine& l, BookManifest& book) {
+  std::string cp;
+  bool j;
+  if (l.W.size() != 2 || !TranslateLine(l.W[1], TextContext::Message, cp, j).empty() || cp.size() != 2)
+    return Where(l.At) + "code takes two characters";
+  book.Code = cp;
+  return std::string();
+}
+
+std::string ModeLine(const ManifestLine& l, BookManifest& book) {
+  const std::string takes = "mode takes packed, packed-nokeys or loose";
+  if (l.W.size() != 2) return Where(l.At) + takes;
+  if (l.W[1] == "packed") book.Mode = 1;
+  else if (l.W[1] == "packed-nokeys") book.Mode = 2;
+  else if (l.W[1] == "loose") book.Mode = 0;
+  else return Where(l.At) + takes;
+  return std::string();
+}
+
+std::string PrefixLine(const ManifestLine& l, BookManifest& book) {
+  const std::string& k = l.W[0];
+  long v;
+  if (l.W.size() != 2 || !Number(l.W[1], 0, 65535, v)) return Where(l.At) + k + " takes a byte count";
+  (k == "prefix" ? book.Prefix : book.PicturePrefix) = static_cast<uint16_t>(v);
+  return std::string();
+}
+
+std::string ReservedLine(const ManifestLine& l, BookManifest& book) {
+  long a, b;
+  if (l.W.size() != 3 || !Number(l.W[1], 0, 65535, a) || !Number(l.W[2], 0, 65535, b))
+    return Where(l.At) + "reserved takes two words";
+  book.Reserved[0] = static_cast<uint16_t>(a);
+  book.Reserved[1] = static_cast<uint16_t>(b);
+  return std::string();
+}
+
+std::string MessagesLine(const ManifestLine& l, BookManifest& book) {
+  if (l.W.size() < 2) return Where(l.At) + "messages takes a file";
+  book.MessagesFile = JoinPath(book.Dir, l.W[1]);
+  return Options(l, 2, [&](const std::string& name, const std::string& val) -> std::string {
+    long v;
+    if (name == "key" && Number(val, 0, 255, v)) book.MessagesKey = static_cast<uint8_t>(v);
+    else return "'" + name + "=" + val + "': messages takes key=0..255";
+    return std::string();
+  });
+}
+
+std::string SectionLine(const ManifestLine& l, BookManifest& book) {
+  SourceSection s;
+  s.At = l.At;
+  long v;
+  if (l.W.size() < 3 || !Number(l.W[1], 1, MaxSections, v))
+    return Where(l.At) + "section takes a number 1.." + std::to_string(MaxSections) + " and a file";
+  s.Number = static_cast<int>(v);
+  s.File = JoinPath(book.Dir, l.W[2]);
+  std::string e = Options(l, 3, [&](const std::string& name, const std::string& val) -> std::string {
+    if (name == "key" && Number(val, 0, 255, v)) s.Key = static_cast<uint8_t>(v);
+    else if (name == "compress" && (val == "yes" || val == "no")) s.Compressed = val == "yes";
+    else return "'" + name + "=" + val + "': section takes key=0..255 and compress=yes|no";
+    return std::string();
+  });
+  if (!e.empty()) return e;
+  for (const SourceSection& o : book.Sections)
+    if (o.Number == s.Number) return Where(l.At) + "section " + l.W[1] + " is given twice";
+  book.Sections.push_back(s);
+  return std::string();
+}
+
+std::string RecordLine(const ManifestLine& l, BookManifest& book) {
+  SourceRecord r;
+  r.At = l.At;
+  r.Record.ColumnCount = 1;
+  r.Record.BackgroundColour = 100;
+  r.Record.BaseTextStyle = 100;
+  r.Record.LineWidth = 60;
+  long first = 0, v;
+  std::string e = Options(l, 1, [&](const std::string& name, const std::string& val) -> std::string {
+    if (name == "first") {
+      if (!Number(val, -32768, 65535, first)) return "first takes a page number";
+      r.Record.FirstPage = static_cast<uint16_t>(first);
+      return std::string();
+    }
+    if (!Number(val, 0, 65535, v)) return "'" + name + "=" + val + "': a number 0..65535";
+    uint16_t u = static_cast<uint16_t>(v);
+    if (name == "columns") r.Record.ColumnCount = u;
+    else if (name == "title") r.Record.TitleMessage = u;
+    else if (name == "scheme") r.Record.ColourScheme = u;
+    else if (name == "background") r.Record.BackgroundColour = u;
+    else if (name == "style") r.Record.BaseTextStyle = u;
+    else if (name == "width") r.Record.LineWidth = u;
+    else return "'" + name + "': a record has first, columns, title, scheme, background, style, width";
+    return std::string();
+  });
+  if (!e.empty()) return e;
+  book.Records.push_back(r);
+  return std::string();
+}
+
+std::string TourLine(const ManifestLine& l, BookManifest& book) {
+  book.TourAt = l.At;
+  long v;
+  for (size_t i = 1; i < l.W.size(); i++) {
+    if (!Number(l.W[i], -32768, 32767, v)) return Where(l.At) + "'" + l.W[i] + "': tour takes page numbers";
+    book.Tour.push_back(static_cast<int16_t>(v));
+  }
+  return std::string();
+}
+
+std::string PictureLine(const ManifestLine& l, BookManifest& book) {
+  const std::string& k = l.W[0];
+  SourcePicture p;
+  p.At = l.At;
+  long v;
+  if (l.W.size() < 3)
+    return Where(l.At) + k + " takes " + (k == "picture" ? "a number" : "a file name") + " and a source";
+  if (k == "picture") {
+    if (!Number(l.W[1], 1, 49, v)) return Where(l.At) + "picture numbers are 1..49";
+    p.Number = static_cast<int>(v);
+  } else {
+    p.OutName = l.W[1];
+  }
+  p.File = JoinPath(book.Dir, l.W[2]);
+  std::string e = Options(l, 3, [&](const std::string& name, const std::string& val) -> std::string {
+    if (name == "kind" && (val == "colour" || val == "one-bit")) p.Colour = val == "colour";
+    else if (name == "caption") {
+      bool j;
+      std::string err = TranslateLine(val, TextContext::Message, p.Caption, j);
+      if (!err.empty()) return "caption: " + err;
+      for (char c : p.Caption)
+        if (static_cast<uint8_t>(c) == 0xF2) return "caption: the character 0xF2 (≥) would end the caption";
+      p.HasCaption = true;
+    } else return "'" + name + "=" + val + "': a picture takes kind=colour|one-bit and caption=\"...\"";
+    return std::string();
+  });
+  if (!e.empty()) return e;
+  (k == "picture" ? book.Pictures : book.FilePictures).push_back(p);
+  return std::string();
+}
+
+}  // namespace
+
 std::string ReadManifest(const std::string& dir, BookManifest& book) {
+  using LineReader = std::string (*)(const ManifestLine&, BookManifest&);
+  static const std::pair<const char*, LineReader> Readers[] = {
+      {"code", CodeLine},         {"mode", ModeLine},       {"prefix", PrefixLine},
+      {"picture-prefix", PrefixLine}, {"reserved", ReservedLine}, {"messages", MessagesLine},
+      {"section", SectionLine},   {"record", RecordLine},   {"tour", TourLine},
+      {"picture", PictureLine},   {"picturefile", PictureLine},
+  };
   book = BookManifest{};
   book.Dir = dir;
   std::string path = dir + "/book.txt";
   std::vector<std::string> lines;
   if (!ReadLines(path, lines)) return path + ": cannot be read";
-  std::vector<std::string> w;
+  ManifestLine l;
   for (size_t n = 0; n < lines.size(); n++) {
-    SourceLine at{path, static_cast<int>(n + 1)};
-    if (!SplitWords(lines[n], w)) return Where(at) + "a quotation mark is not closed";
-    if (w.empty()) continue;
-    const std::string& k = w[0];
-    long v;
-    auto options = [&](size_t from, auto&& each) -> std::string {
-      for (size_t i = from; i < w.size(); i++) {
-        size_t eq = w[i].find('=');
-        if (eq == std::string::npos) return Where(at) + "'" + w[i] + "': expected name=value";
-        std::string e = each(w[i].substr(0, eq), w[i].substr(eq + 1));
-        if (!e.empty()) return Where(at) + e;
-      }
-      return std::string();
-    };
-    if (k == "code") {
-      std::string cp, e;
-      bool j;
-      if (w.size() != 2 || !(e = TranslateLine(w[1], TextContext::Message, cp, j)).empty() || cp.size() != 2)
-        return Where(at) + "code takes two characters";
-      book.Code = cp;
-    } else if (k == "mode") {
-      if (w.size() != 2) return Where(at) + "mode takes packed, packed-nokeys or loose";
-      if (w[1] == "packed") book.Mode = 1;
-      else if (w[1] == "packed-nokeys") book.Mode = 2;
-      else if (w[1] == "loose") book.Mode = 0;
-      else return Where(at) + "mode takes packed, packed-nokeys or loose";
-    } else if (k == "prefix" || k == "picture-prefix") {
-      if (w.size() != 2 || !Number(w[1], 0, 65535, v)) return Where(at) + k + " takes a byte count";
-      (k == "prefix" ? book.Prefix : book.PicturePrefix) = static_cast<uint16_t>(v);
-    } else if (k == "reserved") {
-      long a, b;
-      if (w.size() != 3 || !Number(w[1], 0, 65535, a) || !Number(w[2], 0, 65535, b))
-        return Where(at) + "reserved takes two words";
-      book.Reserved[0] = static_cast<uint16_t>(a);
-      book.Reserved[1] = static_cast<uint16_t>(b);
-    } else if (k == "messages") {
-      if (w.size() < 2) return Where(at) + "messages takes a file";
-      book.MessagesFile = JoinPath(dir, w[1]);
-      std::string e = options(2, [&](const std::string& name, const std::string& val) -> std::string {
-        if (name == "key" && Number(val, 0, 255, v)) book.MessagesKey = static_cast<uint8_t>(v);
-        else return "'" + name + "=" + val + "': messages takes key=0..255";
-        return std::string();
-      });
-      if (!e.empty()) return e;
-    } else if (k == "section") {
-      SourceSection s;
-      s.At = at;
-      if (w.size() < 3 || !Number(w[1], 1, MaxSections, v)) return Where(at) + "section takes a number 1..48 and a file";
-      s.Number = static_cast<int>(v);
-      s.File = JoinPath(dir, w[2]);
-      std::string e = options(3, [&](const std::string& name, const std::string& val) -> std::string {
-        if (name == "key" && Number(val, 0, 255, v)) s.Key = static_cast<uint8_t>(v);
-        else if (name == "compress" && (val == "yes" || val == "no")) s.Compressed = val == "yes";
-        else return "'" + name + "=" + val + "': section takes key=0..255 and compress=yes|no";
-        return std::string();
-      });
-      if (!e.empty()) return e;
-      for (const SourceSection& o : book.Sections)
-        if (o.Number == s.Number) return Where(at) + "section " + w[1] + " is given twice";
-      book.Sections.push_back(s);
-    } else if (k == "record") {
-      SourceRecord r;
-      r.At = at;
-      r.Record.ColumnCount = 1;
-      r.Record.BackgroundColour = 100;
-      r.Record.BaseTextStyle = 100;
-      r.Record.LineWidth = 60;
-      long first = 0;
-      std::string e = options(1, [&](const std::string& name, const std::string& val) -> std::string {
-        if (name == "first") {
-          if (!Number(val, -32768, 65535, first)) return "first takes a page number";
-          r.Record.FirstPage = static_cast<uint16_t>(first);
-          return std::string();
-        }
-        if (!Number(val, 0, 65535, v)) return "'" + name + "=" + val + "': a number 0..65535";
-        uint16_t u = static_cast<uint16_t>(v);
-        if (name == "columns") r.Record.ColumnCount = u;
-        else if (name == "title") r.Record.TitleMessage = u;
-        else if (name == "scheme") r.Record.ColourScheme = u;
-        else if (name == "background") r.Record.BackgroundColour = u;
-        else if (name == "style") r.Record.BaseTextStyle = u;
-        else if (name == "width") r.Record.LineWidth = u;
-        else return "'" + name + "': a record has first, columns, title, scheme, background, style, width";
-        return std::string();
-      });
-      if (!e.empty()) return e;
-      book.Records.push_back(r);
-    } else if (k == "tour") {
-      book.TourAt = at;
-      for (size_t i = 1; i < w.size(); i++) {
-        if (!Number(w[i], -32768, 32767, v)) return Where(at) + "'" + w[i] + "': tour takes page numbers";
-        book.Tour.push_back(static_cast<int16_t>(v));
-      }
-    } else if (k == "picture" || k == "picturefile") {
-      SourcePicture p;
-      p.At = at;
-      if (w.size() < 3) return Where(at) + k + " takes " + (k == "picture" ? "a number" : "a file name") + " and a source";
-      if (k == "picture") {
-        if (!Number(w[1], 1, 49, v)) return Where(at) + "picture numbers are 1..49";
-        p.Number = static_cast<int>(v);
-      } else {
-        p.OutName = w[1];
-      }
-      p.File = JoinPath(dir, w[2]);
-      std::string e = options(3, [&](const std::string& name, const std::string& val) -> std::string {
-        if (name == "kind" && (val == "colour" || val == "one-bit")) p.Colour = val == "colour";
-        else if (name == "caption") {
-          bool j;
-          std::string err = TranslateLine(val, TextContext::Message, p.Caption, j);
-          if (!err.empty()) return "caption: " + err;
-          for (char c : p.Caption)
-            if (static_cast<uint8_t>(c) == 0xF2) return "caption: the character 0xF2 (≥) would end the caption";
-          p.HasCaption = true;
-        } else return "'" + name + "=" + val + "': a picture takes kind=colour|one-bit and caption=\"...\"";
-        return std::string();
-      });
-      if (!e.empty()) return e;
-      (k == "picture" ? book.Pictures : book.FilePictures).push_back(p);
-    } else {
-      return Where(at) + "'" + k + "': unknown line (code, mode, prefix, messages, section, record, tour, picture, picturefile)";
-    }
+    l.At = SourceLine{path, static_cast<int>(n + 1)};
+    if (!SplitWords(lines[n], l.W)) return Where(l.At) + "a quotation mark is not closed";
+    if (l.W.empty()) continue;
+    LineReader reader = nullptr;
+    for (const auto& [name, r] : Readers)
+      if (l.W[0] == name) reader = r;
+    if (!reader)
+      return Where(l.At) + "'" + l.W[0] +
+             "': unknown line (code, mode, prefix, messages, section, record, tour, picture, picturefile)";
+    std::string e = reader(l, book);
+    if (!e.empty()) return e;
   }
   return std::string();
 }
@@ -226,15 +286,16 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
       if (b == 0 || b == 10 || b == 13 || b == 26)
         return Where(at) + "the byte " + std::to_string(b) + " cannot be in a Message";
     }
-    if (num == 1 && !text.empty() && (static_cast<uint8_t>(text[0]) == 208 || static_cast<uint8_t>(text[0]) == 209))
+    if (num == 1 && !text.empty() && (static_cast<uint8_t>(text[0]) == CodeIndex || static_cast<uint8_t>(text[0]) == CodeIndexEnd))
       return Where(at) + "Message 1 cannot be an index marker";
     texts.push_back(text);
     if (lineNumbers) lineNumbers->push_back(at.Line);
     block += text;
     if (!joined) block += "\r\n";
-    // The reader keeps 5120 bytes of them, the end byte 26 included.
-    if (block.size() + 1 > 5120)
-      return Where(at) + "the global Messages pass the 5120 bytes that the reader keeps (here at Message " +
+    // The reader keeps MessageBufferSize bytes of them, the end byte 26 included.
+    if (block.size() + 1 > MessageBufferSize)
+      return Where(at) + "the global Messages pass the " + std::to_string(MessageBufferSize) +
+             " bytes that the reader keeps (here at Message " +
              std::to_string(num) + ")";
   }
   block += '\x1a';
@@ -246,9 +307,9 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
 static std::string CheckPageBytes(const std::string& b, bool strings, bool label = false) {
   for (char c : b) {
     uint8_t v = static_cast<uint8_t>(c);
-    if (v == 221) return "the byte 221 separates pages; it cannot be in the text";
-    if (v == 11) return "the byte 11 ends the section; it cannot be in the text";
-    if (strings && v == 201) return "the byte 201 starts the section strings; it cannot be in them";
+    if (v == CodeSeparator) return "the byte 221 separates pages; it cannot be in the text";
+    if (v == CodeSectionEnd) return "the byte 11 ends the section; it cannot be in the text";
+    if (strings && v == CodeSkip) return "the byte 201 starts the section strings; it cannot be in them";
     if (strings && v == 26) return "the byte 26 ends a string; it cannot be in one";
     if (strings && (v == 10 || (v == 13 && !label)))
       return "the byte " + std::to_string(v) + " ends a line; it cannot be in a string or label";

@@ -14,7 +14,7 @@ constexpr int CpzUsage = 2;        // wrong arguments
 // cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]
 int CpzModuleCommand(const CpzArgs& args);
 
-// cpz build SRC OUTDIR [--loose]
+// cpz build SRC OUTDIR [--loose] [--pictures=DIR]
 int CpzBuildCommand(const CpzArgs& args);
 // cpz unbuild BOOK SRCDIR
 int CpzUnbuildCommand(const CpzArgs& args);

@@ -6,7 +6,9 @@
 
 static const char* const UsageText =
     "usage: cpz COMMAND ...\n"
-    "  build SRC OUTDIR [--loose]        compile book sources into OUTDIR/13.cpz\n"
+    "  build SRC OUTDIR [--loose] [--pictures=DIR]\n"
+    "                                    compile book sources into OUTDIR/13.cpz (--loose: loose\n"
+    "                                    files; --pictures: where drawn pictures are looked for)\n"
     "  unbuild BOOK SRCDIR               write a book back as sources\n"
     "  catalogue BOOK                    the catalogue as JSON\n"
     "  page BOOK P                       the decoded bytes of page P\n"

@@ -1,5 +1,6 @@
 // PNG files and PictureRecords.
 #include "picture_codec.h"
+#include "platform/png_file.h"
 #include <png.h>
 #include <cstring>
 
@@ -30,15 +31,13 @@ std::string ReadPng(const std::string& path, RgbImage& image) {
 }
 
 std::string WritePng(const std::string& path, const RgbImage& image) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.Width);
-  png.height = static_cast<png_uint_32>(image.Height);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.Rgba.data(), 0, nullptr))
-    return path + ": " + png.message;
-  return std::string();
+  PngLayout layout;
+  layout.Width = image.Width;
+  layout.Height = image.Height;
+  layout.Channels = 4;
+  if (image.Rgba.size() < static_cast<size_t>(image.Width > 0 ? image.Width : 0) * (image.Height > 0 ? image.Height : 0) * 4)
+    return path + ": the picture is shorter than its size";
+  return WritePngPixels(path, layout, image.Rgba.data());
 }
 
 static int NearestColour(const uint8_t* p) {

@@ -2,36 +2,13 @@
 #include "source_text.h"
 #include <cstdlib>
 #include <map>
+#include "content/page_codes.h"
 #include "platform/console.h"
 
 namespace {
 
-struct CodeName {
-  uint8_t Byte;
-  const char* Name;
-  bool PageOnly;       // a code of the page interpreter, not of a line
-};
-
-// The first name of a byte is the one unbuild writes.
-const CodeName Names[] = {
-    {1, "nudge", false},     {2, "msg", false},       {3, "flag", false},       {4, "sp3", true},
-    {6, "top", false},       {12, "col", true},       {14, "item", false},      {15, "bold", false},
-    {16, "it", false},       {17, "plain", false},    {18, "ink0", false},      {19, "ink1", false},
-    {20, "ink2", false},     {21, "ink3", false},     {22, "ink4", false},      {23, "ink5", false},
-    {24, "ink6", false},     {25, "ink7", false},     {27, "esc", false},       {28, "esc2", false},
-    {29, "if", true},        {30, "dark", false},     {31, "shy", false},       {127, "block", false},
-    {141, "box", true},      {145, "fx", true},       {146, "boxpic", true},    {147, "pic", true},
-    {150, "head", true},     {151, "ptext", true},    {152, "headc", true},     {157, "bullet2", false},
-    {158, "shadow", false},  {176, "rgb", true},      {177, "pal", true},       {195, "sym", false},
-    {198, "lines", true},    {199, "heading", false}, {200, "geom", true},      {201, "skip", true},
-    {202, "raise", false},   {203, "lower", false},   {204, "hl", false},       {205, "dbl", false},
-    {206, "u", false},       {207, "/hl", false},     {208, "index", false},    {209, "/index", false},
-    {211, "shape", true},    {218, "initial", false}, {219, "hard", false},     {221, "sep", true},
-    {224, "label", false},   {225, "/label", false},  {226, "label2", false},   {228, "label4", false},
-    {232, "label8", false},  {238, "scale1", true},   {239, "scale", true},     {240, "panel", true},
-    {242, "raisecga", false}, {243, "lowercga", false}, {249, "dot", false},    {254, "bullet", false},
-    {179, "/ptext", true},
-};
+using CodeName = PageCodeName;
+const auto& Names = PageCodeNames;
 
 const CodeName* ByName(const std::string& n) {
   for (const CodeName& c : Names)
@@ -43,7 +20,7 @@ const CodeName* ByByte(uint8_t b, TextContext context) {
   for (const CodeName& c : Names)
     if (c.Byte == b) {
       if (c.PageOnly && context != TextContext::Page) return nullptr;
-      if (b == 179) return nullptr;   // written as the box character
+      if (b == CodePositionedTextEnd) return nullptr;   // written as the box character
       return &c;
     }
   return nullptr;
@@ -125,10 +102,10 @@ std::string TranslateLine(const std::string& utf8, TextContext context, std::str
       if (c->PageOnly && context != TextContext::Page) return "{" + name + "} is a page code, not for Messages";
       out += static_cast<char>(c->Byte);
       if (!arg.empty()) {
-        if (name == "lines") {
+        if (c->Byte == CodeLineCount) {
           if (!ParseNumber(arg, v) || v < 1 || v > 227) return "{lines N}: N is 1 to 227";
-          out += static_cast<char>(v + 28);
-        } else if (name == "msg") {
+          out += static_cast<char>(v + LineCountBias);
+        } else if (c->Byte == CodeMessage) {
           if (!ParseNumber(arg, v) || v < 0 || v > 32767) return "{msg N}: N is a Message number";
           out += std::to_string(v) + ".";
         } else {

@@ -8,6 +8,7 @@
 #include "book_access.h"
 #include "commands.h"
 #include "core/program_state.h"
+#include "content/page_codes.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
 #include "content/messages.h"
@@ -119,80 +120,68 @@ std::string WritePictureSource(const std::string& dir, const std::string& base,
 }
 
 
-}  // namespace
-
-int CpzUnbuildCommand(const CpzArgs& args) {
-  if (args.size() != 2) return CpzUsageError("unbuild takes BOOK SRCDIR");
-  std::string dir = AbsolutePath(args[1]);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return CpzFail(dir + ": " + ec.message());
-  std::string err = OpenBook(args[0], true);
-  if (!err.empty()) return CpzFail(err);
+// Messages: 1 .. G - 1 with their line ends; G without, when it has text.
+std::string WriteMessagesSource(const std::string& dir) {
   const int g = GlobalMessageCount;
-
-  // Messages: 1 .. G - 1 with their line ends; G without, when it has text.
-  {
-    std::ofstream m(dir + "/messages.txt", std::ios::binary);
-    m << "# Global Messages: the number, one blank and the text.\n";
-    for (int n = 1; n <= g; n++) {
-      std::string text = LineText(MessageBuffer, MessageTable[n] - 1u, MessageBufferSize, 0);
-      if (n == g && text.empty()) break;
-      m << n << " " << WriteSourceText(text, TextContext::Message) << (n == g ? "{join}" : "") << "\n";
-    }
-    if (!m) return CpzFail(dir + "/messages.txt: cannot be written");
+  std::ofstream m(dir + "/messages.txt", std::ios::binary);
+  m << "# Global Messages: the number, one blank and the text.\n";
+  for (int n = 1; n <= g; n++) {
+    std::string text = LineText(MessageBuffer, MessageTable[n] - 1u, MessageBufferSize, 0);
+    if (n == g && text.empty()) break;
+    m << n << " " << WriteSourceText(text, TextContext::Message) << (n == g ? "{join}" : "") << "\n";
   }
+  if (!m) return dir + "/messages.txt: cannot be written";
+  return std::string();
+}
 
-  std::ofstream b(dir + "/book.txt", std::ios::binary);
-  b << "# Written by cpz unbuild.\n";
-  b << "code " << Quoted(WriteSourceText(BookCode, TextContext::Message)) << "\n";
-  b << "mode " << (PackedMode == 0 ? "loose" : PackedMode == 1 ? "packed" : "packed-nokeys") << "\n";
-  if (PackedMode != 0 && BlockSizes[1]) b << "prefix " << BlockSizes[1] << "\n";
-  b << "messages messages.txt key=" << static_cast<int>(SectionKeys[0]) << "\n";
-
-  for (int s = 1; s <= SectionCount; s++) {
-    std::string name = "s";
-    name += std::to_string(s);
-    name += ".txt";
-    b << "section " << s << " " << name << " key=" << static_cast<int>(SectionKeys[s])
-      << " compress=" << (PackedMode != 0 && CompressedFlags[s] ? "yes" : "no") << "\n";
-    std::ofstream out(dir + "/" + name, std::ios::binary);
-    out << "# Section " << s << ".\n";
-    int pages = FirstPages[s + 1 <= 50 ? s + 1 : 50] - FirstPages[s];
-    if (s == SectionCount) pages = static_cast<int>(LastPage) + 1 - FirstPages[s];
-    if (pages <= 0) continue;
-    uint16_t start, end;
-    State.CurrentPage = FirstPages[s];
-    if (LoadPage(State.CurrentPage, start, end) != 0) return CpzFail(ContentFaultText());
-    const uint8_t key = LoadedSectionKey();
-    for (int i = 0; i < pages; i++) {
-      PageNumber p = static_cast<PageNumber>(FirstPages[s] + i);
-      if (LoadPage(p, start, end) != 0) return CpzFail(ContentFaultText());
-      // Pages past the ones the section holds (a gap before the next
-      // section's first page) read as empty and are not written.
-      if (start >= end) break;
-      std::string bytes;
-      for (uint32_t j = start; j < end; j++) bytes += static_cast<char>(SectionByte(j, key));
-      size_t sep = bytes.rfind('\xdd');
-      if (sep == std::string::npos) return CpzFail(args[0] + ": page " + std::to_string(p) + " has no separator line");
-      std::string label = bytes.substr(sep + 1);
-      if (!label.empty() && label.back() == '\n') label.pop_back();
-      bool cr = !label.empty() && label.back() == '\r';
-      if (cr) label.pop_back();
-      out << "@page " << p << " " << WriteSourceText(label, TextContext::Message) << (cr ? "" : "{join}") << "\n";
-      WriteText(out, bytes.substr(0, sep));
-    }
-    if (SectionStringsStart > 0) {
-      out << "@strings "
-          << WriteSourceText(LineText(SectionBuffer, SectionStringsStart, SectionLength, key), TextContext::Message)
+// Section s as a source file of its own, and its line in the manifest.
+std::string WriteSectionSource(const std::string& book, const std::string& dir, int s, std::ostream& b) {
+  const int g = GlobalMessageCount;
+  std::string name = "s";
+  name += std::to_string(s);
+  name += ".txt";
+  b << "section " << s << " " << name << " key=" << static_cast<int>(SectionKeys[s])
+    << " compress=" << (PackedMode != 0 && CompressedFlags[s] ? "yes" : "no") << "\n";
+  std::ofstream out(dir + "/" + name, std::ios::binary);
+  out << "# Section " << s << ".\n";
+  int pages = FirstPages[s + 1 <= 50 ? s + 1 : 50] - FirstPages[s];
+  if (s == SectionCount) pages = static_cast<int>(LastPage) + 1 - FirstPages[s];
+  if (pages <= 0) return std::string();
+  uint16_t start, end;
+  State.CurrentPage = FirstPages[s];
+  if (LoadPage(State.CurrentPage, start, end) != 0) return ContentFaultText();
+  const uint8_t key = LoadedSectionKey();
+  for (int i = 0; i < pages; i++) {
+    PageNumber p = static_cast<PageNumber>(FirstPages[s] + i);
+    if (LoadPage(p, start, end) != 0) return ContentFaultText();
+    // Pages past the ones the section holds (a gap before the next
+    // section's first page) read as empty and are not written.
+    if (start >= end) break;
+    std::string bytes;
+    for (uint32_t j = start; j < end; j++) bytes += static_cast<char>(SectionByte(j, key));
+    size_t sep = bytes.rfind(static_cast<char>(CodeSeparator));
+    if (sep == std::string::npos) return book + ": page " + std::to_string(p) + " has no separator line";
+    std::string label = bytes.substr(sep + 1);
+    if (!label.empty() && label.back() == '\n') label.pop_back();
+    bool cr = !label.empty() && label.back() == '\r';
+    if (cr) label.pop_back();
+    out << "@page " << p << " " << WriteSourceText(label, TextContext::Message) << (cr ? "" : "{join}") << "\n";
+    WriteText(out, bytes.substr(0, sep));
+  }
+  if (SectionStringsStart > 0) {
+    out << "@strings "
+        << WriteSourceText(LineText(SectionBuffer, SectionStringsStart, SectionLength, key), TextContext::Message)
+        << "\n";
+    for (int k = 1; k <= SectionStringCount; k++)
+      out << SourceLine(LineText(SectionBuffer, MessageTable[g + k + 1], SectionLength, key), TextContext::Message)
           << "\n";
-      for (int k = 1; k <= SectionStringCount; k++)
-        out << SourceLine(LineText(SectionBuffer, MessageTable[g + k + 1], SectionLength, key), TextContext::Message)
-            << "\n";
-    }
-    if (!out) return CpzFail(dir + "/" + name + ": cannot be written");
   }
+  if (!out) return dir + "/" + name + ": cannot be written";
+  return std::string();
+}
 
+// The page records and the tour.
+void WriteRecordsAndTour(std::ostream& b) {
   for (int r = 0; r < PageRecordCount && r < 47; r++) {
     const PageRecord& p = PageRecordTable[r];
     b << "record first=" << p.FirstPage << " columns=" << p.ColumnCount << " title=" << p.TitleMessage
@@ -204,29 +193,60 @@ int CpzUnbuildCommand(const CpzArgs& args) {
     for (int i = 1; i <= TourCount; i++) b << " " << TourPages[i];
     b << "\n";
   }
+}
 
-  // Pictures of the container: as PNG when the PNG gives the very same
-  // record back, otherwise as the record itself (.pic).
+// Pictures of the container: as PNG when the PNG gives the very same
+// record back, otherwise as the record itself (.pic); then the whole-file
+// pictures beside the book.
+std::string WritePictureSources(const std::string& dir, std::ostream& b) {
+  std::string err;
   std::string container = BookCode + GetMessage(41);
   if (PictureCount > 1 && PictureSizes[1]) b << "picture-prefix " << PictureSizes[1] << "\n";
   std::vector<uint8_t> buffer(PictureBufferSize);
   for (int k = 1; k + 1 <= PictureCount; k++) {
     uint32_t produced = 0;
     if (LoadPicture(container, static_cast<int16_t>(k), buffer.data(), 0, produced) != 0)
-      return CpzFail(ContentFaultText());
+      return ContentFaultText();
     std::vector<uint8_t> record(buffer.begin(), buffer.begin() + produced);
     std::string line = WritePictureSource(dir, "picture" + std::to_string(k), record, err);
-    if (!err.empty()) return CpzFail(err);
+    if (!err.empty()) return err;
     b << "picture " << k << " " << line << "\n";
   }
-
-  // Whole-file pictures beside the book.
   int whole = 0;
   for (const WholeFilePicture& w : WholeFilePictures(container)) {
     std::string line = WritePictureSource(dir, "file" + std::to_string(++whole), w.Record, err);
-    if (!err.empty()) return CpzFail(err);
+    if (!err.empty()) return err;
     b << "picturefile " << Quoted(w.Name) << " " << line << "\n";
   }
+  return std::string();
+}
+
+}  // namespace
+
+int CpzUnbuildCommand(const CpzArgs& args) {
+  if (args.size() != 2) return CpzUsageError("unbuild takes BOOK SRCDIR");
+  std::string dir = AbsolutePath(args[1]);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return CpzFail(dir + ": " + ec.message());
+  std::string err = OpenBook(args[0], true);
+  if (!err.empty()) return CpzFail(err);
+  err = WriteMessagesSource(dir);
+  if (!err.empty()) return CpzFail(err);
+
+  std::ofstream b(dir + "/book.txt", std::ios::binary);
+  b << "# Written by cpz unbuild.\n";
+  b << "code " << Quoted(WriteSourceText(BookCode, TextContext::Message)) << "\n";
+  b << "mode " << (PackedMode == 0 ? "loose" : PackedMode == 1 ? "packed" : "packed-nokeys") << "\n";
+  if (PackedMode != 0 && BlockSizes[1]) b << "prefix " << BlockSizes[1] << "\n";
+  b << "messages messages.txt key=" << static_cast<int>(SectionKeys[0]) << "\n";
+  for (int s = 1; s <= SectionCount; s++) {
+    err = WriteSectionSource(args[0], dir, s, b);
+    if (!err.empty()) return CpzFail(err);
+  }
+  WriteRecordsAndTour(b);
+  err = WritePictureSources(dir, b);
+  if (!err.empty()) return CpzFail(err);
   if (!b) return CpzFail(dir + "/book.txt: cannot be written");
   return CpzOk;
 }

@@ -6,9 +6,11 @@ JOBS  ?= $(shell nproc)
 DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-dev libpng-dev zlib1g-dev \
         libgtest-dev libgmock-dev libbenchmark-dev \
-        hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos
-# Only the tests use these: an independent LZSS implementation to compare against.
-TEST_DEPS := python3 python3-lzss tecnoballz-data
+        hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos \
+        libcairo2-dev fonts-dejavu-core
+# Only the tests use these: an independent LZSS implementation to compare against,
+# and the PDF reader that checks the printer's typeset sheets.
+TEST_DEPS := python3 python3-lzss tecnoballz-data poppler-utils
 
 .PHONY: all deps test-deps build run test bench clean
 

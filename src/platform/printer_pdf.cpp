@@ -4,6 +4,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -244,6 +245,9 @@ bool TypesetInto(const std::string& stream, std::FILE* file) {
   cairo_surface_finish(surface);
   const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  // The font caches go with the sheets: nothing is kept between runs.
+  cairo_debug_reset_static_data();
+  FcFini();
   return drawn && written;
 }
 

@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/main_loop.h"
 #include "app/nav_screen.h"
+#include "platform/keyboard.h"
 #include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
@@ -58,6 +59,7 @@ TEST_P(PageOrder, KeyGoesToPage) {
   const NavCase& c = GetParam();
   State.CurrentPage = c.Page;
   State.ListKind = c.ListKind;
+  if (c.Lead == 251) PushKey(27, 1);   // the print dialog is closed with Esc
   bool redraw = Run(c.Lead, c.Code, c.Keyboard);
   EXPECT_EQ(State.CurrentPage, c.WantPage);
   EXPECT_EQ(redraw, c.WantRedraw);

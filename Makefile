@@ -10,7 +10,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-dev libpng-dev zlib1g-dev \
         libgtest-dev libgmock-dev libbenchmark-dev \
         hershey-fonts-data libsdl2-gfx-dev xfonts-base xfonts-terminus-dos \
-        libzip-dev
+        libzip-dev libcairo2-dev fonts-dejavu-core
 # Only the tests use these: an independent LZSS implementation, real modules
 # and an independent module player (libxmp) to compare against; the checkers
 # of the EPUB, desktop file, man pages and PDF outputs.

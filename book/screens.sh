@@ -34,6 +34,12 @@ render() {   # prefix adapter [reader options...]
   # The list of page 55 (kind 7): its first item leads to page 1000 and
   # keeps page 55 on the way back, so page 1000 shows its back button.
   keys+=" P \"55\" Enter $k Enter $k snap $s-page-1000.png Backspace $k snap $s-back.png"
+  # Search and print: a highlighted hit, the input line and the dialog.
+  local sp="$out/search-$prefix" pp="$out/print-$prefix"
+  keys+=" P \"75\" Enter $k F2 \"puerto lumbre\" Enter $k snap $sp-hit.png"
+  keys+=" F2 \"marca\" snap $sp-input.png Esc $k"
+  keys+=" F1 D \"73\" Enter \"79\" Enter \"guia.txt\" snap $pp-save.png Esc $k"
+  keys+=" F1 I I Enter snap $pp-printer.png Esc $k"
   (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 struct SearchPrintFields {
-  std::string SearchText;
-  int16_t SearchPos = 0;
+  std::string SearchText;     // the last search string, at most 80 characters
+  uint16_t SearchPos = 0;     // SectionBuffer offset of the last hit; 0 for none
   // Also written by content: a section load clears the search hit.
-  int16_t SearchLength = 0;
+  int16_t SearchLength = 0;   // characters highlighted from SearchPos; 0 for none
 };

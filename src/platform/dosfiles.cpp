@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "platform/printer_pdf.h"
 
 namespace {
 
@@ -353,8 +354,24 @@ int ErrorOfErrno(int err, bool writing) {
   }
 }
 
+// The printer typeset into a PDF or sent to the spooler: the stream is
+// gathered in a temporary file and delivered when it is closed.
+int OpenTypesetPrinter(DosFile& f, const ResolvedName& r) {
+  if (!PrinterTypesetReady(r.HostPath)) return ErrWriteFault;
+  std::FILE* h = std::tmpfile();
+  if (h == nullptr) return ErrWriteFault;
+  f.Handle = h;
+  f.HostPath = r.HostPath;
+  f.IsPrinter = true;
+  f.Writable = true;
+  f.PrinterPdf = r.HostPath;
+  ++OpenFiles;
+  return 0;
+}
+
 int OpenHost(DosFile& f, const ResolvedName& r, const char* mode, bool writable) {
   if (OpenFiles >= MaxOpenFiles) return ErrTooManyFiles;
+  if (r.Dev == Device::Printer && PrinterTypesets(r.HostPath)) return OpenTypesetPrinter(f, r);
   errno = 0;
   std::FILE* h = std::fopen(r.HostPath.c_str(), mode);
   if (h == nullptr) {
@@ -446,8 +463,85 @@ int DosOpenAppend(DosFile& f, const std::string& name) {
   return OpenHost(f, r, "ab", true);
 }
 
+namespace {
+
+// Closes a typeset printer: the gathered stream is typeset and delivered.
+int ClosePrinterPdf(DosFile& f) {
+  std::string stream;
+  bool readOk = std::fflush(f.Handle) == 0 && std::fseek(f.Handle, 0, SEEK_SET) == 0;
+  char chunk[8192];
+  size_t n;
+  while (readOk && (n = std::fread(chunk, 1, sizeof chunk, f.Handle)) > 0) stream.append(chunk, n);
+  if (std::ferror(f.Handle)) readOk = false;
+  std::fclose(f.Handle);
+  --OpenFiles;
+  const std::string target = f.PrinterPdf;
+  f = DosFile{};
+  if (!readOk) return ErrWriteFault;
+  return DeliverPrinterStream(stream, target) == 0 ? 0 : ErrWriteFault;
+}
+
+// Closes a file made by DosCreateReplacing: renamed over its target, or
+// removed after a failed write.
+int CloseReplacing(DosFile& f) {
+  errno = 0;
+  int rc = std::fflush(f.Handle) == 0 && ::fsync(::fileno(f.Handle)) == 0 ? 0 : errno;
+  if (std::fclose(f.Handle) != 0 && rc == 0) rc = errno != 0 ? errno : EIO;
+  --OpenFiles;
+  const std::string temp = f.HostPath, target = f.ReplaceTarget;
+  const bool failed = f.WriteFailed;
+  f = DosFile{};
+  if (rc == 0 && !failed && ::rename(temp.c_str(), target.c_str()) == 0) return 0;
+  if (rc == 0 && !failed) rc = errno;
+  ::unlink(temp.c_str());
+  return failed && rc == 0 ? ErrDiskWrite : ErrorOfErrno(rc, true);
+}
+
+}  // namespace
+
+int DosCreateReplacing(DosFile& f, const std::string& name) {
+  if (f.Handle != nullptr) DosClose(f);
+  const ResolvedName r = Resolve(name);
+  if (r.Error != 0) return r.Error;
+  if (r.Dev != Device::None) return DosCreate(f, name);
+  if (r.IsDir) return ErrAccessDenied;
+  if (r.Exists && ::access(r.HostPath.c_str(), W_OK) != 0) return ErrorOfErrno(errno, true);
+  if (OpenFiles >= MaxOpenFiles) return ErrTooManyFiles;
+  std::string pattern = JoinHost(r.HostDir, ".lector-XXXXXX");
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back(0);
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return ErrorOfErrno(errno, true);
+  // The new file gets the old one's permissions, or those of a new file.
+  struct stat st {};
+  mode_t mode;
+  if (r.Exists && StatPath(r.HostPath, st)) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  std::FILE* h = ::fdopen(fd, "w+b");
+  if (h == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.data());
+    return ErrorOfErrno(err, true);
+  }
+  f.Handle = h;
+  f.HostPath = temp.data();
+  f.ReplaceTarget = r.HostPath;
+  f.Writable = true;
+  ++OpenFiles;
+  return 0;
+}
+
 int DosClose(DosFile& f) {
   if (f.Handle == nullptr) return ErrNotOpen;
+  if (!f.PrinterPdf.empty()) return ClosePrinterPdf(f);
+  if (!f.ReplaceTarget.empty()) return CloseReplacing(f);
   errno = 0;
   const int rc = std::fclose(f.Handle);
   const int err = errno;
@@ -497,6 +591,7 @@ int DosWrite(DosFile& f, const void* buffer, uint32_t count) {
   if (n != count || std::fflush(f.Handle) != 0) {
     const int err = errno;
     std::clearerr(f.Handle);
+    f.WriteFailed = true;
     if (f.IsPrinter) return ErrWriteFault;
     return ErrorOfErrno(err, true);
   }

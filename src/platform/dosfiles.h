@@ -14,11 +14,23 @@ struct DosFile {
   std::string HostPath;
   bool IsPrinter = false;
   bool Writable = false;
+  // Set by DosCreateReplacing: the file that DosClose puts the written
+  // temporary file in place of; a failed write keeps the old one.
+  std::string ReplaceTarget;
+  bool WriteFailed = false;
+  // The printer typeset into a PDF (its host path) or sent to the print
+  // spooler ("spool"); the stream is kept in Handle until DosClose.
+  std::string PrinterPdf;
 };
 
 int DosOpenRead(DosFile& f, const std::string& name);
 int DosOpenReadWrite(DosFile& f, const std::string& name);
 int DosCreate(DosFile& f, const std::string& name);   // create or replace
+// Creates or replaces `name` through a temporary file in the same directory,
+// renamed over it by DosClose; after a failed write DosClose removes the
+// temporary file and an older file of that name stays as it was. Devices
+// open as with DosCreate.
+int DosCreateReplacing(DosFile& f, const std::string& name);
 int DosOpenAppend(DosFile& f, const std::string& name);
 int DosClose(DosFile& f);
 int DosErase(const std::string& name);

@@ -11,6 +11,7 @@
 #include "app/dialogs.h"
 #include "app/main_loop.h"
 #include "app/nav_screen.h"
+#include "platform/keyboard.h"
 #include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
@@ -72,6 +73,7 @@ TEST_P(PageOrder, KeyGoesToPage) {
     State.NotesDirectory = "Z:" + notes.string() + "/";
     PushKey(27, 0);
   }
+  if (c.Lead == CommandPrint) PushKey(27, 1);   // the print dialog is closed with Esc
   bool redraw = Run(c.Lead, c.Code, c.Keyboard);
   if (!notes.empty()) std::filesystem::remove_all(notes);
   EXPECT_EQ(State.CurrentPage, c.WantPage);

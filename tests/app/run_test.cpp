@@ -296,7 +296,8 @@ class ButtonsClicked : public BookRun, public ::testing::WithParamInterface<Clic
 
 // Clicks and keys one after the other without waits: every button gives
 // its command once, and a click is never taken by the wait for the release
-// of the one before it.
+// of the one before it. The print dialog and the search's input line are
+// closed with Esc.
 TEST_P(ButtonsClicked, GiveTheirCommands) {
   const ClickCase& c = GetParam();
   LectorRun r = Run(c.Keys, {}, false);
@@ -313,13 +314,13 @@ TEST_P(ButtonsClicked, GiveTheirCommands) {
 const ClickCase ClickCases[] = {
     {"the first set",
      "Enter 5 Enter click 80 345 Esc click 125 345 Esc click 170 345 Esc click 210 345 click 210 345 "
-     "click 255 345 click 305 345 click 345 345 click 385 345 click 425 345 2 Enter click 470 345 Esc "
+     "click 255 345 Esc click 305 345 click 345 345 click 385 345 click 425 345 2 Enter click 470 345 Esc "
      "click 630 345 right click 630 345 click 630 345 both click 40 345 Esc",
      {'5', 'A', 'T', 27, 'F', 'Z', 'Z', 251, 'D', 'S', 'V', 'P', 'I', 27, 254, 8, 27},
      {-1, 5, 5, 5, 5, 5, 5, 5, 3, 2, 2, 3, 2}},
     {"the second set, opened again after each redraw",
      "Enter 5 Enter click 8 345 click 140 345 click 8 345 click 190 345 click 8 345 click 240 345 "
-     "click 8 345 click 290 345 click 8 345 click 340 345 click 500 345 click 630 345 right "
+     "Esc click 8 345 click 290 345 click 8 345 click 340 345 click 500 345 click 630 345 right "
      "click 630 345 left click 8 345 click 8 345 click 40 345 Esc",
      {'5', 252, 253, 249, 250, 'C', 254, 8, 27},
      {-1, 5, 1, 13, 13, 13, 12}},

@@ -31,6 +31,12 @@ int CpzPictureCommand(const CpzArgs& args);
 int CpzEpubCommand(const CpzArgs& args);
 // cpz render BOOK OUTDIR [--adapter=...] [--pages=FROM-TO]
 int CpzRenderCommand(const CpzArgs& args);
+// cpz print BOOK FROM TO OUT / text BOOK FROM TO OUT [--utf8]: the pages
+// FROM to TO (I for the introductory pages) as the print dialog prints
+// them (ESC/P; a PDF when OUT ends in .pdf) or saves them (code page 437,
+// CR LF; UTF-8 with LF with --utf8).
+int CpzPrintCommand(const CpzArgs& args);
+int CpzTextCommand(const CpzArgs& args);
 
 // One line on standard error: "cpz: " + text. Returns CpzBadInput.
 int CpzFail(const std::string& text);

@@ -16,6 +16,10 @@ static const char* const UsageText =
     "  message BOOK N [--page P] [--raw] Message N (UTF-8, or code page 437 with --raw)\n"
     "  pictures BOOK                     the pictures of the container and the whole-file ones\n"
     "  picture BOOK FILE N OUT.png [--colour|--one-bit]\n"
+    "  print BOOK FROM TO OUT            pages FROM..TO (I: the introductory pages) as printed:\n"
+    "                                    ESC/P bytes, or a PDF when OUT ends in .pdf\n"
+    "  text BOOK FROM TO OUT [--utf8]    the same pages as the saved text file (code page 437,\n"
+    "                                    CR LF; UTF-8 with LF line ends with --utf8)\n"
     "  module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]\n"
     "  epub BOOK OUT.epub                the whole book as an EPUB 3\n"
     "  render BOOK OUTDIR [--adapter=vga|ega|cga|herc|8514] [--pages=FROM-TO]\n"
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
       {"message", CpzMessageCommand},     {"pictures", CpzPicturesCommand},
       {"picture", CpzPictureCommand},     {"module", CpzModuleCommand},
       {"epub", CpzEpubCommand},           {"render", CpzRenderCommand},
+      {"print", CpzPrintCommand},         {"text", CpzTextCommand},
   };
   for (const Entry& e : Commands)
     if (command == e.Name) return e.Run(args);

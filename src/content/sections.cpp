@@ -220,3 +220,48 @@ int16_t BuildPageStarts(PageNumber page) {
   }
   return 0;
 }
+
+int16_t ReadSectionBytes(int16_t s, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  std::string name;
+  int16_t block;
+  bool compressed;
+  SectionFile(s, name, block, compressed);
+  ContentHandle file;
+  if (ContentOpen(file, name) != 0 &&
+      (State.ProgramDirectory.empty() || ContentOpen(file, State.ProgramDirectory + name) != 0))
+    return FailSection(ErrFileMissing, name + ": no se puede abrir");
+  uint32_t size = 0;
+  if (ContentSize(file, size) != 0) {
+    ContentClose(file);
+    return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o");
+  }
+  uint32_t offset = 0, count = size;
+  if (block > 0) {
+    offset = BlockOffset(block);
+    count = block + 1 <= 50 ? BlockSizes[block + 1] : 0;
+  }
+  const uint32_t limit = compressed ? CompressedBufferSize : SectionBufferSize;
+  if (offset > size || count > size - offset || count > limit) {
+    ContentClose(file);
+    return FailSection(ErrFileRead, name + ": el bloque " + std::to_string(block) + " no cabe en el archivo");
+  }
+  std::vector<uint8_t> stored(count);
+  uint32_t got = 0;
+  int ioErr = ContentSeek(file, offset);
+  if (ioErr == 0 && count > 0) ioErr = ContentRead(file, stored.data(), count, got);
+  ContentClose(file);
+  if (ioErr != 0 || got != count) return FailSection(ErrFileRead, name + ": no se puede leer");
+  if (!compressed) {
+    bytes = std::move(stored);
+    return 0;
+  }
+  bytes.assign(SectionBufferSize, 0);
+  LzssSource src;
+  src.Memory = stored.data();
+  uint32_t produced = 0;
+  if (count > 0 && LzssDecode(static_cast<uint16_t>(count), bytes.data(), SectionBufferSize, src, produced) != 0)
+    return FailSection(ErrSectionTooLong, name + ": el bloque " + std::to_string(block) + " no cabe al descomprimir");
+  bytes.resize(produced);
+  return 0;
+}

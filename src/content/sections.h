@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "core/types.h"
 
 constexpr uint32_t SectionBufferSize = 33791;
@@ -24,6 +25,10 @@ extern uint32_t SectionLength;                    // bytes in the SectionBuffer
 int16_t LoadPage(PageNumber page, uint16_t& start, uint16_t& end);
 // Reads one block into the SectionBuffer and indexes it.
 int16_t LoadSection(const std::string& name, bool compressed, int16_t block, PageNumber page);
+// The stored bytes of section s's own block or file (expanded, the key not
+// taken off), read without touching the SectionBuffer: the book tool reads
+// sections 12 and 13 this way, which the reader takes from block 11.
+int16_t ReadSectionBytes(int16_t s, std::vector<uint8_t>& bytes);
 // Fills PageStarts for the section of `page`. 0 or ErrTooManyPages.
 int16_t BuildPageStarts(PageNumber page);
 

@@ -439,6 +439,61 @@ TEST(Cpz, UnbuildThenBuildGivesTheSameFiles) {
   }
 }
 
+TEST(Cpz, UnbuildThenBuildKeepsTheStringsOfSectionsTwelveAndThirteen) {
+  // Sections 12 and 13 hold no pages; their blocks hold a strings line and
+  // strings that the reader takes from block 11 instead. They come back
+  // from unbuild, so the book builds the same again.
+  auto src = Sources();
+  src["a.txt"].replace(src["a.txt"].find("Índice"), 7, "Indice");
+  std::string book = "code 13\nmessages m.txt\nrecord\nrecord\nrecord\nrecord first=1\n";
+  for (int s = 1; s <= 13; s++) {
+    // Section 11 has the key of the section of page 280 (here section 1).
+    book += "section " + std::to_string(s) + " s" + std::to_string(s) + ".txt key=" + std::to_string(s == 11 ? 3 : 3 * s) + "\n";
+    if (s > 1 && s < 12) src["s" + std::to_string(s) + ".txt"] = "@page " + std::to_string(s) + "\nx\n";
+  }
+  src["s1.txt"] = "@page -2\na\n@page -1\nb\n@page 0\nc\n@page 1\nd\n";
+  src["s11.txt"] = "@page 11\nx\n@strings once\nuna\n";
+  src["s12.txt"] = "@strings cabecera doce\nprimera\nsegunda\n";
+  src["s13.txt"] = "@strings trece\n";
+  src["book.txt"] = book;
+  for (const char* mode : {"", " --loose"}) {
+    SCOPED_TRACE(mode);
+    std::string dir = WriteSources("twelve_trip", src), first = TempDir("twelve_first"),
+                back = TempDir("twelve_src"), again = TempDir("twelve_again");
+    Result r = Cpz("build " + dir + " " + first + mode);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    ASSERT_EQ(Cpz("unbuild " + first + " " + back).Code, 0);
+    r = Cpz("build " + back + " " + again);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(Cpz("catalogue " + again).Out, Cpz("catalogue " + first).Out);
+    auto a = Files(first), b = Files(again);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) EXPECT_TRUE(bytes == b[name]) << name << " differs";
+  }
+}
+
+TEST(Cpz, UnbuildLeavesSourcesAloneUnlessForced) {
+  auto src = Sources();
+  src["a.txt"].replace(src["a.txt"].find("Índice"), 7, "Indice");
+  std::string dir = WriteSources("force", src), first = TempDir("force_first"), back = TempDir("force_src");
+  ASSERT_EQ(Cpz("build " + dir + " " + first).Code, 0);
+  Write(back + "/mine.txt", "mis notas\n");
+  Result r = Cpz("unbuild " + first + " " + back);
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("not empty"), std::string::npos) << r.Err;
+  EXPECT_FALSE(fs::exists(back + "/book.txt"));
+  EXPECT_EQ(Cpz("unbuild " + first + " " + back + " --force").Code, 0);
+  EXPECT_TRUE(fs::exists(back + "/book.txt"));
+  EXPECT_TRUE(fs::exists(back + "/mine.txt"));
+}
+
+TEST(Cpz, WithoutACommandPrintsTheUsage) {
+  Result r = Cpz("");
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_NE(r.Err.find("usage: cpz COMMAND"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("unbuild BOOK SRCDIR [--force]"), std::string::npos) << r.Err;
+}
+
 TEST(Cpz, UnbuildThenBuildKeepsTheSampleBook) {
   std::string art = std::string(LECTOR_BINARY_DIR) + "/gen/book-art";
   if (!fs::exists(art + "/titulo.png")) GTEST_SKIP() << "the sample book's pictures are not drawn yet";

@@ -99,7 +99,11 @@ std::string PictureBytes(const SourcePicture& p, std::string& err) {
     RgbImage image;
     std::string e = ReadPng(p.File, image);
     if (!e.empty()) {
+      std::error_code ec;
       err = Where(p.At) + e;
+      if (!fs::exists(p.File, ec))
+        err += " (pictures that are not among the sources are looked for with --pictures=DIR; "
+               "the sample book's are drawn by tools/bookart into BUILD/gen/book-art)";
       return std::string();
     }
     record = MakePictureRecord(image, p.Colour, p.Caption, p.HasCaption);
@@ -154,8 +158,20 @@ int SectionOfPage(const BuildWork& w, int p) {
   return 1;
 }
 
-// Pictures not among the sources may come from a directory of drawn ones.
-void FindDrawnPictures(BuildWork& w, const std::vector<std::string>& pictureDirs) {
+// Where the build draws the sample book's pictures, beside this program:
+// gen/book-art in the build directory that holds cpz.
+std::string BuiltPicturesDirectory() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::string();
+  return (self.parent_path() / "gen" / "book-art").string();
+}
+
+// Pictures not among the sources may come from a directory of drawn ones:
+// those given with --pictures, then the build's own drawings.
+void FindDrawnPictures(BuildWork& w, std::vector<std::string> pictureDirs) {
+  std::string built = BuiltPicturesDirectory();
+  if (!built.empty()) pictureDirs.push_back(built);
   for (auto* list : {&w.Book.Pictures, &w.Book.FilePictures})
     for (SourcePicture& p : *list) {
       std::error_code ec;

@@ -16,7 +16,7 @@ int CpzModuleCommand(const CpzArgs& args);
 
 // cpz build SRC OUTDIR [--loose] [--pictures=DIR]
 int CpzBuildCommand(const CpzArgs& args);
-// cpz unbuild BOOK SRCDIR
+// cpz unbuild BOOK SRCDIR [--force]
 int CpzUnbuildCommand(const CpzArgs& args);
 // cpz catalogue BOOK / page BOOK P / section BOOK S / message BOOK N [--page P] [--raw]
 int CpzCatalogueCommand(const CpzArgs& args);

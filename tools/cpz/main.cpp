@@ -9,7 +9,8 @@ static const char* const UsageText =
     "  build SRC OUTDIR [--loose] [--pictures=DIR]\n"
     "                                    compile book sources into OUTDIR/13.cpz (--loose: loose\n"
     "                                    files; --pictures: where drawn pictures are looked for)\n"
-    "  unbuild BOOK SRCDIR               write a book back as sources\n"
+    "  unbuild BOOK SRCDIR [--force]     write a book back as sources (--force: into a\n"
+    "                                    directory that already holds files)\n"
     "  catalogue BOOK                    the catalogue as JSON\n"
     "  page BOOK P                       the decoded bytes of page P\n"
     "  section BOOK S                    the decoded bytes of section S\n"
@@ -37,7 +38,10 @@ int CpzUsageError(const std::string& text) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) return CpzUsageError("no command");
+  if (argc < 2) {
+    std::fputs(UsageText, stderr);
+    return CpzUsage;
+  }
   std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(UsageText, stdout);

@@ -146,7 +146,33 @@ std::string WriteSectionSource(const std::string& book, const std::string& dir, 
   out << "# Section " << s << ".\n";
   int pages = FirstPages[s + 1 <= 50 ? s + 1 : 50] - FirstPages[s];
   if (s == SectionCount) pages = static_cast<int>(LastPage) + 1 - FirstPages[s];
-  if (pages <= 0) return std::string();
+  if (pages <= 0 || s == 12 || s == 13) {
+    // No pages: what the block holds is its strings line and strings, which
+    // the reader never reads for sections 12 and 13 (they come from block
+    // 11) but which are written back so the book builds the same again.
+    std::vector<uint8_t> stored;
+    if (ReadSectionBytes(static_cast<int16_t>(s), stored) != 0) return ContentFaultText();
+    // Keys are added in packed books only.
+    const uint8_t blockKey = PackedMode == 1 ? SectionKeys[s] : 0;
+    std::string bytes;
+    for (uint8_t c : stored) bytes += static_cast<char>(static_cast<uint8_t>(c + blockKey));
+    size_t mark = bytes.find(static_cast<char>(CodeSkip));
+    if (mark == std::string::npos) return std::string();
+    std::vector<std::string> lines;
+    size_t at = mark + 1;
+    while (at < bytes.size() && bytes[at] != static_cast<char>(CodeSectionEnd)) {
+      size_t eol = bytes.find("\r\n", at);
+      if (eol == std::string::npos) eol = bytes.size();
+      lines.push_back(bytes.substr(at, eol - at));
+      at = eol + 2;
+    }
+    if (lines.size() == 1 && lines[0].empty()) return std::string();
+    if (lines.empty()) lines.emplace_back();
+    out << "@strings " << WriteSourceText(lines[0], TextContext::Message) << "\n";
+    for (size_t k = 1; k < lines.size(); k++) out << SourceLine(lines[k], TextContext::Message) << "\n";
+    if (!out) return dir + "/" + name + ": cannot be written";
+    return std::string();
+  }
   uint16_t start, end;
   State.CurrentPage = FirstPages[s];
   if (LoadPage(State.CurrentPage, start, end) != 0) return ContentFaultText();
@@ -224,12 +250,24 @@ std::string WritePictureSources(const std::string& dir, std::ostream& b) {
 }  // namespace
 
 int CpzUnbuildCommand(const CpzArgs& args) {
-  if (args.size() != 2) return CpzUsageError("unbuild takes BOOK SRCDIR");
-  std::string dir = AbsolutePath(args[1]);
+  static const char* const Takes = "unbuild takes BOOK SRCDIR [--force]";
+  std::vector<std::string> names;
+  bool force = false;
+  for (const std::string& a : args) {
+    if (a == "--force") force = true;
+    else if (a.rfind("--", 0) == 0) return CpzUsageError(Takes);
+    else names.push_back(a);
+  }
+  if (names.size() != 2) return CpzUsageError(Takes);
+  std::string dir = AbsolutePath(names[1]);
   std::error_code ec;
+  // Sources already there are somebody's work: they are replaced only when
+  // asked to.
+  if (!force && fs::is_directory(dir, ec) && !fs::is_empty(dir, ec))
+    return CpzFail(dir + ": the directory is not empty (--force writes over what is there)");
   fs::create_directories(dir, ec);
   if (ec) return CpzFail(dir + ": " + ec.message());
-  std::string err = OpenBook(args[0], true);
+  std::string err = OpenBook(names[0], true);
   if (!err.empty()) return CpzFail(err);
   err = WriteMessagesSource(dir);
   if (!err.empty()) return CpzFail(err);
@@ -241,7 +279,7 @@ int CpzUnbuildCommand(const CpzArgs& args) {
   if (PackedMode != 0 && BlockSizes[1]) b << "prefix " << BlockSizes[1] << "\n";
   b << "messages messages.txt key=" << static_cast<int>(SectionKeys[0]) << "\n";
   for (int s = 1; s <= SectionCount; s++) {
-    err = WriteSectionSource(args[0], dir, s, b);
+    err = WriteSectionSource(names[0], dir, s, b);
     if (!err.empty()) return CpzFail(err);
   }
   WriteRecordsAndTour(b);

@@ -9,10 +9,10 @@
 
 #include "app/intro.h"
 #include "notes/notes.h"
+#include "search_print/page_text.h"
 #include "search_print/search_print.h"
 #include "ui/settings.h"
 #include "app/main_loop.h"
-#include "render/page_text.h"
 #include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
@@ -446,9 +446,26 @@ int LectorMain(int argc, char** argv) {
   int rc = HostStart(static_cast<int>(args.size()) - 1, args.data());
   if (rc != 0) return rc;
   if (Host().Help) return 0;
-  InstallPageTextForClipboard();
+  HostSetClipboardTextSource(ClipboardPageText);
   StartUp();
   MainLoop();
   ShutDown();
   Halt(0);
+}
+
+// Ctrl+C in the window: the page shown as a saved text file would hold it,
+// without the page's own codes (italics, highlights and the like), as
+// UTF-8 with LF line ends. A page that cannot be read gives nothing.
+std::string ClipboardPageText() {
+  std::string saved;
+  if (SavePageBytes(State.CurrentPage, saved) != 0) return std::string();
+  std::string plain;
+  for (char c : saved) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b == '\r') continue;
+    if (b < 32 && b != '\n' && b != '\t') continue;
+    plain += c;
+  }
+  while (!plain.empty() && (plain.back() == '\n' || plain.back() == ' ')) plain.pop_back();
+  return plain.empty() ? plain : Cp437ToUtf8(plain) + "\n";
 }

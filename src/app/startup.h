@@ -37,6 +37,9 @@ void ExitHandler(int exitCode, int errorNumber, uint32_t errorAddr);
 uint8_t ConsolePrompt();
 // Writes the farewell (Messages 28, 29, 1, 77) centred for 40 or 80 columns.
 void WriteFarewell();
+// The text of the page shown for the window's clipboard (Ctrl+C): what the
+// print dialog would save for it, without the page's control bytes, UTF-8.
+std::string ClipboardPageText();
 // The shutdown steps after the main loop (settings, notes index, console,
 // farewell). Does not end the process.
 void ShutDown();

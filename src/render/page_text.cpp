@@ -9,7 +9,6 @@
 #include "content/sections.h"
 #include "core/program_state.h"
 #include "platform/console.h"
-#include "platform/host.h"
 
 namespace {
 
@@ -330,11 +329,6 @@ void ReadBytes(TextReader& r) {
     }
 }
 
-std::string ClipboardText() {
-  PageText text;
-  if (ReadPageText(State.CurrentPage, text) != 0) return std::string();
-  return PagePlainText(text);
-}
 
 }  // namespace
 
@@ -385,4 +379,3 @@ std::string PagePlainText(const PageText& text) {
   return s;
 }
 
-void InstallPageTextForClipboard() { HostSetClipboardTextSource(ClipboardText); }

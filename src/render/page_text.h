@@ -42,5 +42,3 @@ void ReadPageBytes(const uint8_t* bytes, uint32_t size, PageText& out);
 std::string PagePlainText(const PageText& text);
 // The runs of a block as one UTF-8 string.
 std::string BlockPlainText(const PageTextBlock& block);
-// Installs PagePlainText of the page shown as the window's clipboard text.
-void InstallPageTextForClipboard();

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/run_lector.h"
+#include "app/startup.h"
+#include "core/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +81,22 @@ TEST(BookFiles, TheConsolePromptEndsItsLineBeforeTheFarewell) {
                           book);
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_TRUE(std::regex_search(r.Out, std::regex(">\n+Gracias"))) << r.Out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Clipboard, ThePageShownAsSavedTextWithoutItsCodes) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  ASSERT_TRUE(LoadSampleMessages());
+  State.CurrentPage = 5;
+  const std::string text = ClipboardPageText();
+  // Page 5: italic key names (codes 16 and 17 around them) and accents.
+  EXPECT_NE(text.find("Av P\xC3\xA1g, Re P\xC3\xA1g: p\xC3\xA1gina siguiente y anterior."), std::string::npos) << text;
+  for (char c : text) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 || c == '\n' || c == '\t') << static_cast<int>(c);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
 }
 
 }  // namespace

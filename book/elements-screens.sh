@@ -1,5 +1,6 @@
 #!/bin/bash
-# Renders the special elements and figures of the sample book (pages 81 to 99)
+# Renders the special elements and figures of the sample book (pages 81 to
+# 102, then their list on page 80)
 # headless into docs/screens/elements-*.png on VGA 640x480 (/V), VGA
 # 640x350, EGA and CGA: elements-ADAPTER-PAGE.png, and for the explanation
 # list elements-ADAPTER-95-item.png (two moves across, then Down).
@@ -26,7 +27,7 @@ render() {   # name adapter [reader options...]
   # The rosette is drawn after a key, which it takes.
   keys+=" P \"94\" Enter $k x $k snap $s-94.png"
   keys+=" P \"95\" Enter $k snap $s-95.png Right $k Down $k Down $k snap $s-95-item.png"
-  for p in 96 97 98 99; do keys+=" P \"$p\" Enter $k snap $s-$p.png"; done
+  for p in 96 97 98 99 100 101 102 80; do keys+=" P \"$p\" Enter $k snap $s-$p.png"; done
   (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --seed=7 \
      --keys="$keys" "$@" > /dev/null)
 }

@@ -7,7 +7,7 @@ set(BOOK_ART_DIR ${CMAKE_BINARY_DIR}/gen/book-art)
 set(BOOK_ART_FILES)
 foreach(n titulo libro mapa animacion titulo-color faro paisaje isla rosa velero letras
           llave puerto esquema montes montes-1 adorno globo cielo jarron jarron-1 castillo
-          castillo-1 mariposa)
+          castillo-1 mariposa faro-1 rosa-1 velero-1)
   list(APPEND BOOK_ART_FILES ${BOOK_ART_DIR}/${n}.png)
 endforeach()
 add_custom_command(

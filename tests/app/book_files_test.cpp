@@ -68,7 +68,8 @@ TEST(BookFiles, ABookWhosePicturesCannotBeReadIsStillRead) {
   EXPECT_NE(std::find(pages.begin(), pages.end(), 47), pages.end()) << r.Err;
   // Each fault is told once, however often its page is shown.
   EXPECT_EQ(Count(r.Err, "no existe la imagen 1 "), 1u) << r.Err;
-  EXPECT_EQ(Count(r.Err, "no existe la imagen 10 "), 1u) << r.Err;
+  // Page 48's box picture (the sailing boat's one-bit form), shown twice.
+  EXPECT_EQ(Count(r.Err, "no existe la imagen 27 "), 1u) << r.Err;
   EXPECT_NE(r.Out.find("Gracias"), std::string::npos) << r.Out;
 }
 

@@ -4,9 +4,10 @@
 // titulo.png (the title, one-bit), libro.png (an open book, 16 colours),
 // mapa.png (the 16 colours), animacion.png (the intro's sheet: 28 frames of
 // 64 x 54 in three bands), titulo-color.png (a whole-screen title), and the
-// pictures of the pages (section 7: llave, puerto, esquema, montes, adorno,
-// globo, cielo, jarron, castillo, mariposa, with one-bit forms "-1"): faro.png, rosa.png, velero.png, letras.png (one-bit,
-// black on white) and paisaje.png, isla.png (16 colours).
+// pictures of the pages: faro.png, rosa.png, velero.png, paisaje.png and
+// isla.png in 16 colours, faro-1.png, rosa-1.png, velero-1.png and letras.png
+// one-bit (black on white); for section 7 llave, puerto, esquema, montes,
+// adorno, globo, cielo, jarron, castillo, mariposa, with one-bit forms "-1".
 #include "platform/png_file.h"
 #include <cmath>
 #include <algorithm>
@@ -250,7 +251,7 @@ Canvas Animation() {
 }
 
 // A lighthouse on its rock, with its beam, the sea and two gulls.
-Canvas Lighthouse() {
+Canvas LighthouseOneBit() {
   Canvas c(320, 110, 15);
   c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 0);           // the rock
   for (int x = 10; x < 170; x += 14) c.Line(x, 100, x + 8, 80, 15);
@@ -342,7 +343,7 @@ Canvas Island() {
 }
 
 // A compass rose with its four letters (N, S, E and O for the west).
-Canvas Rose() {
+Canvas RoseOneBit() {
   Canvas c(260, 130, 15);
   int cx = 130, cy = 65;
   c.Ring(cx, cy, 50, 2, 0);
@@ -373,7 +374,7 @@ Canvas Rose() {
 }
 
 // A sailing boat on the waves, with the sun behind it.
-Canvas Sailboat() {
+Canvas SailboatOneBit() {
   Canvas c(200, 130, 15);
   c.Ring(150, 34, 20, 2, 0);
   for (int a = 0; a < 12; a++) {
@@ -394,6 +395,124 @@ Canvas Sailboat() {
       c.Line(x, y, x + 5, y - 3, 0);
       c.Line(x + 5, y - 3, x + 10, y, 0);
     }
+  c.Frame(0, 0, 199, 129, 0);
+  return c;
+}
+
+// The colour forms of the lighthouse, the compass rose and the sailing boat.
+// Two-colour screens show their intensity plane (colours 8 to 15 white, 0 to
+// 7 black), so each is drawn the way its one-bit form reads: light grounds,
+// dark outlines and rims around every light shape that meets another.
+
+// The lighthouse: light sky and sea with dark waves, a brown rock with light
+// streaks, a red tower with white bands, a yellow beam rimmed in brown.
+Canvas Lighthouse() {
+  Canvas c(320, 110, 11);
+  c.Box(0, 66, 319, 109, 9);                                                 // the sea
+  c.Line(0, 66, 319, 66, 1);
+  for (int k = 0; k < 6; k++)                                               // the waves
+    for (int x = 170 + (k % 2) * 9; x < 320; x += 18) {
+      int y = 74 + k * 6;
+      c.Line(x, y, x + 5, y - 3, 1);
+      c.Line(x + 5, y - 3, x + 10, y, 1);
+    }
+  c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 2);           // the rock
+  for (int x = 10; x < 170; x += 14) c.Line(x, 100, x + 8, 80, 10);
+  c.Fill({72, 68, 80, 18, 102, 18, 110, 68}, 4);                           // the tower
+  for (int y = 28; y < 68; y += 12) c.Box(77, y, 105, y + 4, 15);
+  c.Box(76, 10, 106, 17, 0);                                                // the gallery
+  c.Box(82, 2, 100, 9, 0);
+  c.Box(86, 4, 96, 8, 14);                                                  // the lamp
+  c.Fill({101, 4, 319, 0, 319, 22, 101, 8}, 14);                            // the beam
+  c.Line(101, 4, 319, 0, 0);
+  c.Line(101, 8, 319, 22, 0);
+  for (int g = 0; g < 2; g++) {                                             // gulls
+    int gx = 200 + g * 50, gy = 44 - g * 12;
+    c.Line(gx - 8, gy - 4, gx, gy, 0);
+    c.Line(gx, gy, gx + 8, gy - 4, 0);
+  }
+  c.Frame(0, 0, 319, 109, 0);
+  return c;
+}
+
+// The compass rose as an ornament: blue rings on white, the four main points
+// half red and half light red, the four between them in greens, each point
+// outlined in black so the light halves keep their shape.
+Canvas Rose() {
+  Canvas c(240, 110, 15);
+  const int cx = 120, cy = 55;
+  const double pi = 3.14159265358979;
+  c.Ring(cx, cy, 44, 3, 1);
+  c.Ring(cx, cy, 36, 1, 1);
+  for (int a = 0; a < 32; a++) {
+    double t = a * pi / 16;
+    c.Line(cx + static_cast<int>(std::lround(37 * std::cos(t))), cy + static_cast<int>(std::lround(37 * std::sin(t))),
+           cx + static_cast<int>(std::lround(41 * std::cos(t))), cy + static_cast<int>(std::lround(41 * std::sin(t))), 1);
+  }
+  auto point = [&](double t, int len, int half, int dark, int light) {
+    const int tx = cx + static_cast<int>(std::lround(len * std::cos(t)));
+    const int ty = cy + static_cast<int>(std::lround(len * std::sin(t)));
+    const int lx = cx + static_cast<int>(std::lround(half * std::cos(t - pi / 2)));
+    const int ly = cy + static_cast<int>(std::lround(half * std::sin(t - pi / 2)));
+    const int rx = cx + static_cast<int>(std::lround(half * std::cos(t + pi / 2)));
+    const int ry = cy + static_cast<int>(std::lround(half * std::sin(t + pi / 2)));
+    c.Fill({cx, cy, tx, ty, lx, ly}, dark);
+    c.Fill({cx, cy, tx, ty, rx, ry}, light);
+    c.Line(cx, cy, tx, ty, 0);
+    c.Line(tx, ty, lx, ly, 0);
+    c.Line(tx, ty, rx, ry, 0);
+    c.Line(lx, ly, cx, cy, 0);
+    c.Line(rx, ry, cx, cy, 0);
+  };
+  for (int k = 0; k < 4; k++) point(pi / 4 + k * pi / 2, 30, 6, 2, 10);
+  for (int k = 0; k < 4; k++) point(k * pi / 2, 50, 8, 4, 12);
+  c.Disc(cx, cy, 4, 14);
+  c.Ring(cx, cy, 4, 1, 0);
+  Text(c, cx - 66, cy - 3, 1, "O", 1);
+  Text(c, cx + 62, cy - 3, 1, "E", 1);
+  Text(c, cx + 10, 2, 1, "N", 1);
+  Text(c, cx + 10, 101, 1, "S", 1);
+  for (int x = 4; x < 236; x += 8) {                                        // a dotted band on each side
+    if (x > cx - 76 && x < cx + 72) continue;
+    c.Disc(x, cy - 12, 1, 4);
+    c.Disc(x, cy + 12, 1, 4);
+  }
+  c.Thick(4, cy, cx - 72, cy, 2, 1);
+  c.Thick(cx + 72, cy, 235, cy, 2, 1);
+  return c;
+}
+
+// The sailing boat in colour: a light sky with a yellow sun rimmed and rayed
+// in red, white sails outlined in black, a red hull with a yellow stripe on
+// a blue sea with light waves.
+Canvas Sailboat() {
+  Canvas c(200, 130, 11);
+  c.Box(0, 104, 199, 129, 1);                                               // the sea
+  for (int k = 0; k < 3; k++)
+    for (int x = (k % 2) * 10; x < 200; x += 20) {
+      int y = 112 + k * 7;
+      c.Line(x, y, x + 5, y - 3, 9);
+      c.Line(x + 5, y - 3, x + 10, y, 9);
+    }
+  c.Disc(150, 34, 20, 14);                                                  // the sun
+  c.Ring(150, 34, 20, 2, 4);
+  for (int a = 0; a < 12; a++) {
+    double t = a * 3.14159265358979 / 6;
+    c.Line(150 + static_cast<int>(24 * std::cos(t)), 34 + static_cast<int>(24 * std::sin(t)),
+           150 + static_cast<int>(30 * std::cos(t)), 34 + static_cast<int>(30 * std::sin(t)), 4);
+  }
+  c.Box(98, 14, 100, 92, 0);                                                // the mast
+  c.Fill({102, 16, 102, 86, 150, 86}, 0);                                   // main sail
+  c.Fill({104, 22, 104, 84, 145, 84}, 15);
+  c.Fill({96, 24, 96, 86, 56, 86}, 0);                                      // jib
+  c.Fill({94, 30, 94, 84, 61, 84}, 15);
+  c.Fill({50, 92, 160, 92, 144, 108, 64, 108}, 4);                          // the hull
+  c.Line(50, 92, 160, 92, 0);
+  c.Box(58, 96, 152, 98, 14);
+  c.Line(64, 108, 144, 108, 9);
+  c.Fill({100, 14, 112, 18, 100, 22}, 12);                                  // the pennant
+  c.Line(100, 14, 112, 18, 0);
+  c.Line(112, 18, 100, 22, 0);
   c.Frame(0, 0, 199, 129, 0);
   return c;
 }
@@ -663,8 +782,10 @@ int main(int argc, char** argv) {
   bool ok = Write(d + "/titulo.png", Title(560, 200, 12)) && Write(d + "/libro.png", Book()) &&
             Write(d + "/mapa.png", Map()) && Write(d + "/animacion.png", Animation()) &&
             Write(d + "/titulo-color.png", Title(640, 480, 20)) && Write(d + "/faro.png", Lighthouse()) &&
+            Write(d + "/faro-1.png", LighthouseOneBit()) &&
             Write(d + "/paisaje.png", Landscape()) && Write(d + "/isla.png", Island()) &&
-            Write(d + "/rosa.png", Rose()) && Write(d + "/velero.png", Sailboat()) &&
+            Write(d + "/rosa.png", Rose()) && Write(d + "/rosa-1.png", RoseOneBit()) &&
+            Write(d + "/velero.png", Sailboat()) && Write(d + "/velero-1.png", SailboatOneBit()) &&
             Write(d + "/letras.png", Letters()) && Write(d + "/llave.png", Key()) &&
             Write(d + "/puerto.png", Harbour()) && Write(d + "/esquema.png", ShipDiagram()) &&
             Write(d + "/montes.png", Mountains()) && Write(d + "/montes-1.png", OneBit(Mountains())) &&

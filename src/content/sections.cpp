@@ -102,6 +102,27 @@ int16_t LoadSection(const std::string& name, bool compressed, int16_t block, Pag
   return err;
 }
 
+// Opens a section file: in the current directory, then beside the content
+// file, so that a book started from another directory still reads.
+static bool OpenSectionFile(ContentHandle& file, const std::string& name) {
+  return ContentOpen(file, name) == 0 ||
+         (!State.ProgramDirectory.empty() && ContentOpen(file, State.ProgramDirectory + name) == 0);
+}
+
+// The size of the open file and where block `block` lies in it (block 0:
+// the whole file). False when the size cannot be had.
+static bool BlockPlace(ContentHandle& file, int16_t block, uint32_t& size, uint32_t& offset, uint32_t& count) {
+  size = 0;
+  if (ContentSize(file, size) != 0) return false;
+  offset = 0;
+  count = size;
+  if (block > 0) {
+    offset = BlockOffset(block);
+    count = block + 1 <= 50 ? BlockSizes[block + 1] : 0;
+  }
+  return true;
+}
+
 static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_t block, PageNumber page) {
   PageNumber stringsPage = page;
   int16_t own = SectionOfPage(page);
@@ -111,25 +132,17 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
   }
 
   ContentHandle file;
-  // Section files are looked for in the current directory and then beside the
-  // content file, so that a book started from another directory still reads.
-  while (ContentOpen(file, name) != 0 &&
-         (State.ProgramDirectory.empty() || ContentOpen(file, State.ProgramDirectory + name) != 0)) {
+  while (!OpenSectionFile(file, name)) {
     bool again = ContentRetryPrompt && ContentRetryPrompt(9, name);
     if (!again) {
       ContentHalt(9);
       return FailSection(ErrFileMissing, name + ": no se puede abrir");
     }
   }
-  uint32_t size = 0;
-  if (ContentSize(file, size) != 0) {
+  uint32_t size = 0, offset = 0, count = 0;
+  if (!BlockPlace(file, block, size, offset, count)) {
     ContentClose(file);
     return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o");
-  }
-  uint32_t offset = 0, count = size;
-  if (block > 0) {
-    offset = BlockOffset(block);
-    count = block + 1 <= 50 ? BlockSizes[block + 1] : 0;
   }
   std::string what = name + (own == 0 ? std::string(": los Mensajes (") : ": secci\xA2n " + std::to_string(own) + " (") +
                      (block > 0 ? "bloque " + std::to_string(block) : std::string("archivo entero")) + ")";
@@ -228,18 +241,11 @@ int16_t ReadSectionBytes(int16_t s, std::vector<uint8_t>& bytes) {
   bool compressed;
   SectionFile(s, name, block, compressed);
   ContentHandle file;
-  if (ContentOpen(file, name) != 0 &&
-      (State.ProgramDirectory.empty() || ContentOpen(file, State.ProgramDirectory + name) != 0))
-    return FailSection(ErrFileMissing, name + ": no se puede abrir");
-  uint32_t size = 0;
-  if (ContentSize(file, size) != 0) {
+  if (!OpenSectionFile(file, name)) return FailSection(ErrFileMissing, name + ": no se puede abrir");
+  uint32_t size = 0, offset = 0, count = 0;
+  if (!BlockPlace(file, block, size, offset, count)) {
     ContentClose(file);
     return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o");
-  }
-  uint32_t offset = 0, count = size;
-  if (block > 0) {
-    offset = BlockOffset(block);
-    count = block + 1 <= 50 ? BlockSizes[block + 1] : 0;
   }
   const uint32_t limit = compressed ? CompressedBufferSize : SectionBufferSize;
   if (offset > size || count > size - offset || count > limit) {

@@ -21,8 +21,10 @@ length this timeline predicts, which shows whether the rows agree.
 
 Per channel it prints:
   env    correlation of the two RMS envelopes (one value per tick), whole song
+  dev    their mean difference, openmpt's scaled to our level, over our mean
   worst  the lowest of the same correlation per order position (positions
-         where the channel varies), with that position
+         where both envelopes vary by more than a fifth of their mean; a
+         steady tone only shows the windows' ripple), with that position
   onoff  share of ticks where both are sounding or both silent
   spec   median cosine similarity of the semitone-band spectra of the rows
          where both sound, and the share of those rows above 0.8
@@ -127,6 +129,11 @@ def band_spectrum(seg, rate):
     return np.sqrt(sums)
 
 
+def varies(x):
+    """An envelope that changes by more than the tick windows' own ripple."""
+    return x.mean() > 0 and np.std(x) > 0.2 * x.mean()
+
+
 def corr(a, b):
     if len(a) < 3 or np.std(a) == 0 or np.std(b) == 0:
         return None
@@ -161,6 +168,8 @@ def compare(cpz, path, ch, keep):
            'ours_s': len(ours) / ours_rate, 'theirs_s': len(theirs) / their_rate,
            'predicted_s': their_starts[-1] / their_rate}
     res['env'] = corr(a, b)
+    g = a.sum() / b.sum() if b.sum() > 0 else 0.0
+    res['dev'] = float(np.abs(a - g * b).sum() / a.sum()) if a.sum() > 0 else None
     on_a = a > max(0.02 * a.max(), 1.5 / 128)
     on_b = b > max(0.02 * b.max(), 1.5 / 32768)
     res['onoff'] = float(np.mean(on_a == on_b))
@@ -169,7 +178,7 @@ def compare(cpz, path, ch, keep):
     pos = ticks[:, 1]
     breaks = np.flatnonzero(np.diff(pos)) + 1
     for seg in np.split(np.arange(len(ticks)), breaks):
-        if len(seg) < 24 or np.std(a[seg]) < 1e-3 or np.std(b[seg]) < 1e-5:
+        if len(seg) < 24 or not (varies(a[seg]) and varies(b[seg])):
             continue
         c = corr(a[seg], b[seg])
         if c is not None and (worst is None or c < worst):
@@ -212,7 +221,7 @@ def main():
     keep = opts.get('keep') or tempfile.mkdtemp(prefix='solo-compare-')
     channels = [int(c) - 1 for c in opts.get('channels', '1234')]
     verbose = '--verbose' in sys.argv
-    print(f'{"module":34} ch  ticks  ours_s  mpt_s  pred_s   env  worst(pos)  onoff  spec  >0.8  rows')
+    print(f'{"module":34} ch  ticks  ours_s  mpt_s  pred_s   env   dev  worst(pos)  onoff  spec  >0.8  rows')
     for path in modules:
         for ch in channels:
             r = compare(cpz, path, ch, keep)
@@ -222,7 +231,7 @@ def main():
                 print(f'{r["module"][:34]:34} {r["skipped"]}')
                 break
             print(f'{r["module"][:34]:34} {r["ch"]:2} {r["ticks"]:6} {r["ours_s"]:7.1f} {r["theirs_s"]:6.1f} '
-                  f'{r["predicted_s"]:6.1f} {fmt(r["env"])} {fmt(r["worst"])}({r["worst_at"] if r["worst_at"] is not None else "-":>2}) '
+                  f'{r["predicted_s"]:6.1f} {fmt(r["env"])} {fmt(r["dev"])} {fmt(r["worst"])}({r["worst_at"] if r["worst_at"] is not None else "-":>2}) '
                   f'{fmt(r["onoff"])} {fmt(r["spec"])} {fmt(r["spec_ok"])} {r["spec_rows"]:5}', flush=True)
             if verbose and r['low']:
                 print('    rows below 0.5:', r['low'][:12])

@@ -432,7 +432,9 @@ void NextPosition() {
   Player.BreakRow = 0;
   Player.PositionJump = false;
   Player.SongPosition = static_cast<uint8_t>((Player.SongPosition + 1) & 127);
-  if (Player.SongPosition == Player.Header[950]) Player.SongPosition = 0;
+  // Positions from the song length on are not part of the song (a jump past
+  // it, Bxx with xx >= length, starts the song again, as ProTracker does).
+  if (Player.SongPosition >= Player.Header[950]) Player.SongPosition = 0;
   if (Player.SongPosition <= Player.RowPosition) Player.SongRestarts++;
 }
 

@@ -264,6 +264,29 @@ TEST(Sequencer, SongRepeatsAfterItsLastPosition) {
   EXPECT_EQ(Player.Row, 0);
 }
 
+// A jump to a position at or past the song length starts the song again
+// (the positions there are not part of the song); within the song it goes
+// where it says, and the song end counts as a restart either way.
+TEST(Sequencer, JumpPastTheSongEndStartsItAgain) {
+  struct JumpCase {
+    uint8_t Param;
+    int Position;
+  };
+  for (JumpCase j : {JumpCase{0x02, 2}, JumpCase{0x03, 0}, JumpCase{0x04, 0}, JumpCase{0x7E, 0}, JumpCase{0xFE, 0},
+                     JumpCase{0x82, 2}}) {
+    SCOPED_TRACE(j.Param);
+    ModuleBuilder b = OneSampleModule();
+    b.SongLength = 3;
+    for (int i = 0; i < 128; i++) b.Order[i] = i < 3 ? 0 : 1;
+    b.SetCell(0, 0, 0, Note(428, 0xB, j.Param));
+    b.SetCell(1, 0, 0, Note(428, 0xF, 0x01));
+    Load(b);
+    Ticks(1);
+    EXPECT_EQ(Player.SongPosition, j.Position);
+    EXPECT_EQ(Player.SongRestarts, j.Position == 0 ? 1u : 0u);
+  }
+}
+
 TEST(Sequencer, RetriggerRestartsTheSample) {
   ModuleBuilder b = OneSampleModule();
   b.SetCell(0, 0, 0, Note(428, 0xE, 0x93));
@@ -453,6 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadModule, OrderBeyondLoadedPatternsIsSilent) {
   ModuleBuilder b = OneSampleModule();
+  b.SongLength = 6;
   b.SetCell(0, 0, 0, Note(428, 0xB, 0x05));
   Load(b);
   // The image says pattern 0 only; make the order name pattern 200 by hand.

@@ -1,10 +1,14 @@
-// cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]
+// cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p] [--ticks=FILE]
 //
 // Plays a module through the reader's own player and writes what the chosen
 // output would have sounded as an 8-bit WAV file at the interrupt rate
 // (1193182 / (1193182 div R) Hz). Without --seconds the song is rendered
 // once: until it first goes back to an earlier position (at most 10 minutes).
 // The device is row b (the DAC on LPT1, 8-bit mono) unless --device says.
+// --ticks writes one line per sequencer tick: the output frame where the
+// tick's sound starts, the order position and row played, the tick within
+// the row (counting on through a delayed row's repeats) and the samples the
+// tick lasts (tools/soundcheck compares renders row by row with it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +61,32 @@ bool ParseNumber(const std::string& text, long lo, long hi, long& value) {
   return *end == 0 && value >= lo && value <= hi;
 }
 
+// Where the trace is: the row being played and its ticks so far.
+struct TickTrace {
+  int Position = 0, Row = 0, TickInRow = 0;
+};
+
+// Renders one frame; when a sequencer tick ran at its end, writes its line.
+void RenderTracedFrame(uint8_t* out, TickTrace& t, std::FILE* file) {
+  const uint64_t ticksBefore = Player.TicksRun;
+  const bool readsRow = Player.Tick == 0 && Player.PatternDelayCount == 0;
+  const int position = Player.SongPosition, row = Player.Row;
+  PlayerRender(out, 1);
+  if (Player.TicksRun == ticksBefore) return;
+  if (readsRow) {
+    t.Position = position;
+    t.Row = row;
+    t.TickInRow = 0;
+  } else {
+    t.TickInRow++;
+  }
+  std::fprintf(file, "%llu %d %d %d %d\n", static_cast<unsigned long long>(Player.SamplesRun), t.Position, t.Row,
+               t.TickInRow, Player.TickSamples);
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]\n");
+  std::fprintf(stderr,
+               "usage: cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p] [--ticks=FILE]\n");
   return 2;
 }
 
@@ -67,6 +95,7 @@ int Usage() {
 int CpzModuleCommand(const CpzArgs& args) {
   if (args.empty() || args[0] != "render") return Usage();
   std::vector<std::string> files;
+  std::string ticksPath;
   long rate = 13000, seconds = -1;
   char letter = 'b';
   for (size_t i = 1; i < args.size(); i++) {
@@ -88,6 +117,8 @@ int CpzModuleCommand(const CpzArgs& args) {
         return 2;
       }
       letter = static_cast<char>('a' + row);
+    } else if (a.rfind("--ticks=", 0) == 0 && a.size() > 8) {
+      ticksPath = a.substr(8);
     } else if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "cpz module: unknown option %s\n", a.c_str());
       return 2;
@@ -128,6 +159,15 @@ int CpzModuleCommand(const CpzArgs& args) {
   }
   std::vector<char> streamBuffer(1u << 18);
   std::setvbuf(f, streamBuffer.data(), _IOFBF, streamBuffer.size());
+  std::FILE* ticks = nullptr;
+  if (!ticksPath.empty() && !(ticks = std::fopen(ticksPath.c_str(), "w"))) {
+    std::fclose(f);
+    std::remove(temporary.c_str());
+    ReleaseModule();
+    std::fprintf(stderr, "cpz module: cannot write %s\n", ticksPath.c_str());
+    return 1;
+  }
+  TickTrace trace;
   uint8_t header[44];
   WavHeader(header, outRate, channels, 0);
   bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
@@ -136,7 +176,11 @@ int CpzModuleCommand(const CpzArgs& args) {
   uint64_t dataBytes = 0;
   for (uint64_t done = 0; ok && done < frames;) {
     int n = static_cast<int>(std::min<uint64_t>(ChunkFrames, frames - done));
-    PlayerRender(chunk.data(), n);
+    if (ticks) {
+      for (int i = 0; i < n; i++) RenderTracedFrame(chunk.data() + i * channels, trace, ticks);
+    } else {
+      PlayerRender(chunk.data(), n);
+    }
     const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(channels);
     ok = std::fwrite(chunk.data(), 1, bytes, f) == bytes;
     dataBytes += bytes;
@@ -144,6 +188,7 @@ int CpzModuleCommand(const CpzArgs& args) {
     if (seconds < 0 && Player.SongRestarts > 0) break;
   }
   ReleaseModule();
+  if (ticks) ok = std::fclose(ticks) == 0 && ok;
   WavHeader(header, outRate, channels, static_cast<uint32_t>(dataBytes));
   ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, f) == sizeof header;
   ok = std::fclose(f) == 0 && ok;

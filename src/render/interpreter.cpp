@@ -225,11 +225,11 @@ bool ParagraphEnds() {
 // 10 below the header row on 480-line screens, 31 apart from 5 above its
 // bottom on 350-line screens, 16 apart from 5 below it on 200-line screens.
 // The large letters reach from their top down: a row or a heading that
-// would start inside the header row starts just below it, so the header
-// never cuts the tops of its letters.
+// would start inside the header row, or touch it, starts two pixels below
+// it, so the header never cuts or touches the tops of its letters.
 int16_t ZoomRowHeight() { return State.MaxY > 400 ? 44 : State.MaxY > 200 ? 31 : 16; }
 
-int16_t BelowHeader(int y) { return static_cast<int16_t>(std::max<int>(y, State.LineHeight)); }
+int16_t BelowHeader(int y) { return static_cast<int16_t>(std::max<int>(y, State.LineHeight + 2)); }
 
 int16_t ZoomRowTop(int r) {
   int o;

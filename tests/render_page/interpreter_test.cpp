@@ -431,8 +431,8 @@ void PrintTo(const ZoomRowsCase& c, std::ostream* os) { *os << c.Name; }
 class ZoomRows : public ::testing::TestWithParam<ZoomRowsCase> {};
 
 // The lower quarter of column 1: text rows 44 pixels apart from 26 (480
-// lines), 31 apart from 11 (350 lines; the first row keeps below the header
-// row, from 16), 16 apart from 14 (200 lines); a heading on its own grid of
+// lines), 31 apart from 11 (350 lines; the first row keeps two pixels below
+// the header row, from 18), 16 apart from 14 (200 lines); a heading on its own grid of
 // MaxY div 12 from LineHeight - 5.
 TEST_P(ZoomRows, LinesAndHeadingsSitOnTheirGrids) {
   const ZoomRowsCase& c = GetParam();
@@ -460,7 +460,7 @@ TEST_P(ZoomRows, LinesAndHeadingsSitOnTheirGrids) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ZoomRows,
                          ::testing::Values(ZoomRowsCase{"vga480", "vga", -1, 26, 70, 89, 158},
-                                           ZoomRowsCase{"vga350", "vga", VGAMed, 16, 42, 69, 104},
+                                           ZoomRowsCase{"vga350", "vga", VGAMed, 18, 42, 69, 104},
                                            ZoomRowsCase{"cga", "cga", -1, 14, 30, 36, 62}));
 
 struct ZoomScreenCase {

@@ -25,7 +25,9 @@
 #include "ui/button_bar.h"
 #include "ui/fixed_texts.h"
 #include "ui/items.h"
+#include "ui/settings.h"
 #include "ui/widgets.h"
+#include "search_print/search_print.h"
 
 namespace {
 
@@ -124,6 +126,27 @@ TEST_P(ListClicks, TextStyleChooserChoosesTheRowUnderThePointer) {
   ASSERT_EQ(State.ListKind, StyleChooserList);
   ASSERT_EQ(State.ItemCount, 8);
   EXPECT_EQ(WrongClicks("styles"), "");
+}
+
+// The dialogs with items, drawn over a page without a list and closed by a
+// waiting Esc: their items stay in the table.
+TEST_P(ListClicks, DialogRowsChooseTheRowUnderThePointer) {
+  Show(1);
+  State.ListKind = 0;
+  if (State.MaxColor > 1 && State.GraphDriver == VGA) {
+    PushKey(27, 1);
+    ColourDialog();
+    FlushKeys();
+    ASSERT_GT(State.ItemCount, 2);
+    EXPECT_EQ(WrongClicks("colour dialog"), "");
+  }
+  Show(1);
+  State.ListKind = 0;
+  PushKey(27, 1);
+  PrintDialog();
+  FlushKeys();
+  ASSERT_GT(State.ItemCount, 2);
+  EXPECT_EQ(WrongClicks("print dialog"), "");
 }
 
 TEST_P(ListClicks, PageListsChooseTheRowUnderThePointer) {

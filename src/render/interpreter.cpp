@@ -4,6 +4,7 @@
 // palette. Finished lines go to DrawTextLine.
 #include "render/interpreter.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "content/page_codes.h"
@@ -220,19 +221,27 @@ bool ParagraphEnds() {
   }
 }
 
-// The top of row r (0..9) of the enlarged view. The large letters reach
-// 31 pixels down from it (16 on 200-line screens): the first row starts
-// below the header row and the tenth ends above the button bar. Headings
-// take the row of their line like any other line.
+// The top of row r (0..9) of the enlarged view: rows 44 pixels apart from
+// 10 below the header row on 480-line screens, 31 apart from 5 above its
+// bottom on 350-line screens, 16 apart from 5 below it on 200-line screens.
+// The large letters reach from their top down: a row or a heading that
+// would start inside the header row, or touch it, starts two pixels below
+// it, so the header never cuts or touches the tops of its letters.
 int16_t ZoomRowHeight() { return State.MaxY > 400 ? 44 : State.MaxY > 200 ? 31 : 16; }
+
+int16_t BelowHeader(int y) { return static_cast<int16_t>(std::max<int>(y, State.LineHeight + 2)); }
 
 int16_t ZoomRowTop(int r) {
   int o;
   if (State.MaxY > 400) o = 10;
-  else if (State.MaxY > 200) o = 0;
+  else if (State.MaxY > 200) o = -5;
   else o = 5;
-  return static_cast<int16_t>(r * ZoomRowHeight() + State.LineHeight + o);
+  return BelowHeader(r * ZoomRowHeight() + State.LineHeight + o);
 }
+
+// A heading of the enlarged view sits on a grid of its own: twelve rows to
+// the screen height, from 5 above the bottom of the header row.
+int16_t ZoomHeadingTop(int r) { return BelowHeader(r * (State.MaxY / 12) + State.LineHeight - 5); }
 
 // A line of the enlarged view: its items fill the view's rows.
 void DrawZoomLine(int16_t y, const std::string& text, int16_t width) {
@@ -260,16 +269,19 @@ void DrawLinePiece(const std::string& text, int16_t j, int second) {
   if (Run.Line == 1 || Run.Line == 11) DrawZoomPanel();
 }
 
-// Where a line of the enlarged one-column view is cut in two.
+// Where a line of the enlarged one-column view is cut in two: the blank at
+// character h (counting from 1), or the nearest blank or soft hyphen to
+// either side of it, the left one first. Gives the index of the cut.
 size_t FindCut(const std::string& s, size_t h) {
+  const long at = static_cast<long>(h) - 1;   // character h as an index
   auto isCut = [&](long i) {
     return i >= 0 && static_cast<size_t>(i) < s.size() &&
            (s[i] == ' ' || static_cast<uint8_t>(s[i]) == SoftHyphen);
   };
-  if (h < s.size() && s[h] == ' ') return h;
+  if (at >= 0 && static_cast<size_t>(at) < s.size() && s[at] == ' ') return static_cast<size_t>(at);
   for (long k = 1; k <= static_cast<long>(s.size()) + static_cast<long>(h); ++k) {
-    if (isCut(static_cast<long>(h) - k)) return h - k;
-    if (isCut(static_cast<long>(h) + k)) return h + k;
+    if (isCut(at - k)) return static_cast<size_t>(at - k);
+    if (isCut(at + k)) return static_cast<size_t>(at + k);
   }
   return s.size();   // no place to cut: the line stays whole
 }
@@ -540,7 +552,7 @@ void Heading(uint8_t code) {
   } else if (code == CodeHeading && !QuarterHidden(Run.Column, Run.Line)) {
     int x = GetX(), y = GetY();
     int16_t w = text.size() > 32 ? 32 : 0;
-    DrawZoomLine(ZoomRowTop((Run.Line - 1) % 10), text, w);
+    DrawZoomLine(ZoomHeadingTop((Run.Line - 1) % 10), text, w);
     MoveTo(x, y);
   }
   Run.Buffer.clear();

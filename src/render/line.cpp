@@ -2,6 +2,7 @@
 #include "render/line.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "content/page_codes.h"
 #include "core/program_state.h"
@@ -22,6 +23,12 @@ const int16_t DarkColourTable[8] = {6, 2, 3, 1, 4, 5, 0, 8};
 inline bool ColourScreen() { return State.MaxColor > 1; }
 inline bool ZoomedPage() { return State.ZoomMode != 0 && State.PageZoomable; }
 
+// Symbols that leave a blank in their place once drawn.
+bool DrawnAsBlank(uint8_t b) {
+  return b == CodeBlockBullet || b == CodeUpDownBullet || b == CodeSquareBullet ||
+         (b == CodeSymbol && !ZoomedPage());
+}
+
 struct LineState {
   int16_t X = 0, Y = 0;
   int16_t CallStyle = 0;
@@ -35,6 +42,9 @@ struct LineState {
   bool Bold = false, Underline = false, DarkColours = false, ItemOpen = false;
   int SavedColour = 0;
   int ExtraSpace = 0;
+  // Symbols drawn in the place of a blank that justification widens by one
+  // pixel (a real blank is widened by becoming the code 1).
+  std::bitset<256> SymbolWidened;
   bool Fitted = false;
   int FittedDown = 100;
   // The Small font at user size advances by its measured width (95 % of
@@ -244,6 +254,7 @@ void StartLabel(LineState& s, std::string& text, size_t k) {
   std::string measured = label;
   int blanks = 0, widened = 0;
   for (char& ch : measured) {
+    if (DrawnAsBlank(static_cast<uint8_t>(ch))) ch = ' ';
     if (ch == ' ') ++blanks;
     if (ch == 1) {
       ++blanks;
@@ -271,10 +282,11 @@ void StartLabel(LineState& s, std::string& text, size_t k) {
 }
 
 // Draws the character c by the character rule. A symbol that leaves a blank
-// behind (bullets, the special symbol) takes no justification extra: only
-// the line's own blanks share the space, so the line ends on its target.
-void DrawCharacter(LineState& s, uint8_t c, bool symbolBlank = false) {
+// behind (bullets, the special symbol) moves on like any blank, with the
+// justification extra.
+void DrawCharacter(LineState& s, uint8_t c) {
   if (c < 32) return;
+  bool symbolBlank = false;
   int16_t style = s.DrawStyle;
   bool condensed = CondensedAdvance(style);
   bool stroked = style == 1 || style == 2 || style == 4;
@@ -365,21 +377,19 @@ void StartLine(LineState& s, std::string& text) {
 
 // Justification: the blanks share the room up to Width characters; the
 // remainder widens single blanks by one pixel (code 1), alternately from the
-// left and the right end.
+// left and the right end. A bullet or the special symbol is a blank once
+// drawn: it is measured as one and shares the room like one, so a line with
+// bullets ends on its target too.
 void JustifyLine(LineState& s, std::string& text) {
   if (s.Width > 0) {
     int target = s.Width * s.CharWidth;
     size_t blanks[256];
     int count = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] == ' ') blanks[count++] = i;
-    // Symbols that are drawn as blanks are measured as blanks.
     std::string measured = text;
-    for (char& ch : measured) {
-      uint8_t b = static_cast<uint8_t>(ch);
-      if (b == CodeBlockBullet || b == CodeUpDownBullet || b == CodeSquareBullet ||
-          (b == CodeSymbol && !ZoomedPage()))
-        ch = ' ';
+    for (size_t i = 0; i < text.size(); ++i) {
+      const uint8_t b = static_cast<uint8_t>(text[i]);
+      if (b == ' ' || DrawnAsBlank(b)) blanks[count++] = i;
+      if (DrawnAsBlank(b)) measured[i] = ' ';
     }
     int natural = MeasureText(measured);
     SelectTextStyle(s.Style, 0, s.StyleSize);
@@ -390,7 +400,11 @@ void JustifyLine(LineState& s, std::string& text) {
       int left = 0, right = count - 1;
       bool fromLeft = true;
       while (r > 0 && left <= right) {
-        text[blanks[fromLeft ? left++ : right--]] = CodeNudge;
+        const size_t at = blanks[fromLeft ? left++ : right--];
+        if (text[at] == ' ')
+          text[at] = CodeNudge;
+        else
+          s.SymbolWidened[at] = true;
         fromLeft = !fromLeft;
         --r;
       }
@@ -539,9 +553,10 @@ void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style
   StartLine(s, text);
   JustifyLine(s, text);
   for (size_t k = 0; k < text.size(); ++k) {
-    const uint8_t c = static_cast<uint8_t>(text[k]);
+    const size_t at = k;
     const uint8_t draw = DoLineCode(s, text, k);
-    DrawCharacter(s, draw, draw == 32 && c != 32 && c != CodeNudge);
+    if (draw == 32 && s.SymbolWidened[at]) MoveRel(1, 0);
+    DrawCharacter(s, draw);
   }
   if (s.Style == 1 || s.Fitted) SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
 }

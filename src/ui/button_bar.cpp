@@ -1,5 +1,7 @@
 #include "ui/button_bar.h"
 
+#include <algorithm>
+
 #include "core/program_state.h"
 #include "content/messages.h"
 #include "platform/graph.h"
@@ -59,6 +61,22 @@ int16_t ButtonAt() {
   return NoButton;
 }
 
+// The rows below an item's top on which a click chooses it: one text line
+// for a list drawn at the text's line pitch; the item's own bar (one row of
+// the list) for the book index menu, whose rows are closer than a text line,
+// and for the enlarged view, whose rows are taller. These lists and the
+// labels of the explanation diagram, placed closer than a text line, end an
+// item's rows where the next item of its column begins.
+int16_t ItemRows(int16_t i, int16_t count) {
+  const bool ownRows = State.ListKind == MessageMenuList || (State.ZoomMode && State.PageZoomable);
+  int rows = ownRows ? std::max(0, ItemTable.Bottom[i] - ItemTable.Top[i]) : State.TextLineSpacing;
+  if ((ownRows || State.ListKind == ExplanationList) && i < count) {
+    const int pitch = ItemTable.Top[i + 1] - ItemTable.Top[i];
+    if (pitch > 0 && pitch <= rows) rows = pitch - 1;
+  }
+  return static_cast<int16_t>(rows);
+}
+
 bool ItemAt(int16_t mode, int16_t& item) {
   int16_t count = State.ItemCount;
   if (count > MaxItems) count = MaxItems;
@@ -66,10 +84,9 @@ bool ItemAt(int16_t mode, int16_t& item) {
   item = i;
   // No list on the screen: nothing to hit.
   if (count < 1) return false;
-  const int16_t spacing = State.TextLineSpacing;
   const int mouseX = State.MouseX, mouseY = State.MouseY;
   auto rowsDown = [&] {
-    while (ItemTable.Top[i] < mouseY - spacing && i < count) i++;
+    while (ItemTable.Top[i] < mouseY - ItemRows(i, count) && i < count) i++;
   };
   auto columnsAcross = [&] {
     while (mouseX > ItemTable.Right[i] && i < count) i++;
@@ -83,5 +100,5 @@ bool ItemAt(int16_t mode, int16_t& item) {
   }
   item = i;
   return ItemTable.Left[i] - 20 < mouseX && mouseX < ItemTable.Right[i] + 20 &&
-         ItemTable.Top[i] <= mouseY && mouseY <= ItemTable.Top[i] + spacing;
+         ItemTable.Top[i] <= mouseY && mouseY <= ItemTable.Top[i] + ItemRows(i, count);
 }

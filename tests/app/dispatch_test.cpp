@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "render/text.h"
 #include "ui/items.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -442,6 +443,43 @@ TEST_F(Dispatch, ExplanationListMovesAcross) {
   State.CurrentItem = 4;
   MoveItemAcross(77);
   EXPECT_EQ(State.CurrentItem, 24);
+}
+
+// Item 10 has no partner on the right: the move is refused and its bar stays
+// on the screen, so the reader still sees which item Enter opens (a move to
+// the missing item 30 would leave no bar at all).
+TEST_F(Dispatch, ExplanationListKeepsTheBarOnAShortRightColumn) {
+  State.ListKind = 8;
+  State.ItemCount = 25;
+  for (int i = 1; i <= 25; i++) {
+    ItemTable.Left[i] = static_cast<int16_t>(i <= 20 ? 100 : 400);
+    ItemTable.Right[i] = static_cast<int16_t>(i <= 20 ? 200 : 500);
+    ItemTable.Top[i] = static_cast<int16_t>(20 + 12 * ((i - 1) % 20));
+    ItemTable.Bottom[i] = static_cast<int16_t>(ItemTable.Top[i] + 11);
+  }
+  ClearDevice();
+  State.CurrentItem = 10;
+  SetWriteMode(XORPut);
+  ToggleItemHighlight();
+  SetWriteMode(CopyPut);
+  const int barX = 150, barY = ItemTable.Top[10] + 5;
+  ASSERT_NE(GetPixel(barX, barY), 0);
+  MoveItemAcross(77);
+  EXPECT_EQ(State.CurrentItem, 10);
+  EXPECT_NE(GetPixel(barX, barY), 0);
+  MoveItemAcross(75);
+  EXPECT_EQ(State.CurrentItem, 10);
+  EXPECT_NE(GetPixel(barX, barY), 0);
+  // Item 4 has one: the bar moves across.
+  SetWriteMode(XORPut);
+  ToggleItemHighlight();   // the bar of 10 off
+  State.CurrentItem = 4;
+  ToggleItemHighlight();   // ... and on at 4
+  SetWriteMode(CopyPut);
+  MoveItemAcross(77);
+  EXPECT_EQ(State.CurrentItem, 24);
+  EXPECT_EQ(GetPixel(150, ItemTable.Top[4] + 5), 0);
+  EXPECT_NE(GetPixel(450, ItemTable.Top[24] + 5), 0);
 }
 
 }  // namespace

@@ -401,6 +401,68 @@ TEST_F(PageInterpreter, OneColumnLinesAreSplitInTheEnlargedView) {
   EXPECT_EQ(drawn, Screen());
 }
 
+// The cut of a split line looks first at character h counting from 1 (h =
+// width div 2 = 18): here a blank at the 17th character, none at the 18th
+// and one at the 19th; the nearest to the 18th on the left wins.
+TEST_F(PageInterpreter, SplitCutCountsCharactersFromOne) {
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 1;
+  PageStart start;
+  const std::string line = std::string(16, 'a') + " b " + std::string(21, 'c');
+  RunPage(PageOf(line + "\r\nfin\r\n"), 5, 36, 1);
+  auto drawn = Screen();
+  start.Restore();
+  DrawZoomPanel();
+  DrawTextLine(70, 0 * 44 + 26, std::string(16, 'a'), 1000, 32, 0);
+  DrawTextLine(70, 1 * 44 + 26, "b " + std::string(21, 'c'), 1000, 18, 0);
+  DrawTextLine(70, 2 * 44 + 26, "fin", 1000, 16, 0);
+  DrawTextLine(70, 3 * 44 + 26, " ", 1000, 16, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+struct ZoomRowsCase {
+  const char* Name;
+  const char* Adapter;
+  int Mode;
+  int16_t Line11, Line12, Heading13, Line14;   // tops of what the view draws
+};
+void PrintTo(const ZoomRowsCase& c, std::ostream* os) { *os << c.Name; }
+class ZoomRows : public ::testing::TestWithParam<ZoomRowsCase> {};
+
+// The lower quarter of column 1: text rows 44 pixels apart from 26 (480
+// lines), 31 apart from 11 (350 lines; the first row keeps two pixels below
+// the header row, from 18), 16 apart from 14 (200 lines); a heading on its own grid of
+// MaxY div 12 from LineHeight - 5.
+TEST_P(ZoomRows, LinesAndHeadingsSitOnTheirGrids) {
+  const ZoomRowsCase& c = GetParam();
+  SetUpScreen(c.Adapter, c.Mode);
+  LastPage = 10;
+  State.CurrentPage = 5;
+  State.ZoomMode = true;
+  State.ZoomColumn = 1;
+  State.ZoomLine = 11;
+  PageStart start;
+  std::string text;
+  for (int n = 1; n <= 10; ++n) text += "x\r\n";
+  text += "l11\r\nl12\r\n\x96" "Titulo\r\nl14\r\n";
+  RunPage(PageOf(text), 5, 32, 2);
+  ASSERT_TRUE(State.PageZoomable);
+  auto drawn = Screen();
+  start.Restore();
+  DrawZoomPanel();
+  DrawTextLine(70, c.Line11, "l11", 1000, 32, 0);
+  DrawTextLine(70, c.Line12, "l12", 1000, 32, 0);
+  DrawTextLine(70, c.Heading13, "Titulo", 1000, 0, 0);
+  DrawTextLine(70, c.Line14, "l14", 1000, 32, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ZoomRows,
+                         ::testing::Values(ZoomRowsCase{"vga480", "vga", -1, 26, 70, 89, 158},
+                                           ZoomRowsCase{"vga350", "vga", VGAMed, 18, 42, 69, 104},
+                                           ZoomRowsCase{"cga", "cga", -1, 14, 30, 36, 62}));
+
 struct ZoomScreenCase {
   const char* Name;
   const char* Adapter;

@@ -1,6 +1,7 @@
 // The text line drawer: justification, items, escapes, codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,40 @@ TEST_F(LineTest, OneBlankTakesTheWholeJustification) {
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[1], 100 + 32 + 88 + InkColumn('H'));
 }
+
+struct SymbolBlankCase {
+  const char* Name;
+  std::string Text;
+  int16_t Width;
+  std::vector<int> Words;   // left edges of the HH words
+};
+void PrintTo(const SymbolBlankCase& c, std::ostream* os) { *os << c.Name; }
+
+class SymbolBlankTest : public LineTest, public testing::WithParamInterface<SymbolBlankCase> {};
+
+// A bullet or the special symbol moves on like a blank: by CharWidth and the
+// justification extra, sharing the room with the blanks (and their one-pixel
+// remainder), so the line still ends on its target.
+TEST_P(SymbolBlankTest, TakesTheJustificationExtraLikeABlank) {
+  const SymbolBlankCase& c = GetParam();
+  DrawTextLine(100, 50, c.Text, 0, c.Width, 0);
+  EXPECT_EQ(GetX(), 100 + c.Width * 8);
+  std::vector<int> starts = WordStarts(90, 400, 59, 66);
+  for (int w : c.Words)
+    EXPECT_NE(std::find(starts.begin(), starts.end(), w + InkColumn('H')), starts.end()) << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SymbolBlankTest,
+    testing::Values(
+        // 48 natural pixels, 80 wanted, one blank and one bullet: 16 each.
+        SymbolBlankCase{"square bullet", "\xfe" "HH HH", 10, {124, 164}},
+        // 72 natural, 88 wanted: 5 each and the remaining pixel to the bullet.
+        SymbolBlankCase{"square bullet widened", "\xfe" "HH HH HH", 11, {114, 143, 172}},
+        // 56 natural, 96 wanted: 13 each and the pixel to the first blank.
+        SymbolBlankCase{"block bullet between blanks", "HH \x7f HH", 12, {100, 180}},
+        SymbolBlankCase{"up-down bullet", "\x9d" "HH HH", 10, {124, 164}},
+        SymbolBlankCase{"special symbol", "\xc3" "HH HH", 10, {124, 164}}));
 
 struct RemainderCase {
   int Blanks;

@@ -184,8 +184,8 @@ void DrawPicturePanel(int16_t type) {
     c.Effect = 110;
     Show(number, c);
   } else {
-    // The one-bit version beside it in the container, revealed row by row.
-    c.FrameBits = 63;
+    // The one-bit version beside it in the container, revealed row by row
+    // and not framed.
     c.Halve = c.Clear = true;
     c.Ink = State.MaxColor;
     c.Effect = 2;

@@ -374,6 +374,24 @@ TEST_F(ElementPages, PanelLayoutHasGlobesBesideCaption73OnColourScreensOnly) {
   EXPECT_EQ(FlagDifference(), 0);
 }
 
+TEST_F(ElementPages, PicturePanelFramesOnlyTheGreyPictureOfVga) {
+  // VGA: the colour picture with its frame; other screens: the one-bit
+  // picture beside it, revealed with no frame round it.
+  for (const char* adapter : {"vga", "ega", "cga"}) {
+    Open(adapter);
+    ClearDevice();
+    DrawPicturePanel(0);
+    const int x = State.HalfX - 178, y = State.LineHeight + ScaleY(30);
+    // Three pixels left of the picture, beside its first rows.
+    int frame = 0;
+    for (int dy = 4; dy <= 8; ++dy) frame += GetPixel(x - 2, y + dy) != 0;
+    if (State.GraphDriver == VGA) EXPECT_GT(frame, 0) << adapter;
+    else EXPECT_EQ(frame, 0) << adapter;
+    EXPECT_EQ(State.BarDrawnSet, 0) << adapter;
+    TearDown();
+  }
+}
+
 TEST_F(ElementPages, PanelLayoutWithOperandsOutOfRangeDrawsWhatCanBeDrawn) {
   Open("cga");
   for (int16_t plane : {-3, 0, 7})

@@ -11,6 +11,7 @@
 #include "content/messages.h"
 #include "content/sections.h"
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "render/text.h"
 #include "app/nav_screen.h"
 
@@ -27,8 +28,12 @@ void BM_FlipThroughSampleBook(benchmark::State& st) {
   }
   for (auto _ : st) {
     for (int p = -1; p <= static_cast<int>(LastPage); p++) {
+      // A key that does not leave the page waits: the rosette panel, drawn
+      // after a key, gets one.
+      PushKey('x', 45);
       State.CurrentPage = static_cast<int16_t>(p);
       ShowPage(State.CurrentPage);
+      FlushKeys();
     }
     benchmark::DoNotOptimize(GraphFramebuffer());
   }

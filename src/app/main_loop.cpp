@@ -394,6 +394,9 @@ void LeaveThroughConsole() {
     return;
   }
   SaveSettings();
+  // The reader has asked to quit: the notes index is written without
+  // showing its errors (the text screen is back, no prompt could be seen).
+  State.QuitFlag = true;
   int16_t err = 0;
   WriteNotesIndex(State.NotesDirectory + "n" + BookCode + ".idx", err);
   Halt(0);

@@ -91,7 +91,9 @@ void LoadKeepingKey(PageNumber page) {
 // The input line. False when nothing is to be searched (Esc, or Enter
 // with nothing typed).
 bool ReadSearchText(std::string& t) {
-  SetColor(14);
+  // Colour 14; on a two-colour screen the colour that is not the field's
+  // fill, where 14 would be the fill itself.
+  SetColor(State.MaxColor == 1 ? (State.PanelFill + 1) % 2 : 14);
   SetFillStyle(SolidFill, State.PanelFill);
   DrawCaptionBox(GetMessage(64), 0, State.LineHeight, 0, State.PanelLight, State.PanelDark, 11, 0, 0, 0);
   DrawCaptionBox(" ", State.FollowX, State.LineHeight, State.MaxX, State.PanelLight, State.PanelDark, 11, 0, 0,

@@ -510,4 +510,26 @@ TEST(Cpz, UnbuildThenBuildKeepsTheSampleBook) {
   for (const auto& [name, bytes] : a) EXPECT_TRUE(bytes == b[name]) << name << " differs";
 }
 
+// The range of cpz text and cpz print as the dialog reads it: a typed 0,
+// however written, is Enter (the last page of the book); I as the last page
+// is page 0, before any first page from 1 up, which gives the first alone.
+TEST(Cpz, TextRangeReadsZeroAsTheLastPageAndIAsPageZero) {
+  const std::string book = LECTOR_BINARY_DIR;
+  if (!fs::exists(book + "/13.cpz")) GTEST_SKIP() << "no sample book";
+  const std::string d = TempDir("range");
+  auto text = [&](const std::string& from, const std::string& to) {
+    const std::string out = d + "/" + from + "-" + to + ".txt";
+    EXPECT_EQ(Cpz("text " + book + " " + from + " " + to + " " + out).Code, 0) << from << " " << to;
+    std::ifstream f(out, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  };
+  const std::string whole = text("5", "0");
+  EXPECT_GT(whole.size(), text("5", "6").size());
+  EXPECT_EQ(text("5", "00"), whole);
+  EXPECT_EQ(text("5", "0000"), whole);
+  EXPECT_EQ(text("5", "I"), text("5", "5"));
+}
+
 }  // namespace

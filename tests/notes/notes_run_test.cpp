@@ -104,4 +104,16 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
   fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// Leaving through the console with a key other than the blank writes the
+// index without showing its errors: nothing waits for a key once the text
+// screen is back, so the snapshot after the key is never taken.
+TEST_F(NotesRun, LeavingThroughTheConsoleShowsNoNotesError) {
+  const fs::path snap = Dir / "despues.png";
+  const int code = RunReader({"--headless", "--book=" + Book.string(), "/NOSON", "/NOTAS=" + (Dir / "falta").string(),
+                              "--keys=wait 2s Enter wait 2s Space wait 1s x snap " + snap.string()},
+                             Book, Xdg, 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(fs::exists(snap)) << "a prompt waited for a key after the console";
+}
+
 }  // namespace

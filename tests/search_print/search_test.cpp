@@ -172,4 +172,23 @@ TEST_F(SearchInput, ContinuingWithNothingSearchedDoesNothing) {
   EXPECT_TRUE(sptest::Tones().empty());
 }
 
+// The typed text stands out from the input field on every screen, also on
+// a two-colour one, where colour 14 would be the field's own fill.
+TEST_F(SearchInput, TheTypedTextShowsInTheFieldOnEveryScreen) {
+  for (const char* adapter : {"vga", "cga", "herc"}) {
+    uitest::StartHeadless("\"luz\" Enter");
+    sptest::InstallBook();   // the content store's reset leaves no screen
+    uitest::StartScreen(adapter);
+    Show(1);
+    TextSearch(false);
+    // The field's fill, just right of the typed letters, and the cells
+    // of the three letters (x = 108 to 131, from y = 12).
+    const int fill = uitest::Pixel(200, 15);
+    int ink = 0;
+    for (int y = 12; y < 20; ++y)
+      for (int x = 108; x < 132; ++x) ink += uitest::Pixel(x, y) != fill ? 1 : 0;
+    EXPECT_GT(ink, 10) << adapter;
+  }
+}
+
 }  // namespace

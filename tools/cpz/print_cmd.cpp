@@ -35,10 +35,13 @@ bool ParseRangePage(const std::string& text, bool isFirst, int& page) {
 bool ReadRange(const CpzArgs& args, int& first, int& last) {
   if (!ParseRangePage(args[1], true, first) || !ParseRangePage(args[2], false, last)) return false;
   const int lastPage = static_cast<int>(LastPage);
+  // A typed 0 (however many zeros) is the dialog's Enter; I as the last
+  // page is page 0.
+  const bool lastIsI = args[2] == "I" || args[2] == "i";
   if (first > lastPage) first = lastPage;
   if (last > lastPage) last = lastPage;
   if (first == 0) first = 1;
-  if (args[2] == "0") last = lastPage;
+  if (last == 0 && !lastIsI) last = lastPage;
   if (last < first) last = first;
   return true;
 }

@@ -145,11 +145,16 @@ int main(int argc, char** argv) {
       const PageRecord& r = PageRecordTable[PageRecordOf(page)];
       uint8_t key = LoadedSectionKey();
       Bytes seed;
-      seed.push_back(static_cast<uint8_t>(count % 4));
+      // Every other page is shown as the main loop does.
+      seed.push_back(static_cast<uint8_t>(count % 4 | ((count / 4) % 2 ? 32 : 0)));
       seed.push_back(0);
       Word(seed, static_cast<unsigned>(page));
       Word(seed, r.LineWidth);
       seed.push_back(static_cast<uint8_t>(r.ColumnCount));
+      Word(seed, r.TitleMessage);
+      seed.push_back(static_cast<uint8_t>(r.ColourScheme));
+      seed.push_back(static_cast<uint8_t>(r.BackgroundColour));
+      Word(seed, r.BaseTextStyle);
       for (uint32_t i = start; i < end; ++i) seed.push_back(SectionByte(i, key));
       if (SectionStringsStart > 0) {
         Add(seed, Sep);
@@ -161,7 +166,7 @@ int main(int argc, char** argv) {
     }
   }
   {  // The line drawer alone, with a few inline codes.
-    Bytes seed = {1, 0, 5, 0, 36, 0, 1};
+    Bytes seed = {1, 0, 5, 0, 36, 0, 1, 148, 0, 0, 100, 0, 0};
     Add(seed, std::string("Texto\r\n\n"));
     Add(seed, Sep);
     Add(seed, Sep);

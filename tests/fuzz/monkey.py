@@ -3,8 +3,9 @@
 and waits, on the sample book and on damaged copies of it, on each adapter
 (and on VGA with /V), and checks every run:
 
-- it ends by itself (no hang) with exit code 0 or the run-time error report
-  of a damaged book (100), never through a signal or a sanitizer report;
+- it ends by itself (no hang) with exit code 0, the run-time error report of
+  a damaged book (100) or a declined retry of a file it names (9, 10), never
+  through a signal or a sanitizer report;
 - the trace agrees with itself: each page the main loop reports as shown was
   the page last drawn, and the section held then was that page's section.
 
@@ -129,7 +130,9 @@ def run_one(lector, book, adapter, extra, script, seed, cwd, timeout):
         return "killed by signal %d" % -p.returncode, err, args
     if any(m in err for m in SANITIZER_MARKS):
         return "sanitizer report", err, args
-    if p.returncode not in (0, 100):
+    # 9 and 10: a file the damaged book names is missing and the retry was
+    # declined; 100: the report of a damaged book.
+    if p.returncode not in (0, 9, 10, 100):
         return "exit code %d" % p.returncode, err, args
     fault = check_trace(err)
     if fault:
@@ -158,6 +161,8 @@ def main():
     print("monkey: seed %d, %d steps a run" % (seed, a.steps))
     kinds = ["intact", "flips", "zeros", "catalogue", "cut", "module"]
     runs = failures = 0
+    shown = set()
+    commands = 0
     for rnd in range(a.rounds):
         for adapter, extra in ADAPTERS:
             for kind in kinds:
@@ -169,6 +174,11 @@ def main():
                 fault, err, args = run_one(lector, book, adapter, extra, script, rng.randrange(1 << 31), cwd,
                                            a.timeout)
                 runs += 1
+                for line in err.splitlines():
+                    if line.startswith("page "):
+                        shown.add(line.split()[1])
+                    elif line.startswith("command "):
+                        commands += 1
                 if fault:
                     failures += 1
                     keep = os.path.join(work, "failed-%d" % failures)
@@ -179,7 +189,8 @@ def main():
                     print("monkey: FAIL %s (%s %s, %s book): %s" % (keep, adapter, " ".join(extra), kind, fault))
                     print("  repeat: " + " ".join(("'%s'" % x if " " in x else x) for x in args)
                           .replace(book, os.path.join(keep, "book")))
-    print("monkey: %d runs, %d failed" % (runs, failures))
+    print("monkey: %d runs, %d commands, %d different pages shown, %d failed" %
+          (runs, commands, len(shown), failures))
     return 1 if failures else 0
 
 

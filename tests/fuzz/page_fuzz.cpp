@@ -1,10 +1,15 @@
 // The page interpreter with the line drawer and the inline symbols: a
 // fuzzed page drawn into the headless framebuffer, on a colour or a
 // two-colour screen, with the sample book behind it (its Messages and
-// pictures). Input: screen, key, page number, line width, columns, then the
-// page bytes; after a separator, the section strings; after another, one
-// line for the line drawer alone with its style, width and effect.
+// pictures). Input: screen, key, page number, then the page record (line
+// width, columns, title Message, colour scheme, background, text style), then
+// the page bytes; after a separator, the section strings; after another, one
+// line for the line drawer alone with its style, width and effect. Bit 5 of
+// the screen byte shows the page as the main loop does (record, clearing,
+// header and button bar, then the text through LoadPage); otherwise the
+// interpreter alone draws it.
 #include "fuzz_support.h"
+#include "app/page_display.h"
 #include "render/interpreter.h"
 #include "render/line.h"
 #include "ui/items.h"
@@ -29,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int16_t page = static_cast<int16_t>(in.Word() % 1200);
   uint16_t lineWidth = in.Word() % 600;
   uint16_t columns = in.Byte() % 4;
+  PageRecord record;
+  record.LineWidth = lineWidth;
+  record.ColumnCount = columns;
+  record.TitleMessage = in.Word() % 400;
+  record.ColourScheme = in.Byte() % 8;
+  record.BackgroundColour = in.Byte();
+  record.BaseTextStyle = in.Word();
   FuzzScreen(screen & 3);
   State.ZoomMode = (screen & 4) != 0;
   State.ZoomColumn = static_cast<int16_t>((screen & 8) ? 2 : 1);
@@ -74,8 +86,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   SectionLength = n;
-  DrawPageBytes(page, SectionBuffer, SectionBufferSize, 0, static_cast<uint16_t>(pageEnd), key, lineWidth,
-                columns);
+  if (screen & 32) {
+    // The page as the main loop shows it: its record from the input, and
+    // the page index pointing at the bytes above.
+    int16_t r = PageRecordOf(page);
+    if (r < 0 || r >= MaxPageRecords) r = 0;
+    const PageRecord saved = PageRecordTable[r];
+    PageRecordTable[r] = record;
+    PageRecordTable[r].FirstPage = saved.FirstPage;
+    int i = IndexInSection(page);
+    if (i < 1 || i > 49) i = 1;
+    for (int k = 0; k <= 50; ++k) PageStarts[k] = k <= i ? 0 : static_cast<uint16_t>(pageEnd);
+    PageStartCount = static_cast<int16_t>(i + 1);
+    State.CurrentPage = page;
+    ShowPage(page);
+    PageRecordTable[r] = saved;
+  } else {
+    DrawPageBytes(page, SectionBuffer, SectionBufferSize, 0, static_cast<uint16_t>(pageEnd), key, lineWidth,
+                  columns);
+  }
 
   if (parts.size() > 2) {
     FuzzReader line{parts[2].data(), parts[2].size()};

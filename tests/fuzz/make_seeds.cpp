@@ -228,6 +228,23 @@ int main(int argc, char** argv) {
     Seed("cpz_source", "s" + std::to_string(s), seed);
   }
 
+  // The whole book sources for cpz build, packed and loose.
+  for (bool loose : {false, true}) {
+    std::string m(manifest.begin(), manifest.end());
+    if (loose) {
+      size_t at = m.find("mode packed");
+      if (at != std::string::npos) m.replace(at, 11, "mode loose");
+    }
+    Bytes seed(m.begin(), m.end());
+    Add(seed, Sep);
+    Add(seed, messages);
+    for (int s = 1; s <= 9; ++s) {
+      Add(seed, Sep);
+      Add(seed, ReadAll(src + "/book/s" + std::to_string(s) + ".txt"));
+    }
+    Seed("cpz_build", loose ? "loose" : "packed", seed);
+  }
+
   // PNG import: the pictures that bookart drew for the book.
   for (const auto& e : fs::directory_iterator(build + "/gen/book-art"))
     if (e.path().extension() == ".png") Seed("png", e.path().filename().string(), ReadAll(e.path()));

@@ -13,11 +13,20 @@ DEPS := cmake ninja-build g++ pkg-config \
         libzip-dev libcairo2-dev fonts-dejavu-core
 # Only the tests use these: an independent LZSS implementation, real modules
 # and an independent module player (libxmp) to compare against; the checkers
-# of the EPUB, desktop file, man pages and PDF outputs.
+# of the EPUB, desktop file, man pages and PDF outputs; clang for the fuzz
+# targets.
 TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
-             epubcheck desktop-file-utils man-db groff-base poppler-utils
+             epubcheck desktop-file-utils man-db groff-base poppler-utils clang
 
-.PHONY: all deps test-deps build run test bench clean install uninstall
+# The fuzz targets (tests/fuzz): seconds each target runs in `make fuzz`,
+# targets at once, and the monkey's steps per run.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 4
+MONKEY_STEPS ?= 150
+FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DLECTOR_TESTS=OFF -DLECTOR_FUZZ=ON
+
+.PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall
 
 all: build
 
@@ -45,7 +54,23 @@ run: build
 test: test-deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLECTOR_SANITIZE=ON -DLECTOR_TESTS=ON
 	cmake --build build-test -j $(JOBS)
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-short; \
+	 else echo "fuzz targets: skipped: no clang"; fi
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Each fuzz target a few seconds over its corpus, so that they stay alive.
+fuzz-short:
+	$(FUZZ_CMAKE)
+	cmake --build build-fuzz -j $(JOBS)
+	./tests/fuzz/run_fuzz.sh build-fuzz 4 $(JOBS)
+
+# Every fuzz target FUZZ_SECONDS, then the monkey on every adapter (the
+# reader of the fuzz build carries the sanitizers).
+fuzz: test-deps
+	$(FUZZ_CMAKE)
+	cmake --build build-fuzz -j $(JOBS)
+	./tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+	python3 tests/fuzz/monkey.py build-fuzz --steps $(MONKEY_STEPS)
 
 # The benchmarks, then the comparison with python3-lzss, openmpt123 and xmp
 # (each only when installed) and the page-draw and start-up goals (docs/speed.md).
@@ -55,4 +80,4 @@ bench: deps
 	./build-bench/lector_bench --benchmark_min_time=0.2
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

@@ -35,6 +35,20 @@ void BM_FullScreenPatternBar(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenPatternBar)->Unit(benchmark::kMicrosecond);
 
+// The eight rings of a picture frame whose picture runs far past the
+// screen (a damaged width word): the lines cost what the screen shows.
+void BM_FarOffScreenFrame(benchmark::State& state) {
+  StartVga();
+  for (auto _ : state) {
+    for (int n = 9; n >= 2; --n) {
+      SetColor(n & 1 ? 15 : 0);
+      Rectangle(100 - n, 50 - n, 32000 + n, 32000 + n);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FarOffScreenFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_ConvertToRGBA640x480(benchmark::State& state) {
   StartVga();
   for (int y = 0; y <= GetMaxY(); ++y) {

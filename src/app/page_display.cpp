@@ -2,10 +2,13 @@
 // palette and text style, the header, the page's music and its text.
 #include "app/page_display.h"
 
+#include <cstdio>
+
 #include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
+#include "content/sections.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "render/header.h"
@@ -54,6 +57,11 @@ void DisplayPage(int16_t record) {
   if (State.CurrentPage == -1) State.ShadowColour = 0;
   PageMusic(State.CurrentPage);
   DrawPageText(State.CurrentPage, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
+  // With --trace: the page whose bytes were drawn and the section held, so
+  // that a scripted run can check them against the page the state says.
+  if (State.TracePages)
+    std::fprintf(stderr, "drawn %d section %d of %d\n", State.CurrentPage, LoadedSection,
+                 SectionOfPage(State.CurrentPage));
   SelectTextStyle(savedStyle, 0, 0);
   ShowPointer();
 }

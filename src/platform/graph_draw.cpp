@@ -70,10 +70,35 @@ void LinePixel(const GraphClip& c, int x, int y, uint8_t colour, int mode) {
   Write(Gd.Active + i, colour, mode);
 }
 
-// Bresenham from (x1, y1) to (x2, y2), absolute coordinates.
+// Bresenham from (x1, y1) to (x2, y2), absolute coordinates. The work is
+// bounded by what the clip rectangle shows: a line that lies wholly outside
+// it draws nothing at once, and a horizontal or vertical one walks only the
+// part inside it (the pattern keeps its phase), so that coordinates far off
+// the screen (a damaged picture's frame) cost no more than on-screen ones.
 void RawLine(int x1, int y1, int x2, int y2, uint8_t colour, int mode, uint16_t pattern,
              int thickness) {
   GraphClip c = GraphClipRect();
+  const int spread = thickness >= ThickWidth ? 1 : 0;
+  if (std::max(x1, x2) + spread < c.X1 || std::min(x1, x2) - spread > c.X2 ||
+      std::max(y1, y2) + spread < c.Y1 || std::min(y1, y2) - spread > c.Y2)
+    return;
+  auto on = [pattern](int k) { return ((pattern >> (15 - (k & 15))) & 1) != 0; };
+  if (y1 == y2) {   // horizontal (or one point): thick lines widen vertically
+    const int from = std::max(std::min(x1, x2), c.X1), to = std::min(std::max(x1, x2), c.X2);
+    for (int x = from; x <= to; ++x) {
+      if (!on(std::abs(x - x1))) continue;
+      for (int t = -spread; t <= spread; ++t) LinePixel(c, x, y1 + t, colour, mode);
+    }
+    return;
+  }
+  if (x1 == x2) {   // vertical: thick lines widen horizontally
+    const int from = std::max(std::min(y1, y2), c.Y1), to = std::min(std::max(y1, y2), c.Y2);
+    for (int y = from; y <= to; ++y) {
+      if (!on(std::abs(y - y1))) continue;
+      for (int t = -spread; t <= spread; ++t) LinePixel(c, x1 + t, y, colour, mode);
+    }
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   bool flat = dx >= -dy;

@@ -2,11 +2,12 @@
 // of the pages shown for key sequences, the idle time-out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "app/run_lector.h"
 
@@ -85,6 +86,29 @@ TEST_F(BookRun, EscAtTheIntroEndsWithTheFarewell) {
   std::string bytes((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 294u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8, 0xFF9C);   // -100
+}
+
+// The trace tells, before each page shown, the page whose text was drawn and
+// the section then held: the same page, its own section (what the monkey
+// of tests/fuzz checks on every run).
+TEST_F(BookRun, TheTraceNamesThePageDrawnAndItsSection) {
+  LectorRun r = Run("Enter PgDn PgDn End Home PgUp Esc Esc");
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  std::istringstream lines(r.Err);
+  std::string line;
+  int drawn = -1000, shown = 0;
+  while (std::getline(lines, line)) {
+    int page = 0, held = 0, own = 0;
+    if (std::sscanf(line.c_str(), "drawn %d section %d of %d", &page, &held, &own) == 3) {
+      EXPECT_EQ(held, own) << line;
+      EXPECT_GE(held, 1) << line;
+      drawn = page;
+    } else if (std::sscanf(line.c_str(), "page %d", &page) == 1) {
+      EXPECT_EQ(page, drawn) << r.Err;
+      ++shown;
+    }
+  }
+  EXPECT_GE(shown, 5) << r.Err;
 }
 
 TEST_F(BookRun, TheBookmarkIsOfferedAtTheNextStart) {

@@ -381,6 +381,49 @@ TEST(LineStyles, ThickLinesAreThreePixelsWide) {
   EXPECT_EQ(GraphResult(), grError);
 }
 
+// Lines that reach far off the screen draw exactly their on-screen pixels,
+// with the pattern counted from the line's own start (a damaged picture's
+// frame runs tens of thousands of pixels past the edges).
+struct FarLine {
+  int X1, Y1, X2, Y2;
+  uint16_t Pattern;
+  int Thickness;
+};
+
+class FarLines : public ::testing::TestWithParam<FarLine> {};
+
+TEST_P(FarLines, DrawTheirOnScreenPixelsOnly) {
+  const FarLine& l = GetParam();
+  Start("vga");
+  SetColor(15);
+  SetLineStyle(UserBitLn, l.Pattern, l.Thickness);
+  Line(l.X1, l.Y1, l.X2, l.Y2);
+  const int spread = l.Thickness == ThickWidth ? 1 : 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      bool expect = false;
+      for (int t = -spread; t <= spread && !expect; ++t) {
+        int k = -1;
+        if (l.Y1 == l.Y2 && y == l.Y1 + t && x >= std::min(l.X1, l.X2) && x <= std::max(l.X1, l.X2))
+          k = std::abs(x - l.X1);
+        if (l.X1 == l.X2 && x == l.X1 + t && y >= std::min(l.Y1, l.Y2) && y <= std::max(l.Y1, l.Y2))
+          k = std::abs(y - l.Y1);
+        expect = k >= 0 && ((l.Pattern >> (15 - (k & 15))) & 1);
+      }
+      ASSERT_EQ(At(x, y) != 0, expect) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FarLines,
+    ::testing::Values(FarLine{-70001, 100, 90003, 100, 0xF0C3, NormWidth},   // across, both ends far
+                      FarLine{90003, 0, -70001, 0, 0xF0C3, ThickWidth},      // right to left, top row
+                      FarLine{320, -65535, 320, 65535, 0xAAAA, NormWidth},   // down through the screen
+                      FarLine{639, 99999, 639, -3, 0x8001, ThickWidth},      // up, right edge, half clipped
+                      FarLine{-99999, -5, 99999, -5, 0xFFFF, NormWidth},     // wholly above: nothing
+                      FarLine{700, -99999, 700, 99999, 0xFFFF, ThickWidth},  // wholly right: nothing
+                      FarLine{-99999, -99999, -50000, 99999, 0xFFFF, NormWidth}));   // slanted, left of it
+
 // ---- viewport and clipping --------------------------------------------------
 
 TEST(ViewPort, CoordinatesAreRelativeAndDrawingIsClipped) {

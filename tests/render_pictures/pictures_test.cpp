@@ -363,6 +363,32 @@ TEST_F(Pictures, FramePatterns) {
   }
 }
 
+// A damaged picture whose width word runs far past the screen (here 32000
+// pixels, one byte row each): it is drawn and framed as far as the screen
+// goes, the frame's far edges off it, and the call comes back with its size.
+TEST_F(Pictures, PictureWiderThanTheScreenIsDrawnToTheEdge) {
+  Ground();
+  InstallPicture("ancho.cpz", OneBit(32000, 3, [](int x, int) { return x % 2; }));
+  PictureCall c;
+  c.File = "ancho.cpz";
+  c.FrameBits = 0x81;   // white rings 8 and 1 pixels out
+  c.Effect = 1;
+  Show(c);
+  EXPECT_EQ(c.X, 31999);
+  EXPECT_EQ(c.Y, 2);
+  EXPECT_EQ(GetPixel(100 - 8, 51), 15);     // the left edges of both rings
+  EXPECT_EQ(GetPixel(100 - 1, 51), 15);
+  for (int x : {100 - 8, 300, 639}) {       // the top of the outer ring to the screen's edge
+    EXPECT_EQ(GetPixel(x, 50 - 8), 15) << x;
+    EXPECT_EQ(GetPixel(x, 50 + 2 + 8), 15) << x;
+  }
+  // The picture itself reaches the edge, its columns in the same phase.
+  EXPECT_NE(GetPixel(101, 51), 5);
+  EXPECT_EQ(GetPixel(639, 51), GetPixel(101, 51));
+  EXPECT_EQ(GetPixel(638, 51), GetPixel(100, 51));
+  EXPECT_NE(GetPixel(638, 51), GetPixel(639, 51));
+}
+
 TEST_F(Pictures, FrameKeepsTheColourAndFill) {
   SetColor(3);
   SetFillStyle(HatchFill, 6);

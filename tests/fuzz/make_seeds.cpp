@@ -248,5 +248,34 @@ int main(int argc, char** argv) {
   // PNG import: the pictures that bookart drew for the book.
   for (const auto& e : fs::directory_iterator(build + "/gen/book-art"))
     if (e.path().extension() == ".png") Seed("png", e.path().filename().string(), ReadAll(e.path()));
+
+  // Notes: an index with a few pages marked, then a page's note with an
+  // Enter mark, a Tab indent and Spanish letters (code page 437).
+  {
+    Bytes index(128, 0);
+    index[0] = 0x40;
+    index[1] = 0x08;
+    index[127] = 0x01;
+    Bytes seed = index;
+    Add(seed, Sep);
+    Add(seed, std::string("Una nota con \xA4 y \xA0\r\n\r\n\xFF\xFF\xFF\xFF\xFFsangr\xA1" "a\r\nfin\r\x1a"));
+    Seed("notes", "note", seed);
+    Seed("notes", "index-only", index);
+    Seed("notes", "short-index", Bytes(index.begin(), index.begin() + 9));
+  }
+  // Settings: the 147 integers of a whole file, and one cut short.
+  {
+    Bytes cfg;
+    Word(cfg, 65436);   // the bookmark, -100: none
+    for (int i = 0; i < 3 * 2 * 3 + 20 * 2 * 3; ++i) Word(cfg, static_cast<unsigned>((i * 7) % 64));
+    for (int i = 0; i < 3; ++i) {
+      Word(cfg, 7);
+      Word(cfg, 8);
+    }
+    Word(cfg, 3);
+    Word(cfg, 2);
+    Seed("settings", "whole", cfg);
+    Seed("settings", "short", Bytes(cfg.begin(), cfg.begin() + 41));
+  }
   return 0;
 }

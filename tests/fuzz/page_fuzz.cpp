@@ -55,6 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // with the key taken off as the book stores it.
   FuzzBytes text(in.Rest(), in.Rest() + in.RestSize());
   uint32_t pageEnd = static_cast<uint32_t>(std::min<size_t>(text.size(), SectionBufferSize - 8));
+  // The rosette panel (code 145 "e") is drawn after a key and waits for it
+  // as long as it takes: the first one gets a key, later ones are made
+  // letters that draw nothing (no reader will press keys for the fuzzer).
+  bool rosette = false;
+  for (uint32_t i = 0; i + 1 < pageEnd; ++i)
+    if (text[i] == 145 && text[i + 1] == 'e') {
+      if (rosette) text[i + 1] = '?';
+      rosette = true;
+    }
   std::memset(SectionBuffer, 0, SectionBufferSize);
   for (uint32_t i = 0; i < pageEnd; ++i) SectionBuffer[i] = static_cast<uint8_t>(text[i] - key);
   uint32_t n = pageEnd;
@@ -86,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   SectionLength = n;
+  if (rosette) PushKey('x', 45);
   if (screen & 32) {
     // The page as the main loop shows it: its record from the input, and
     // the page index pointing at the bytes above.

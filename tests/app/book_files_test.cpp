@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -98,6 +99,40 @@ TEST(Clipboard, ThePageShownAsSavedTextWithoutItsCodes) {
   for (char c : text) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 || c == '\n' || c == '\t') << static_cast<int>(c);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(BookFiles, ColoursChosenInTheDialogComeBackWithSlashO) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  std::string book = MakeTempDir("colours-kept");
+  ASSERT_TRUE(CopySampleBook(book));
+  const std::string chosen = book + "/chosen.png", again = book + "/again.png", plain = book + "/plain.png";
+  const std::string page = "wait 2s Enter wait 2s P \"5\" Enter wait 3s ";
+  // The ready-made colours 9 in the dialog, then out: the settings file is
+  // written at the end.
+  LectorRun r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V",
+                           "--keys=" + page + "F wait 2s 9 wait 1s Esc wait 3s snap " + chosen + " Esc wait 2s Esc"},
+                          book);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  // /O reads them back at the next start; without it the book's own show.
+  r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V", "/O", "--keys=" + page + "snap " + again + " Esc wait 2s Esc"},
+                book);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V", "--keys=" + page + "snap " + plain + " Esc wait 2s Esc"},
+                book);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string a = Bytes(chosen), b = Bytes(again), c = Bytes(plain);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the colours chosen are not those read back with /O";
+  EXPECT_FALSE(a == c) << "the dialog changed nothing on the page";
 }
 
 }  // namespace

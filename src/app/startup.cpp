@@ -147,14 +147,6 @@ void SetUpGraphicsMode(int16_t mode) {
   TakeScreenGeometry();
 }
 
-void TakeScreenGeometry() {
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.ScaleFactorY = State.MaxY / 349.0;
-  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
-  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-}
 
 // ---------------------------------------------------------------------------
 // Bookmark.

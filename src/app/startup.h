@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/program_state.h"
 #include "ui/fixed_texts.h"
 
 // The whole run: host options, start-up, the main loop, shutdown.
@@ -17,8 +18,6 @@ void ApplyOption(const std::string& argument);
 // Sets the graphics mode and recomputes MaxX, MaxY, HalfX, HalfY, MaxColor,
 // ScaleFactorY. Clears the screen.
 void SetUpGraphicsMode(int16_t mode);
-// MaxX, MaxY, HalfX, HalfY, MaxColor and ScaleFactorY of the mode in use.
-void TakeScreenGeometry();
 // Start-up step 26: PageColour and InkColour by the screen (and the
 // settings loaded with /O).
 void SettleColours();

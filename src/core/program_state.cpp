@@ -1,5 +1,7 @@
 #include "core/program_state.h"
 
+#include "platform/graph.h"
+
 #include <vector>
 
 ProgramState State;
@@ -22,4 +24,13 @@ StateReset::StateReset(StateResetProc proc) { Resets().push_back(proc); }
 void ResetAllState() {
   ResetProgramState();
   for (StateResetProc proc : Resets()) proc();
+}
+
+void TakeScreenGeometry() {
+  State.MaxX = static_cast<int16_t>(GetMaxX());
+  State.MaxY = static_cast<int16_t>(GetMaxY());
+  State.ScaleFactorY = State.MaxY / 349.0;
+  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
+  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
+  State.MaxColor = static_cast<int16_t>(GetMaxColor());
 }

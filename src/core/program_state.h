@@ -45,3 +45,7 @@ struct StateReset {
 
 // ResetProgramState, then every registered reset in the order registered.
 void ResetAllState();
+
+// MaxX, MaxY, HalfX, HalfY, MaxColor and ScaleFactorY of the graphics mode
+// in use, as start-up takes them.
+void TakeScreenGeometry();

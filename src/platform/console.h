@@ -42,3 +42,5 @@ std::string Cp437ToUtf8(const std::string& cp437);
 std::string Utf8ToCp437(const std::string& utf8);  // unmapped characters become '?'
 uint32_t Cp437ToUnicode(uint8_t c);
 int UnicodeToCp437(uint32_t cp);                  // -1 when there is none
+// Appends the UTF-8 form of the code point cp (below 0x110000) to out.
+void AppendUtf8(std::string& out, uint32_t cp);

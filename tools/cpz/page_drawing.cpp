@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The screen's geometry as the reader's start-up takes it.
-void TakeGeometry() {
-  State.MaxX = static_cast<int16_t>(GetMaxX());
-  State.MaxY = static_cast<int16_t>(GetMaxY());
-  State.ScaleFactorY = State.MaxY / 349.0;
-  State.HalfX = static_cast<int16_t>(State.MaxX / 2);
-  State.HalfY = static_cast<int16_t>(State.MaxY / 2);
-  State.MaxColor = static_cast<int16_t>(GetMaxColor());
-}
-
 // The page and ink colours of the reader on this screen (no settings).
 void TakeColours() {
   if (State.MaxColor == 1) {
@@ -99,7 +89,7 @@ std::string StartPageDrawing(const std::string& book, const std::string& adapter
   // VGA shows its 640x480 mode (the reader's /V); other adapters their own.
   State.GraphMode = static_cast<int16_t>(mode);
   SetGraphMode(State.GraphMode);
-  TakeGeometry();
+  TakeScreenGeometry();
   State.LineHeight = State.MaxY > 200 ? 16 : 9;
   TakeColours();
   State.CursorShape = 0;

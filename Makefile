@@ -62,7 +62,7 @@ test: test-deps
 fuzz-short:
 	$(FUZZ_CMAKE)
 	cmake --build build-fuzz -j $(JOBS)
-	./tests/fuzz/run_fuzz.sh build-fuzz 4 $(JOBS)
+	FUZZ_SEED=1 ./tests/fuzz/run_fuzz.sh build-fuzz 4 $(JOBS)
 
 # Every fuzz target FUZZ_SECONDS, then the monkey on every adapter (the
 # reader of the fuzz build carries the sanitizers).

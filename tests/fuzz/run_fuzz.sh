@@ -5,7 +5,8 @@
 # leak it found (kept in BUILD/fuzz-found/NAME/).
 #   run_fuzz.sh BUILD SECONDS [JOBS]
 # JOBS targets run at once (default 2). Exit code 1 when a target found
-# something, 0 otherwise.
+# something, 0 otherwise. FUZZ_SEED, when set, fixes libFuzzer's seed (the
+# short pass of `make test` uses one, so it is the same pass every time).
 set -u
 build=$(cd "$1" && pwd)
 seconds=$2
@@ -14,12 +15,13 @@ src=$(cd "$(dirname "$0")" && pwd)
 targets=$(cat "$build/fuzz/targets.txt")
 
 run_target() {
-  local t=$1 dict=()
+  local t=$1 dict=() seed=()
+  [ -n "${FUZZ_SEED:-}" ] && seed=(-seed="$FUZZ_SEED")
   [ -f "$src/$t.dict" ] && dict=(-dict="$src/$t.dict")
   mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-found/$t"
   rm -f "$build/fuzz-found/$t.log"
   # -timeout=1: an input that takes more than a second is a hang.
-  "$build/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$t" "${dict[@]}" "${seed[@]}" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-found/$t/" \
     "$build/fuzz-corpus/$t" "$build/fuzz-seeds/$t" >"$build/fuzz-found/$t.log" 2>&1
   echo $? >"$build/fuzz-found/$t.rc"

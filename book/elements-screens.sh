@@ -6,21 +6,12 @@
 # list elements-ADAPTER-95-item.png (two moves across, then Down).
 #   book/elements-screens.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs/screens)
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$here/build}" && pwd)"
-out="${2:-$here/docs/screens}"
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/screens-common.sh" "$@"
 
 pages="81 82 83 84 85 86 87 88 89 90 91 92 93"
 
 render() {   # name adapter [reader options...]
   local name="$1" adapter="$2"; shift 2
-  local book="$work/$name"
-  mkdir -p "$book"
-  cp "$build/13.cpz" "$book/"
   local s="$out/elements-$name" k="wait 10s"
   local keys="$k Enter $k"
   for p in $pages; do keys+=" P \"$p\" Enter $k snap $s-$p.png"; done
@@ -28,8 +19,7 @@ render() {   # name adapter [reader options...]
   keys+=" P \"94\" Enter $k x $k snap $s-94.png"
   keys+=" P \"95\" Enter $k snap $s-95.png Right $k Down $k Down $k snap $s-95-item.png"
   for p in 96 97 98 99 100 101 102 80; do keys+=" P \"$p\" Enter $k snap $s-$p.png"; done
-  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --seed=7 \
-     --keys="$keys" "$@" > /dev/null)
+  run_book "$name" "$adapter" "$keys" --seed=7 "$@"
 }
 
 render vga480 vga /V

@@ -7,26 +7,17 @@
 # drive, which differ from machine to machine: these screens are not part of
 # the screens_unchanged test.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$here/build}" && pwd)"
-out="${2:-$here/docs/screens}"
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/screens-common.sh" "$@"
 
 render() {   # prefix adapter [reader options...]
   local prefix="$1" adapter="$2"; shift 2
-  local book="$work/$prefix"
-  mkdir -p "$book"
-  cp "$build/13.cpz" "$book/"
   local s="$out/notes-$prefix" k="wait 10s"
   local keys="$k Enter $k P \"68\" Enter $k F5"
   keys+=" \"Notas del lector: Año nuevo, vida nueva.\" Enter"
   keys+=" Tab \"¿Qué tal? ¡Muy bien! Ñandú, pingüino.\" Enter Enter"
   keys+=" \"Volver a la página 12 mañana.\" wait 1s snap $s-editor.png"
   keys+=" F5 $k snap $s-marker.png"
-  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
+  run_book "$prefix" "$adapter" "$keys" "$@"
 }
 
 render vga480 vga /V

@@ -6,22 +6,13 @@
 # The pages are reached the way a reader reaches them: P and the number,
 # U, A, I, T, End, Z and the items of a list.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$here/build}" && pwd)"
-out="${2:-$here/docs/screens}"
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/screens-common.sh" "$@"
 
 # page number -> screen name
 pages="2 3 6 11 22 34 46 48 49 50"
 
 render() {   # prefix adapter [reader options...]
   local prefix="$1" adapter="$2"; shift 2
-  local book="$work/$prefix"
-  mkdir -p "$book"
-  cp "$build/13.cpz" "$book/"
   local s="$out/$prefix" k="wait 10s"
   # No sound device (P at the sound menu), then the intro.
   local keys="$k snap $s-intro.png Enter $k"
@@ -40,7 +31,7 @@ render() {   # prefix adapter [reader options...]
   keys+=" F2 \"marca\" snap $sp-input.png Esc $k"
   keys+=" F1 D \"73\" Enter \"79\" Enter \"guia.txt\" snap $pp-save.png Esc $k"
   keys+=" F1 I I Enter snap $pp-printer.png Esc $k"
-  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
+  run_book "$prefix" "$adapter" "$keys" "$@"
 }
 
 render vga480 vga /V
@@ -52,9 +43,6 @@ render cga cga
 # with its new colours; on the other screens F swaps the page's colours.
 render_colours() {   # prefix adapter dialog [reader options...]
   local prefix="$1" adapter="$2" dialog="$3"; shift 3
-  local book="$work/colours-$prefix"
-  mkdir -p "$book"
-  cp "$build/13.cpz" "$book/"
   local s="$out/colours-$prefix" k="wait 10s"
   local keys="$k Enter $k P \"128\" Enter $k snap $s-page-128.png"
   if [ "$dialog" = yes ]; then
@@ -63,7 +51,7 @@ render_colours() {   # prefix adapter dialog [reader options...]
   else
     keys+=" P \"131\" Enter $k snap $s-page-131.png F $k snap $s-page-131-f.png"
   fi
-  (cd "$book" && "$build/lector" --headless --adapter="$adapter" --book="$book" /NOSON --keys="$keys" "$@" > /dev/null)
+  run_book "colours-$prefix" "$adapter" "$keys" "$@"
 }
 
 render_colours vga480 vga yes /V

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,37 +9,15 @@
 #include <sstream>
 #include <vector>
 #include "content/fixture.h"
+#include "shell_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int Code = -1;
-  std::string Out, Err;
-};
+using Result = ShellResult;
 
-Result Cpz(const std::string& args) {
-  static int n = 0;
-  // ctest runs the cases in parallel processes: every path carries the pid.
-  std::string errFile = testing::TempDir() + "/cpz_err_" + std::to_string(getpid()) + "_" + std::to_string(++n);
-  std::string cmd = std::string(LECTOR_BINARY_DIR) + "/cpz " + args + " 2>" + errFile;
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, p)) > 0) r.Out.append(buf, got);
-  int status = pclose(p);
-  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  {
-    std::ifstream e(errFile);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.Err = ss.str();
-  }
-  std::remove(errFile.c_str());
-  return r;
-}
+Result Cpz(const std::string& args) { return RunShell(std::string(LECTOR_BINARY_DIR) + "/cpz " + args); }
 
 // The directories the cases make, removed when the program ends.
 struct TempDirs : ::testing::Environment {

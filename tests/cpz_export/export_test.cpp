@@ -11,33 +11,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int Code = -1;
-  std::string Out, Err;
-};
+using Result = ShellResult;
 
-Result Shell(const std::string& cmd) {
-  static int n = 0;
-  const std::string errFile =
-      testing::TempDir() + "/export_err_" + std::to_string(getpid()) + "_" + std::to_string(++n);
-  Result r;
-  FILE* p = popen((cmd + " 2>" + errFile).c_str(), "r");
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, p)) > 0) r.Out.append(buf, got);
-  const int status = pclose(p);
-  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(errFile);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  r.Err = ss.str();
-  std::remove(errFile.c_str());
-  return r;
-}
+Result Shell(const std::string& cmd) { return RunShell(cmd); }
 
 std::string Bin(const std::string& name) { return std::string(LECTOR_BINARY_DIR) + "/" + name; }
 std::string SampleBook() { return Bin("13.cpz"); }

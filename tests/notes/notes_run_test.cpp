@@ -104,6 +104,27 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
   fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
 }
 
+TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheSettingsToThePerUserPlace) {
+  uid_t as = 0;
+  if (geteuid() == 0) {
+    as = Nobody;
+    ASSERT_EQ(chown(Xdg.c_str(), Nobody, Nobody), 0);
+  } else {
+    fs::permissions(Book, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  }
+  // The bookmark on page 12, then out: the settings file is written at the end.
+  ASSERT_EQ(Run(ToPage12 + "S wait 2s Esc wait 2s Esc", as), 0);
+  fs::path place;
+  for (const auto& e : fs::directory_iterator(Xdg / "lector")) place = e.path();
+  ASSERT_FALSE(place.empty());
+  EXPECT_FALSE(fs::exists(Book / "13.cfg"));
+  const std::string cfg = ReadHost(place / "13.cfg");
+  ASSERT_EQ(cfg.size(), 147u * 2);
+  EXPECT_EQ(static_cast<uint8_t>(cfg[0]) | static_cast<uint8_t>(cfg[1]) << 8, 12);   // the bookmark first
+  fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
+}
+
 // Leaving through the console with a key other than the blank writes the
 // index without showing its errors: nothing waits for a key once the text
 // screen is back, so the snapshot after the key is never taken.

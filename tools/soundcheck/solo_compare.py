@@ -26,7 +26,7 @@ Per channel it prints:
          where both envelopes vary by more than a fifth of their mean; a
          steady tone only shows the windows' ripple), with that position
   onoff  share of ticks where both are sounding or both silent
-  spec   median cosine similarity of the semitone-band spectra of the rows
+  tone   median cosine similarity of the semitone-band spectra of the rows
          where both sound, and the share of those rows above 0.8
 """
 import os
@@ -200,15 +200,15 @@ def compare(cpz, path, ch, keep):
         sims.append(sim)
         if sim < 0.5:
             low.append((int(ticks[s, 1]), int(ticks[s, 2]), round(sim, 2)))
-    res['spec'] = float(np.median(sims)) if sims else None
-    res['spec_ok'] = float(np.mean(np.array(sims) > 0.8)) if sims else None
-    res['spec_rows'] = len(sims)
+    res['tone'] = float(np.median(sims)) if sims else None
+    res['tone_ok'] = float(np.mean(np.array(sims) > 0.8)) if sims else None
+    res['tone_rows'] = len(sims)
     res['low'] = low
     return res
 
 
-def fmt(v, spec='.3f'):
-    return '-' if v is None else format(v, spec)
+def fmt(v, form='.3f'):
+    return '-' if v is None else format(v, form)
 
 
 def main():
@@ -221,7 +221,7 @@ def main():
     keep = opts.get('keep') or tempfile.mkdtemp(prefix='solo-compare-')
     channels = [int(c) - 1 for c in opts.get('channels', '1234')]
     verbose = '--verbose' in sys.argv
-    print(f'{"module":34} ch  ticks  ours_s  mpt_s  pred_s   env   dev  worst(pos)  onoff  spec  >0.8  rows')
+    print(f'{"module":34} ch  ticks  ours_s  mpt_s  pred_s   env   dev  worst(pos)  onoff  tone  >0.8  rows')
     for path in modules:
         for ch in channels:
             r = compare(cpz, path, ch, keep)
@@ -232,7 +232,7 @@ def main():
                 break
             print(f'{r["module"][:34]:34} {r["ch"]:2} {r["ticks"]:6} {r["ours_s"]:7.1f} {r["theirs_s"]:6.1f} '
                   f'{r["predicted_s"]:6.1f} {fmt(r["env"])} {fmt(r["dev"])} {fmt(r["worst"])}({r["worst_at"] if r["worst_at"] is not None else "-":>2}) '
-                  f'{fmt(r["onoff"])} {fmt(r["spec"])} {fmt(r["spec_ok"])} {r["spec_rows"]:5}', flush=True)
+                  f'{fmt(r["onoff"])} {fmt(r["tone"])} {fmt(r["tone_ok"])} {r["tone_rows"]:5}', flush=True)
             if verbose and r['low']:
                 print('    rows below 0.5:', r['low'][:12])
     return 0

@@ -13,6 +13,7 @@
 
 #include "app/dialogs.h"
 #include "app/page_display.h"
+#include "app/nav_screen.h"
 #include "app/run_lector.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
@@ -39,13 +40,7 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.Name; }
 
 bool OpenBookOn(const ScreenCase& c) {
-  std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ResetAllState();
-  RestoreFixedTexts();
-  ContentMemoryFiles.clear();
-  SetContentMemoryFile("13.cpz", bytes);
+  if (!HoldSampleBook()) return false;
   GraphSetHostAdapter(c.Adapter);
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");

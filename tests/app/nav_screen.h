@@ -33,10 +33,10 @@ inline void OpenNavScreen() {
   LastPage = 20;
 }
 
-// The sample book (LECTOR_BINARY_DIR/13.cpz) as start-up opens it: the
-// fixed texts, the catalogue, the standard colours, the text metrics and
-// the global Messages; transitions and reveal effects off.
-inline bool OpenSampleBookScreen() {
+// Everything reset, the fixed texts restored and the sample book
+// (LECTOR_BINARY_DIR/13.cpz) held in memory as the content file; false when
+// the book is not built.
+inline bool HoldSampleBook() {
   std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
   if (!in) return false;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -44,6 +44,14 @@ inline bool OpenSampleBookScreen() {
   RestoreFixedTexts();
   ContentMemoryFiles.clear();
   SetContentMemoryFile("13.cpz", bytes);
+  return true;
+}
+
+// The sample book (LECTOR_BINARY_DIR/13.cpz) as start-up opens it: the
+// fixed texts, the catalogue, the standard colours, the text metrics and
+// the global Messages; transitions and reveal effects off.
+inline bool OpenSampleBookScreen() {
+  if (!HoldSampleBook()) return false;
   SetUpNavGraphics();
   State.GraphMode = VGAMed;
   State.ContentFileName = "13.cpz";

@@ -61,6 +61,18 @@ class NotesRun : public NotesTest {
   int Run(const std::string& keys, uid_t uid = 0) {
     return RunReader({"--headless", "--book=" + Book.string(), "/NOSON", "--keys=" + keys}, Book, Xdg, uid);
   }
+  // Who runs the reader so that it cannot write the book's directory: as
+  // root, "nobody" (the per-user place is made theirs); otherwise this user,
+  // with the directory made read-only.
+  uid_t BookReadOnly() {
+    if (geteuid() == 0) {
+      EXPECT_EQ(chown(Xdg.c_str(), Nobody, Nobody), 0);
+      return Nobody;
+    }
+    fs::permissions(Book, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    return 0;
+  }
   std::vector<std::string> NotesIn(const fs::path& d) {
     std::vector<std::string> out;
     if (!fs::is_directory(d)) return out;
@@ -80,14 +92,7 @@ TEST_F(NotesRun, ANoteTypedOnAPage) {
 }
 
 TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
-  uid_t as = 0;
-  if (geteuid() == 0) {
-    as = Nobody;
-    ASSERT_EQ(chown(Xdg.c_str(), Nobody, Nobody), 0);
-  } else {
-    fs::permissions(Book, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  }
+  const uid_t as = BookReadOnly();
   ASSERT_EQ(Run(ToPage12 + "F5 \"nota\" F5 wait 2s", as), 0);
   // The one directory under lector/ is this book's.
   fs::path place;
@@ -105,14 +110,7 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
 }
 
 TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheSettingsToThePerUserPlace) {
-  uid_t as = 0;
-  if (geteuid() == 0) {
-    as = Nobody;
-    ASSERT_EQ(chown(Xdg.c_str(), Nobody, Nobody), 0);
-  } else {
-    fs::permissions(Book, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  }
+  const uid_t as = BookReadOnly();
   // The bookmark on page 12, then out: the settings file is written at the end.
   ASSERT_EQ(Run(ToPage12 + "S wait 2s Esc wait 2s Esc", as), 0);
   fs::path place;

@@ -16,33 +16,14 @@
 #include "render/figures.h"
 #include "render/interpreter.h"
 #include "render/text.h"
+#include "render_page/page_fixture.h"
 
 namespace {
 
 bool OpenBookOnVga() {
-  ResetProgramState();
-  GraphSetHostAdapter("vga");
-  int driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  State.GraphDriver = static_cast<int16_t>(driver);
-  State.GraphMode = static_cast<int16_t>(mode);
-  TakeScreenGeometry();
-  State.LineHeight = 16;
-  State.InkColour = 8;
-  State.PageColour = 7;
-  State.TransitionsOff = true;
+  SetUpScreen("vga");
   State.RevealPacingOff = true;
-  SelectTextStyle(0, 0, 0);
-  SetupTextMetrics();
-  State.PageTextTop = static_cast<int16_t>((State.MaxY - 20 * State.TextLineSpacing) / 2);
-  if (chdir(LECTOR_BINARY_DIR) != 0) return false;
-  std::FILE* f = std::fopen("13.cpz", "rb");
-  if (!f) return false;
-  std::fclose(f);
-  ResetCatalogue();
-  ResetSections();
-  ResetMessages();
-  State.ProgramDirectory = "";
+  if (chdir(LECTOR_BINARY_DIR) != 0 || !SampleBookReady()) return false;
   State.GraphicsReady = true;
   State.MousePresent = false;
   return ReadCatalogue() == 0 && LoadGlobalMessages() == 0;

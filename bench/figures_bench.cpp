@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 
 #include "app/startup.h"
 #include "content/catalogue.h"

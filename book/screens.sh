@@ -1,7 +1,7 @@
 #!/bin/bash
 # Renders a representative set of the sample book's screens headless into
 # docs/screens/: vga480-*.png (VGA 640x480, /V), vga350-*.png (VGA 640x350)
-# and cga-*.png (CGA 640x200).
+# and cga-*.png (CGA 640x200), and page 24 on EGA as well (ega-page-24.png).
 #   book/screens.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, docs/screens)
 # The pages are reached the way a reader reaches them: P and the number,
 # U, A, I, T, End, Z and the items of a list.
@@ -9,7 +9,7 @@ set -euo pipefail
 . "$(dirname "$0")/screens-common.sh" "$@"
 
 # page number -> screen name
-pages="2 3 6 11 22 34 46 48 49 50"
+pages="2 3 6 11 22 24 34 46 48 49 50"
 
 render() {   # prefix adapter [reader options...]
   local prefix="$1" adapter="$2"; shift 2
@@ -37,6 +37,8 @@ render() {   # prefix adapter [reader options...]
 render vga480 vga /V
 render vga350 vga
 render cga cga
+# The framed paragraph of page 24 on EGA too.
+run_book ega ega "wait 10s Enter wait 10s P \"24\" Enter wait 10s snap $out/ega-page-24.png"
 
 # The colour pages (128 to 131) and the colour dialog (F on a VGA), with a
 # ready-made pair (9) and a level raised to its end (C and R), then the page

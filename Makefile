@@ -26,7 +26,7 @@ MONKEY_STEPS ?= 150
 FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DLECTOR_TESTS=OFF -DLECTOR_FUZZ=ON
 
-.PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall
+.PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall deb deb-test
 
 all: build
 
@@ -42,6 +42,22 @@ build: deps
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build
+
+# The Debian package build-deb/lector_VERSION_ARCH.deb, made by CPack from the
+# install rules above (data/package.cmake), built with Debian's hardening
+# flags for /usr.
+DEB_DEPS  := dpkg-dev file
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags
+deb:
+	@./tools/install-deps.sh $(DEPS) $(DEB_DEPS)
+	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTOR_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) --get CFLAGS) $$($(DEB_FLAGS) --get CPPFLAGS) -ffile-prefix-map=$(CURDIR)=." \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) --get CXXFLAGS) $$($(DEB_FLAGS) --get CPPFLAGS) -ffile-prefix-map=$(CURDIR)=." \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) --get LDFLAGS)"
+	cmake --build build-deb -j $(JOBS)
+	rm -f build-deb/lector_*.deb
+	cd build-deb && cpack -G DEB
 
 # Removes what the last install wrote (build/install_manifest.txt).
 uninstall:

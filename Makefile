@@ -14,9 +14,11 @@ DEPS := cmake ninja-build g++ pkg-config \
 # Only the tests use these: an independent LZSS implementation, real modules
 # and an independent module player (libxmp) to compare against; the checkers
 # of the EPUB, desktop file, man pages and PDF outputs; clang for the fuzz
-# targets.
+# targets; what makes and checks the Debian package (lintian, appstreamcli)
+# and the MIME database its install registers the books' type in.
 TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
-             epubcheck desktop-file-utils man-db groff-base poppler-utils clang
+             epubcheck desktop-file-utils man-db groff-base poppler-utils clang \
+             dpkg-dev file lintian appstream shared-mime-info
 
 # The fuzz targets (tests/fuzz): seconds each target runs in `make fuzz`,
 # targets at once, and the monkey's steps per run.
@@ -73,6 +75,13 @@ test: test-deps
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-short; \
 	 else echo "fuzz targets: skipped: no clang"; fi
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory deb-test
+
+# The package as `make deb` makes it: checked with lintian, installed into a
+# throw-away root and (as root, where it is not installed) on this machine,
+# run, purged (tests/deb/deb_installs.sh).
+deb-test: deb
+	./tests/deb/deb_installs.sh build-deb
 
 # Each fuzz target a few seconds over its corpus, so that they stay alive.
 fuzz-short:
@@ -96,4 +105,4 @@ bench: deps
 	./build-bench/lector_bench --benchmark_min_time=0.2
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-deb

@@ -89,7 +89,8 @@ lintian_out="$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || t
 
 # --- The metainfo, the desktop entry and the MIME type agree ----------------
 meta="$tmp/x/usr/share/metainfo/$appstream_id.metainfo.xml"
-appstreamcli validate --no-net "$meta" > "$tmp/as.txt" 2>&1 || fail "appstreamcli: $(cat "$tmp/as.txt")"
+# validate-tree checks the metainfo with the desktop entry it launches.
+appstreamcli validate-tree --no-net "$tmp/x" > "$tmp/as.txt" 2>&1 || fail "appstreamcli: $(cat "$tmp/as.txt")"
 desktop="$tmp/x/usr/share/applications/lector.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$meta")"

@@ -4,6 +4,9 @@
 # out from the binaries by dpkg-shlibdeps; the desktop's caches (MIME types,
 # menu entries, icons, man pages) are made by the triggers of the packages
 # that own them, so the package has no maintainer scripts.
+# The version is the project's; a new version needs its entry in
+# data/changelog and its release in data/lector.metainfo.xml (make test
+# checks both).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lector)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

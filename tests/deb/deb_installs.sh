@@ -83,6 +83,7 @@ for lic in Expat Zlib OFL-1.1 Hershey; do
 done
 
 # --- lintian: no error, no warning -----------------------------------------
+command -v lintian > /dev/null || fail "lintian is missing (make test-deps)"
 lintian_out="$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
 [ -z "$lintian_out" ] || echo "$lintian_out"
 ! grep -q '^[EW]: ' <<< "$lintian_out" || fail "lintian reports errors or warnings"

@@ -14,9 +14,11 @@ DEPS := cmake ninja-build g++ pkg-config \
 # Only the tests use these: an independent LZSS implementation, real modules
 # and an independent module player (libxmp) to compare against; the checkers
 # of the EPUB, desktop file, man pages and PDF outputs; clang for the fuzz
-# targets.
+# targets; what makes and checks the Debian package (lintian, appstreamcli)
+# and the MIME database its install registers the books' type in.
 TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
-             epubcheck desktop-file-utils man-db groff-base poppler-utils clang
+             epubcheck desktop-file-utils man-db groff-base poppler-utils clang \
+             dpkg-dev file lintian appstream shared-mime-info
 
 # The fuzz targets (tests/fuzz): seconds each target runs in `make fuzz`,
 # targets at once, and the monkey's steps per run.
@@ -26,7 +28,7 @@ MONKEY_STEPS ?= 150
 FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DLECTOR_TESTS=OFF -DLECTOR_FUZZ=ON
 
-.PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall
+.PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall deb deb-test
 
 all: build
 
@@ -43,6 +45,22 @@ build: deps
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build
 
+# The Debian package build-deb/lector_VERSION_ARCH.deb, made by CPack from the
+# install rules above (data/package.cmake), built with Debian's hardening
+# flags for /usr.
+DEB_DEPS  := dpkg-dev file
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags
+deb:
+	@./tools/install-deps.sh $(DEPS) $(DEB_DEPS)
+	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTOR_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) --get CFLAGS) $$($(DEB_FLAGS) --get CPPFLAGS) -ffile-prefix-map=$(CURDIR)=." \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) --get CXXFLAGS) $$($(DEB_FLAGS) --get CPPFLAGS) -ffile-prefix-map=$(CURDIR)=." \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) --get LDFLAGS)"
+	cmake --build build-deb -j $(JOBS)
+	rm -f build-deb/lector_*.deb
+	cd build-deb && cpack -G DEB
+
 # Removes what the last install wrote (build/install_manifest.txt).
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -P build/uninstall.cmake
@@ -57,6 +75,13 @@ test: test-deps
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-short; \
 	 else echo "fuzz targets: skipped: no clang"; fi
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory deb-test
+
+# The package as `make deb` makes it: checked with lintian, installed into a
+# throw-away root and (as root, where it is not installed) on this machine,
+# run, purged (tests/deb/deb_installs.sh).
+deb-test: deb
+	./tests/deb/deb_installs.sh build-deb
 
 # Each fuzz target a few seconds over its corpus, so that they stay alive.
 fuzz-short:
@@ -80,4 +105,4 @@ bench: deps
 	./build-bench/lector_bench --benchmark_min_time=0.2
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-deb

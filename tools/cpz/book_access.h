@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-// Host path made absolute (before OpenBook changes the directory).
+// Host path made absolute (before OpenBook changes the directory), without
+// trailing slashes.
 std::string AbsolutePath(const std::string& path);
 // BOOK is a directory holding 13.cpz (any case) or the content file itself.
 // Reads the catalogue and, when asked, the global Messages. "" or the fault.

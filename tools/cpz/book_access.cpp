@@ -13,7 +13,9 @@
 
 namespace fs = std::filesystem;
 
-std::string ContentFaultText() { return Cp437ToUtf8(State.ContentErrorText); }
+std::string ContentFaultText() {
+  return State.ContentErrorEnglish.empty() ? Cp437ToUtf8(State.ContentErrorText) : State.ContentErrorEnglish;
+}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code ec;

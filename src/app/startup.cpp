@@ -181,24 +181,31 @@ void ExitHandler(int exitCode, int, uint32_t errorAddr) {
     SetTextAttr(State.SavedTextAttribute);
     ClrScr();
     for (int i = 0; i < 5; i++) ConsoleWriteLn("");
-    ConsoleWriteLn(FixedText(FixedError) + std::to_string(exitCode) + " en " +
-                   Hex4(static_cast<uint16_t>(errorAddr >> 16)) + ":" +
-                   Hex4(static_cast<uint16_t>(errorAddr & 0xFFFF)));
+    // The report goes to the console and, whole, to the host: a reader
+    // started from the desktop has no terminal to see it on.
+    std::string report;
+    auto line = [&report](const std::string& text) {
+      ConsoleWriteLn(text);
+      report += text + "\n";
+    };
+    line(FixedText(FixedError) + std::to_string(exitCode) + " en " + Hex4(static_cast<uint16_t>(errorAddr >> 16)) +
+         ":" + Hex4(static_cast<uint16_t>(errorAddr & 0xFFFF)));
     if (exitCode == 203) {
-      ConsoleWriteLn("");
-      ConsoleWriteLn(GetMessage(78));
+      line("");
+      line(GetMessage(78));
     }
     if (State.ContentError != 0) {
-      ConsoleWriteLn("");
-      ConsoleWriteLn(FixedText(FixedDamagedBook));
-      ConsoleWriteLn(State.ContentErrorText.substr(0, 80));
+      line("");
+      line(FixedText(FixedDamagedBook));
+      line(State.ContentErrorText.substr(0, 80));
     }
+    line("");
+    line(FixedText(FixedReportEnd));
+    line("");
+    line(FixedText(FixedReportAdvice));
+    line(FixedText(FixedReportContact));
     ConsoleWriteLn("");
-    ConsoleWriteLn(FixedText(FixedReportEnd));
-    ConsoleWriteLn("");
-    ConsoleWriteLn(FixedText(FixedReportAdvice));
-    ConsoleWriteLn(FixedText(FixedReportContact));
-    ConsoleWriteLn("");
+    HostShowFault(Cp437ToUtf8(report));
   } else if (exitCode != 0) {
     RestoreCrtMode();
     if (GetTextMode() != State.SavedTextMode) SetTextMode(State.SavedTextMode);

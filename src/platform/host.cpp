@@ -399,6 +399,14 @@ void HostSetTitle(const std::string& utf8) {
 
 const std::string& HostTitle() { return HostState.Title; }
 
+void HostShowFault(const std::string& utf8) {
+  if (HostState.Window && WindowShowFault(utf8)) return;
+  std::string text = utf8;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  std::fprintf(stderr, "lector: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
 void HostWarpMouse(int x, int y) {
   if (HostState.Window) WindowWarpMouse(x, y);
 }

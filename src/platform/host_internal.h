@@ -64,6 +64,8 @@ int WindowStart(std::string& error);
 void WindowStop();
 void WindowPump(bool block);
 void WindowSetTitle(const std::string& utf8);
+// A modal message box over the window; false when none could be shown.
+bool WindowShowFault(const std::string& utf8);
 // The program placed the mouse: the host's pointer follows when it is over
 // the window (window backend only).
 void HostWarpMouse(int x, int y);

@@ -479,6 +479,12 @@ void WindowWarpMouse(int x, int y) {
   SDL_WarpMouseInWindow(Win.Window, static_cast<int>(rx * winW / outW), static_cast<int>(ry * winH / outH));
 }
 
+bool WindowShowFault(const std::string& utf8) {
+  if (Win.Window == nullptr) return false;
+  Present();   // the report on the text screen, behind the box
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lector", utf8.c_str(), Win.Window) == 0;
+}
+
 void WindowSetTitle(const std::string& utf8) {
   if (Win.Window != nullptr && Win.NoticeUntilMs == 0)
     SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());

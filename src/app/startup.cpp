@@ -220,6 +220,18 @@ void ExitHandler(int exitCode, int, uint32_t errorAddr) {
 // ---------------------------------------------------------------------------
 // The console excursion of the space bar.
 
+namespace {
+
+// The window's title: the book's, or what the console prompt asks for.
+std::string BookWindowTitle = "Lector";
+
+void SetWindowTitle(const std::string& utf8) {
+  HostSetTitle(utf8);
+  if (State.TracePages) std::fprintf(stderr, "title %s\n", utf8.c_str());
+}
+
+}  // namespace
+
 uint8_t ConsolePrompt() {
   State.BarDrawnSet = 0;
   RestoreCrtMode();
@@ -229,7 +241,11 @@ uint8_t ConsolePrompt() {
   SetTextAttr(State.SavedTextAttribute);
   PlaceCursor(1, State.StartRow - 1);
   ConsoleWrite(State.StartDirectory + ">");
+  // Any key but the space bar ends the reader: the window says so while
+  // the prompt waits (typing a command at it would end the run at once).
+  SetWindowTitle("Lector - Espacio: volver al libro. Otra tecla: salir del lector");
   uint8_t key = WaitKey();
+  SetWindowTitle(BookWindowTitle);
   // The prompt's line ends on the terminal, so what comes after it (the
   // farewell, the shell's own prompt) starts on a line of its own.
   ConsoleEndEchoLine();
@@ -408,7 +424,8 @@ static void StartUp() {
   if (title.empty()) title = GetMessage(1);
   if (title.empty()) title = "Lector";
   else if (title.rfind("Lector", 0) != 0) title = "Lector - " + title;
-  HostSetTitle(Cp437ToUtf8(title));
+  BookWindowTitle = Cp437ToUtf8(title);
+  SetWindowTitle(BookWindowTitle);
   // The sound device and the music.
   StartUpSound();
   // The mouse.

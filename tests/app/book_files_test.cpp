@@ -85,6 +85,33 @@ TEST(BookFiles, TheConsolePromptEndsItsLineBeforeTheFarewell) {
   EXPECT_TRUE(std::regex_search(r.Out, std::regex(">\n+Gracias"))) << r.Out;
 }
 
+// Typing a command at the prompt ends the reader at its first letter; the
+// window's title says so while the prompt waits, and gives the book's title
+// back after the space bar.
+TEST(BookFiles, TheConsolePromptSaysWhichKeyReturnsInTheTitle) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  std::string book = MakeTempDir("prompt-title");
+  ASSERT_TRUE(CopySampleBook(book));
+  const std::string hint = "title Lector - Espacio: volver al libro. Otra tecla: salir del lector\n";
+  LectorRun back = RunLector({"--headless", "--trace", "--book=" + book, "/NOSON",
+                              "--keys=wait 2s Enter wait 2s Space wait 1s Space wait 2s Esc wait 2s Esc"},
+                             book);
+  EXPECT_EQ(back.ExitCode, 0);
+  const size_t at = back.Err.find(hint);
+  ASSERT_NE(at, std::string::npos) << back.Err;
+  const std::string bookTitle = back.Err.substr(0, back.Err.find('\n'));
+  EXPECT_EQ(bookTitle.rfind("title Lector", 0), 0u) << back.Err;
+  EXPECT_EQ(back.Err.substr(at + hint.size(), bookTitle.size() + 1), bookTitle + "\n") << back.Err;
+  LectorRun typed = RunLector({"--headless", "--trace", "--book=" + book, "/NOSON",
+                               "--keys=wait 2s Enter wait 2s Space wait 1s \"dir\" wait 2s Esc"},
+                              book);
+  EXPECT_EQ(typed.ExitCode, 0);
+  const size_t asked = typed.Err.find(hint);
+  ASSERT_NE(asked, std::string::npos) << typed.Err;
+  // The "d" ended it there: no page was shown after the prompt.
+  EXPECT_EQ(typed.Err.find("page ", asked), std::string::npos) << typed.Err;
+}
+
 }  // namespace
 
 namespace {

@@ -470,8 +470,9 @@ int LectorMain(int argc, char** argv) {
 }
 
 // Ctrl+C in the window: the page shown as a saved text file would hold it,
-// without the page's own codes (italics, highlights and the like), as
-// UTF-8 with LF line ends. A page that cannot be read gives nothing.
+// without the page's own codes (italics, highlights and the like) and the
+// empty lines before and after its text, as UTF-8 with LF line ends. A page
+// that cannot be read gives nothing.
 std::string ClipboardPageText() {
   std::string saved;
   if (SavePageBytes(State.CurrentPage, saved) != 0) return std::string();
@@ -483,5 +484,11 @@ std::string ClipboardPageText() {
     plain += c;
   }
   while (!plain.empty() && (plain.back() == '\n' || plain.back() == ' ')) plain.pop_back();
+  // The page's empty lines before its first text go too; that line keeps
+  // its indent.
+  const size_t text = plain.find_first_not_of(" \t\n");
+  if (text == std::string::npos) return std::string();
+  const size_t lineStart = plain.rfind('\n', text);
+  plain.erase(0, lineStart == std::string::npos ? 0 : lineStart + 1);
   return plain.empty() ? plain : Cp437ToUtf8(plain) + "\n";
 }

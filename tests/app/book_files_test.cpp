@@ -12,6 +12,7 @@
 #include "app/run_lector.h"
 #include "app/startup.h"
 #include "core/program_state.h"
+#include "content/catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,27 @@ TEST(Clipboard, ThePageShownAsSavedTextWithoutItsCodes) {
   for (char c : text) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 || c == '\n' || c == '\t') << static_cast<int>(c);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
+}
+
+// The page's empty lines around its text are not copied: on every page of
+// the sample book the first and the last line copied hold text.
+TEST(Clipboard, NoEmptyLinesBeforeOrAfterTheText) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  ASSERT_TRUE(LoadSampleMessages());
+  int pagesWithText = 0;
+  for (int p = -2; p <= static_cast<int>(LastPage); p++) {
+    State.CurrentPage = static_cast<PageNumber>(p);
+    const std::string text = ClipboardPageText();
+    if (text.empty()) continue;
+    pagesWithText++;
+    const std::string first = text.substr(0, text.find('\n'));
+    const size_t lastStart = text.rfind('\n', text.size() - 2);
+    const std::string last = text.substr(lastStart == std::string::npos ? 0 : lastStart + 1);
+    EXPECT_NE(first.find_first_not_of(" \t"), std::string::npos) << "page " << p << ":\n" << text;
+    EXPECT_NE(last.find_first_not_of(" \t\n"), std::string::npos) << "page " << p << ":\n" << text;
+    EXPECT_NE(text.substr(text.size() - 2), "\n\n") << "page " << p;
+  }
+  EXPECT_GT(pagesWithText, 50);
 }
 
 }  // namespace

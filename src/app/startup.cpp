@@ -181,24 +181,31 @@ void ExitHandler(int exitCode, int, uint32_t errorAddr) {
     SetTextAttr(State.SavedTextAttribute);
     ClrScr();
     for (int i = 0; i < 5; i++) ConsoleWriteLn("");
-    ConsoleWriteLn(FixedText(FixedError) + std::to_string(exitCode) + " en " +
-                   Hex4(static_cast<uint16_t>(errorAddr >> 16)) + ":" +
-                   Hex4(static_cast<uint16_t>(errorAddr & 0xFFFF)));
+    // The report goes to the console and, whole, to the host: a reader
+    // started from the desktop has no terminal to see it on.
+    std::string report;
+    auto line = [&report](const std::string& text) {
+      ConsoleWriteLn(text);
+      report += text + "\n";
+    };
+    line(FixedText(FixedError) + std::to_string(exitCode) + " en " + Hex4(static_cast<uint16_t>(errorAddr >> 16)) +
+         ":" + Hex4(static_cast<uint16_t>(errorAddr & 0xFFFF)));
     if (exitCode == 203) {
-      ConsoleWriteLn("");
-      ConsoleWriteLn(GetMessage(78));
+      line("");
+      line(GetMessage(78));
     }
     if (State.ContentError != 0) {
-      ConsoleWriteLn("");
-      ConsoleWriteLn(FixedText(FixedDamagedBook));
-      ConsoleWriteLn(State.ContentErrorText.substr(0, 80));
+      line("");
+      line(FixedText(FixedDamagedBook));
+      line(State.ContentErrorText.substr(0, 80));
     }
+    line("");
+    line(FixedText(FixedReportEnd));
+    line("");
+    line(FixedText(FixedReportAdvice));
+    line(FixedText(FixedReportContact));
     ConsoleWriteLn("");
-    ConsoleWriteLn(FixedText(FixedReportEnd));
-    ConsoleWriteLn("");
-    ConsoleWriteLn(FixedText(FixedReportAdvice));
-    ConsoleWriteLn(FixedText(FixedReportContact));
-    ConsoleWriteLn("");
+    HostShowFault(Cp437ToUtf8(report));
   } else if (exitCode != 0) {
     RestoreCrtMode();
     if (GetTextMode() != State.SavedTextMode) SetTextMode(State.SavedTextMode);
@@ -213,6 +220,18 @@ void ExitHandler(int exitCode, int, uint32_t errorAddr) {
 // ---------------------------------------------------------------------------
 // The console excursion of the space bar.
 
+namespace {
+
+// The window's title: the book's, or what the console prompt asks for.
+std::string BookWindowTitle = "Lector";
+
+void SetWindowTitle(const std::string& utf8) {
+  HostSetTitle(utf8);
+  if (State.TracePages) std::fprintf(stderr, "title %s\n", utf8.c_str());
+}
+
+}  // namespace
+
 uint8_t ConsolePrompt() {
   State.BarDrawnSet = 0;
   RestoreCrtMode();
@@ -222,7 +241,11 @@ uint8_t ConsolePrompt() {
   SetTextAttr(State.SavedTextAttribute);
   PlaceCursor(1, State.StartRow - 1);
   ConsoleWrite(State.StartDirectory + ">");
+  // Any key but the space bar ends the reader: the window says so while
+  // the prompt waits (typing a command at it would end the run at once).
+  SetWindowTitle("Lector - Espacio: volver al libro. Otra tecla: salir del lector");
   uint8_t key = WaitKey();
+  SetWindowTitle(BookWindowTitle);
   // The prompt's line ends on the terminal, so what comes after it (the
   // farewell, the shell's own prompt) starts on a line of its own.
   ConsoleEndEchoLine();
@@ -401,7 +424,8 @@ static void StartUp() {
   if (title.empty()) title = GetMessage(1);
   if (title.empty()) title = "Lector";
   else if (title.rfind("Lector", 0) != 0) title = "Lector - " + title;
-  HostSetTitle(Cp437ToUtf8(title));
+  BookWindowTitle = Cp437ToUtf8(title);
+  SetWindowTitle(BookWindowTitle);
   // The sound device and the music.
   StartUpSound();
   // The mouse.
@@ -446,8 +470,9 @@ int LectorMain(int argc, char** argv) {
 }
 
 // Ctrl+C in the window: the page shown as a saved text file would hold it,
-// without the page's own codes (italics, highlights and the like), as
-// UTF-8 with LF line ends. A page that cannot be read gives nothing.
+// without the page's own codes (italics, highlights and the like) and the
+// empty lines before and after its text, as UTF-8 with LF line ends. A page
+// that cannot be read gives nothing.
 std::string ClipboardPageText() {
   std::string saved;
   if (SavePageBytes(State.CurrentPage, saved) != 0) return std::string();
@@ -459,5 +484,11 @@ std::string ClipboardPageText() {
     plain += c;
   }
   while (!plain.empty() && (plain.back() == '\n' || plain.back() == ' ')) plain.pop_back();
+  // The page's empty lines before its first text go too; that line keeps
+  // its indent.
+  const size_t text = plain.find_first_not_of(" \t\n");
+  if (text == std::string::npos) return std::string();
+  const size_t lineStart = plain.rfind('\n', text);
+  plain.erase(0, lineStart == std::string::npos ? 0 : lineStart + 1);
   return plain.empty() ? plain : Cp437ToUtf8(plain) + "\n";
 }

@@ -56,7 +56,7 @@ int16_t OpenContentFile(const std::string& name) {
     if (!again) {
       ContentHalt(10);
       // A halt that returns (tests): the file stays closed.
-      return RaiseContentError(ErrFileMissing, name + ": no se puede abrir");
+      return RaiseContentError(ErrFileMissing, name + ": no se puede abrir", name + ": cannot be opened");
     }
   }
 }
@@ -76,29 +76,35 @@ void CloseContentFile() {
 int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileName) {
   const std::string& f = fileName;
   if (n < CatalogueSize)
-    return RaiseContentError(ErrCatalogueShort, f + ": m\xA0s corto que su cat\xA0logo de " +
-                                                 std::to_string(CatalogueSize) + " bytes");
+    return RaiseContentError(ErrCatalogueShort,
+                             f + ": m\xA0s corto que su cat\xA0logo de " + std::to_string(CatalogueSize) + " bytes",
+                             f + ": shorter than its catalogue of " + std::to_string(CatalogueSize) + " bytes");
   uint32_t L = WordAt(b, n - 2);
   if (L % 2 != 0 || L < 16 || L + 16 > n)
-    return RaiseContentError(ErrRecordArea, f + ": cat\xA0logo da\xA4" "ado (zona de registros de " +
-                                                std::to_string(L) + " bytes)");
+    return RaiseContentError(ErrRecordArea,
+                             f + ": cat\xA0logo da\xA4" "ado (zona de registros de " + std::to_string(L) + " bytes)",
+                             f + ": damaged catalogue (a record area of " + std::to_string(L) + " bytes)");
   uint32_t S = n - L;
   int16_t c = static_cast<int16_t>(WordAt(b, S - 2));
   int16_t ns = static_cast<int16_t>(WordAt(b, S - 10));
   int16_t k = static_cast<int16_t>(WordAt(b, S - 14));
   int16_t packed = static_cast<int16_t>(WordAt(b, S - 16));
   if (ns < 0 || ns > MaxSections)
-    return RaiseContentError(ErrCatalogueTables, f + ": el cat\xA0logo indica " + std::to_string(ns) +
-                                                     " secciones (m\xA0ximo 48)");
+    return RaiseContentError(ErrCatalogueTables,
+                             f + ": el cat\xA0logo indica " + std::to_string(ns) + " secciones (m\xA0ximo 48)",
+                             f + ": the catalogue names " + std::to_string(ns) + " sections (at most 48)");
   if (k < 0 || k > MaxTourPages)
-    return RaiseContentError(ErrCatalogueTables, f + ": el cat\xA0logo indica " + std::to_string(k) +
-                                                     " p\xA0ginas de recorrido (m\xA0ximo 20)");
+    return RaiseContentError(ErrCatalogueTables,
+                             f + ": el cat\xA0logo indica " + std::to_string(k) + " p\xA0ginas de recorrido (m\xA0ximo 20)",
+                             f + ": the catalogue names " + std::to_string(k) + " tour pages (at most 20)");
   if (c < 0 || c > MaxPictureSizes)
-    return RaiseContentError(ErrCatalogueTables, f + ": el cat\xA0logo indica " + std::to_string(c) +
-                                                     " tama\xA4os de imagen (m\xA0ximo 50)");
+    return RaiseContentError(ErrCatalogueTables,
+                             f + ": el cat\xA0logo indica " + std::to_string(c) + " tama\xA4os de imagen (m\xA0ximo 50)",
+                             f + ": the catalogue names " + std::to_string(c) + " picture sizes (at most 50)");
   int32_t T = static_cast<int32_t>(S) - 16 - (8 * ns + 2 * k + 2 * c + 6);
   if (T < 0)
-    return RaiseContentError(ErrCatalogueTables, f + ": las tablas del cat\xA0logo no caben en \x82l");
+    return RaiseContentError(ErrCatalogueTables, f + ": las tablas del cat\xA0logo no caben en \x82l",
+                             f + ": the catalogue's tables do not fit in it");
 
   ResetCatalogue();
   LoadedSection = -1;   // a new catalogue: whatever was loaded belongs to another book
@@ -145,9 +151,11 @@ int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileNam
     if (FirstPages[i] == 0) FirstPages[i] = static_cast<int16_t>(LastPage + 1);
   for (int i = 1; i < 50; i++)
     if (FirstPages[i] > FirstPages[i + 1])
-      return RaiseContentError(ErrFirstPages, f + ": la secci\xA2n " + std::to_string(i + 1) +
-                                                  " empieza antes que la " + std::to_string(i) +
-                                                  " (primeras p\xA0ginas desordenadas)");
+      return RaiseContentError(ErrFirstPages,
+                               f + ": la secci\xA2n " + std::to_string(i + 1) + " empieza antes que la " +
+                                   std::to_string(i) + " (primeras p\xA0ginas desordenadas)",
+                               f + ": section " + std::to_string(i + 1) + " starts before section " +
+                                   std::to_string(i) + " (first pages out of order)");
   return 0;
 }
 
@@ -158,13 +166,15 @@ int16_t ReadCatalogue() {
   uint32_t size = 0;
   if (ContentSize(ContentFileHandle, size) != 0) {
     CloseContentFile();
-    return RaiseContentError(ErrFileRead, name + ": no se puede saber su tama\xA4o");
+    return RaiseContentError(ErrFileRead, name + ": no se puede saber su tama\xA4o", name + ": its size cannot be read");
   }
   if (size < CatalogueSize) {
     CloseContentFile();
-    return RaiseContentError(ErrCatalogueShort, name + ": solo " + std::to_string(size) +
-                                                    " bytes, menos que su cat\xA0logo de " +
-                                                    std::to_string(CatalogueSize));
+    return RaiseContentError(ErrCatalogueShort,
+                             name + ": solo " + std::to_string(size) + " bytes, menos que su cat\xA0logo de " +
+                                 std::to_string(CatalogueSize),
+                             name + ": only " + std::to_string(size) + " bytes, less than its catalogue of " +
+                                 std::to_string(CatalogueSize));
   }
   std::vector<uint8_t> buffer(CatalogueSize);
   uint32_t got = 0;
@@ -172,7 +182,8 @@ int16_t ReadCatalogue() {
   if (ioErr == 0) ioErr = ContentRead(ContentFileHandle, buffer.data(), CatalogueSize, got);
   CloseContentFile();
   if (ioErr != 0 || got != CatalogueSize)
-    return RaiseContentError(ErrFileRead, name + ": no se puede leer su cat\xA0logo");
+    return RaiseContentError(ErrFileRead, name + ": no se puede leer su cat\xA0logo",
+                             name + ": its catalogue cannot be read");
   return DecodeCatalogue(buffer.data(), got, name);
 }
 

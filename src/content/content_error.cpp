@@ -4,10 +4,11 @@
 
 void (*ContentErrorReport)(int16_t error, const std::string& text) = nullptr;
 
-int16_t RaiseContentError(int16_t error, const std::string& text) {
+int16_t RaiseContentError(int16_t error, const std::string& text, const std::string& english) {
   if (State.ContentError == 0) {
     State.ContentError = error;
     State.ContentErrorText = text;
+    State.ContentErrorEnglish = english;
   }
   if (ContentErrorReport) ContentErrorReport(error, text);
   return error;
@@ -15,8 +16,8 @@ int16_t RaiseContentError(int16_t error, const std::string& text) {
 
 void (*PictureErrorReport)(int16_t error, const std::string& text) = nullptr;
 
-int16_t RaisePictureError(int16_t error, const std::string& text) {
-  if (!PictureErrorReport) return RaiseContentError(error, text);
+int16_t RaisePictureError(int16_t error, const std::string& text, const std::string& english) {
+  if (!PictureErrorReport) return RaiseContentError(error, text, english);
   PictureErrorReport(error, text);
   return error;
 }
@@ -24,4 +25,5 @@ int16_t RaisePictureError(int16_t error, const std::string& text) {
 void ClearContentError() {
   State.ContentError = 0;
   State.ContentErrorText.clear();
+  State.ContentErrorEnglish.clear();
 }

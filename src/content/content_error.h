@@ -2,7 +2,8 @@
 // its buffers: what does not fit is refused (or cut, where a cut is safe),
 // and the fault is left in State.ContentError / State.ContentErrorText.
 // The text is Spanish in code page 437, names the file and what is wrong, and
-// fits one 80-column line of the reader's report.
+// fits one 80-column line of the reader's report; the book tool says the same
+// in English (State.ContentErrorEnglish).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,7 +27,7 @@ enum ContentErrors : int16_t {
 
 // Records a fault (keeps the first one until ClearContentError) and calls
 // ContentErrorReport when it is set. Returns the number.
-int16_t RaiseContentError(int16_t error, const std::string& text);
+int16_t RaiseContentError(int16_t error, const std::string& text, const std::string& english);
 void ClearContentError();
 
 // Told of each fault as it is raised; the reader may end the run with the
@@ -37,5 +38,5 @@ extern void (*ContentErrorReport)(int16_t error, const std::string& text);
 // do not make the rest of the book unreadable: when PictureErrorReport is
 // set they go to it alone and the picture is simply not drawn; when it is
 // not set they are raised as any other content fault.
-int16_t RaisePictureError(int16_t error, const std::string& text);
+int16_t RaisePictureError(int16_t error, const std::string& text, const std::string& english);
 extern void (*PictureErrorReport)(int16_t error, const std::string& text);

@@ -58,12 +58,14 @@ int16_t LoadGlobalMessages() {
   err = IndexGlobalMessages(decoded.data(), SectionLength);
   if (err) {
     LoadedSection = -1;
-    return RaiseContentError(err, State.ContentFileName + ": m\xA0s de 1023 mensajes generales");
+    return RaiseContentError(err, State.ContentFileName + ": m\xA0s de 1023 mensajes generales",
+                             State.ContentFileName + ": more than 1023 global Messages");
   }
   if (GlobalMessageCount + 1 > MessageTableSize) {
     LoadedSection = -1;
-    return RaiseContentError(ErrMessageTable, State.ContentFileName +
-                                                  ": no queda sitio para textos de secci\xA2n en la tabla de mensajes");
+    return RaiseContentError(ErrMessageTable,
+                             State.ContentFileName + ": no queda sitio para textos de secci\xA2n en la tabla de mensajes",
+                             State.ContentFileName + ": no room left for section strings in the Message table");
   }
   return 0;
 }

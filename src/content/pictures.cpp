@@ -13,9 +13,11 @@ int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t file
     return 0;
   }
   if (number + 1 > 50 || number + 1 > PictureCount)
-    return RaisePictureError(ErrPictureMissing, fileName + ": no existe la imagen " + std::to_string(number) +
-                                                    " (el contenedor tiene " + std::to_string(PictureCount) +
-                                                    " entradas)");
+    return RaisePictureError(ErrPictureMissing,
+                             fileName + ": no existe la imagen " + std::to_string(number) + " (el contenedor tiene " +
+                                 std::to_string(PictureCount) + " entradas)",
+                             fileName + ": no picture " + std::to_string(number) + " (the container has " +
+                                 std::to_string(PictureCount) + " entries)");
   uint32_t offset = 0;
   for (int i = 1; i <= number; i++) offset += PictureSizes[i];
   std::string mark = fileName.size() > 4 ? fileName.substr(4, 3) : std::string();
@@ -33,7 +35,8 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   uint32_t size = 0;
   if (ContentSize(ContentFileHandle, size) != 0) {
     CloseContentFile();
-    return RaisePictureError(ErrFileRead, fileName + ": no se puede saber su tama\xA4o");
+    return RaisePictureError(ErrFileRead, fileName + ": no se puede saber su tama\xA4o",
+                             fileName + ": its size cannot be read");
   }
   PictureLocation where;
   err = LocatePicture(fileName, number, size, where);
@@ -45,8 +48,9 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   if (compressedLimit > 0 && compressedLimit < length) length = compressedLimit;
   if (length > 65534) {
     CloseContentFile();
-    return RaisePictureError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
-                                                    " ocupa m\xA0s de 65534 bytes comprimida");
+    return RaisePictureError(ErrPictureTooLong,
+                             fileName + ": la imagen " + std::to_string(number) + " ocupa m\xA0s de 65534 bytes comprimida",
+                             fileName + ": picture " + std::to_string(number) + " takes more than 65534 bytes compressed");
   }
   LzssSource src;
   src.MemoryInput = false;
@@ -55,10 +59,14 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   err = LzssDecode(static_cast<uint16_t>(length + 1), buffer, PictureBufferSize, src, produced);
   CloseContentFile();
   if (err == ErrSectionTooLong)
-    return RaisePictureError(ErrPictureTooLong, fileName + ": la imagen " + std::to_string(number) +
-                                                    " supera los " +
-                                                    std::to_string(PictureBufferSize) + " bytes al descomprimir");
-  if (err) return RaisePictureError(err, fileName + ": la imagen " + std::to_string(number) + " no se puede leer");
+    return RaisePictureError(ErrPictureTooLong,
+                             fileName + ": la imagen " + std::to_string(number) + " supera los " +
+                                 std::to_string(PictureBufferSize) + " bytes al descomprimir",
+                             fileName + ": picture " + std::to_string(number) + " expands past " +
+                                 std::to_string(PictureBufferSize) + " bytes");
+  if (err)
+    return RaisePictureError(err, fileName + ": la imagen " + std::to_string(number) + " no se puede leer",
+                             fileName + ": picture " + std::to_string(number) + " cannot be read");
   return 0;
 }
 

@@ -81,13 +81,13 @@ int16_t LoadPage(PageNumber page, uint16_t& start, uint16_t& end) {
   return 0;
 }
 
-static int16_t FailSection(int16_t err, const std::string& text) {
+static int16_t FailSection(int16_t err, const std::string& text, const std::string& english) {
   LoadedSection = -1;
   SectionLength = 0;
   PageStartCount = 0;
   SectionStringsStart = 0;
   SectionStringCount = 0;
-  return RaiseContentError(err, text);
+  return RaiseContentError(err, text, english);
 }
 
 static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_t block, PageNumber page);
@@ -136,49 +136,60 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     bool again = ContentRetryPrompt && ContentRetryPrompt(9, name);
     if (!again) {
       ContentHalt(9);
-      return FailSection(ErrFileMissing, name + ": no se puede abrir");
+      return FailSection(ErrFileMissing, name + ": no se puede abrir", name + ": cannot be opened");
     }
   }
   uint32_t size = 0, offset = 0, count = 0;
   if (!BlockPlace(file, block, size, offset, count)) {
     ContentClose(file);
-    return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o");
+    return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o", name + ": its size cannot be read");
   }
+  const std::string whatEn =
+      name + (own == 0 ? std::string(": the Messages (") : ": section " + std::to_string(own) + " (") +
+      (block > 0 ? "block " + std::to_string(block) : std::string("whole file")) + ")";
   std::string what = name + (own == 0 ? std::string(": los Mensajes (") : ": secci\xA2n " + std::to_string(own) + " (") +
                      (block > 0 ? "bloque " + std::to_string(block) : std::string("archivo entero")) + ")";
   if (offset > size || count > size - offset) {
     ContentClose(file);
-    return FailSection(ErrFileRead, what + " pasa del final del archivo");
+    return FailSection(ErrFileRead, what + " pasa del final del archivo", whatEn + " runs past the end of the file");
   }
   uint32_t got = 0;
   int ioErr = ContentSeek(file, offset);
   if (compressed) {
     if (count > CompressedBufferSize) {
       ContentClose(file);
-      return FailSection(ErrBlockTooLong, what + " ocupa " + std::to_string(count) +
-                                              " bytes comprimidos (m\xA0ximo " +
-                                              std::to_string(CompressedBufferSize) + ")");
+      return FailSection(ErrBlockTooLong,
+                         what + " ocupa " + std::to_string(count) + " bytes comprimidos (m\xA0ximo " +
+                             std::to_string(CompressedBufferSize) + ")",
+                         whatEn + " takes " + std::to_string(count) + " compressed bytes (at most " +
+                             std::to_string(CompressedBufferSize) + ")");
     }
     std::vector<uint8_t> input(CompressedBufferSize);
     if (ioErr == 0) ioErr = ContentRead(file, input.data(), count, got);
     ContentClose(file);
-    if (ioErr != 0 || got != count) return FailSection(ErrFileRead, what + " no se puede leer");
+    if (ioErr != 0 || got != count)
+      return FailSection(ErrFileRead, what + " no se puede leer", whatEn + " cannot be read");
     LzssSource src;
     src.Memory = input.data();
     uint32_t produced = 0;
     if (LzssDecode(static_cast<uint16_t>(count), SectionBuffer, SectionBufferSize, src, produced) != 0)
-      return FailSection(ErrSectionTooLong, what + " supera los " + std::to_string(SectionBufferSize) +
-                                                    " bytes al descomprimir");
+      return FailSection(ErrSectionTooLong,
+                         what + " supera los " + std::to_string(SectionBufferSize) + " bytes al descomprimir",
+                         whatEn + " expands past " + std::to_string(SectionBufferSize) + " bytes");
     count = produced;
   } else {
     if (count > SectionBufferSize) {
       ContentClose(file);
-      return FailSection(ErrSectionTooLong, what + " ocupa " + std::to_string(count) +
-                                                " bytes (m\xA0ximo " + std::to_string(SectionBufferSize) + ")");
+      return FailSection(ErrSectionTooLong,
+                         what + " ocupa " + std::to_string(count) + " bytes (m\xA0ximo " +
+                             std::to_string(SectionBufferSize) + ")",
+                         whatEn + " takes " + std::to_string(count) + " bytes (at most " +
+                             std::to_string(SectionBufferSize) + ")");
     }
     if (ioErr == 0) ioErr = ContentRead(file, SectionBuffer, count, got);
     ContentClose(file);
-    if (ioErr != 0 || got != count) return FailSection(ErrFileRead, what + " no se puede leer");
+    if (ioErr != 0 || got != count)
+      return FailSection(ErrFileRead, what + " no se puede leer", whatEn + " cannot be read");
   }
   SectionLength = count;
 
@@ -196,12 +207,14 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
   if (SectionStringsStart > 0) {
     int entry = GlobalMessageCount + 1;
     if (entry < 1 || entry > MessageTableSize)
-      return FailSection(ErrMessageTable, what + ": sus textos no caben en la tabla de mensajes");
+      return FailSection(ErrMessageTable, what + ": sus textos no caben en la tabla de mensajes",
+                         whatEn + ": its strings do not fit in the Message table");
     MessageTable[entry] = SectionStringsStart;
     for (uint32_t j = SectionStringsStart; j < count && SectionByte(j, key) != 11; j++) {
       if (SectionByte(j, key) != 10) continue;
       if (++entry > MessageTableSize)
-        return FailSection(ErrMessageTable, what + ": demasiados textos para la tabla de mensajes");
+        return FailSection(ErrMessageTable, what + ": demasiados textos para la tabla de mensajes",
+                           whatEn + ": too many strings for the Message table");
       MessageTable[entry] = static_cast<uint16_t>(j + 1);
       SectionStringCount++;
     }
@@ -209,7 +222,7 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     if (SectionStringCount > 0) SectionStringCount--;
   }
   int16_t err = BuildPageStarts(page);
-  if (err) return FailSection(err, what + " tiene m\xA0s de 49 p\xA0ginas");
+  if (err) return FailSection(err, what + " tiene m\xA0s de 49 p\xA0ginas", whatEn + " has more than 49 pages");
   return 0;
 }
 
@@ -241,23 +254,26 @@ int16_t ReadSectionBytes(int16_t s, std::vector<uint8_t>& bytes) {
   bool compressed;
   SectionFile(s, name, block, compressed);
   ContentHandle file;
-  if (!OpenSectionFile(file, name)) return FailSection(ErrFileMissing, name + ": no se puede abrir");
+  if (!OpenSectionFile(file, name))
+    return FailSection(ErrFileMissing, name + ": no se puede abrir", name + ": cannot be opened");
   uint32_t size = 0, offset = 0, count = 0;
   if (!BlockPlace(file, block, size, offset, count)) {
     ContentClose(file);
-    return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o");
+    return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o", name + ": its size cannot be read");
   }
   const uint32_t limit = compressed ? CompressedBufferSize : SectionBufferSize;
   if (offset > size || count > size - offset || count > limit) {
     ContentClose(file);
-    return FailSection(ErrFileRead, name + ": el bloque " + std::to_string(block) + " no cabe en el archivo");
+    return FailSection(ErrFileRead, name + ": el bloque " + std::to_string(block) + " no cabe en el archivo",
+                       name + ": block " + std::to_string(block) + " does not fit in the file");
   }
   std::vector<uint8_t> stored(count);
   uint32_t got = 0;
   int ioErr = ContentSeek(file, offset);
   if (ioErr == 0 && count > 0) ioErr = ContentRead(file, stored.data(), count, got);
   ContentClose(file);
-  if (ioErr != 0 || got != count) return FailSection(ErrFileRead, name + ": no se puede leer");
+  if (ioErr != 0 || got != count)
+    return FailSection(ErrFileRead, name + ": no se puede leer", name + ": cannot be read");
   if (!compressed) {
     bytes = std::move(stored);
     return 0;
@@ -267,7 +283,8 @@ int16_t ReadSectionBytes(int16_t s, std::vector<uint8_t>& bytes) {
   src.Memory = stored.data();
   uint32_t produced = 0;
   if (count > 0 && LzssDecode(static_cast<uint16_t>(count), bytes.data(), SectionBufferSize, src, produced) != 0)
-    return FailSection(ErrSectionTooLong, name + ": el bloque " + std::to_string(block) + " no cabe al descomprimir");
+    return FailSection(ErrSectionTooLong, name + ": el bloque " + std::to_string(block) + " no cabe al descomprimir",
+                       name + ": block " + std::to_string(block) + " does not fit once expanded");
   bytes.resize(produced);
   return 0;
 }

@@ -123,17 +123,49 @@ int OptionError(const std::string& text) {
   return 2;
 }
 
+// The reader's own options are a slash and a word, with a value after "="
+// (/V, /DELAY=5, /NOTAS=C:\NOTAS): the part before "=" holds no further
+// slash. Anything else that is not a host option names a book.
+bool IsReaderOption(const std::string& a) {
+  if (a.empty() || a[0] != '/') return false;
+  const std::string name = a.substr(0, a.find('='));
+  return name.find('/', 1) == std::string::npos && !IsDir(a) && !IsFile(a);
+}
+
+// A plain argument naming a book: its directory, or its content file (of
+// any name, as with --book=). Returns 0, or 2 after saying what is wrong.
+int TakeBookArgument(const std::string& a, HostOptions& o) {
+  if (!o.Book.empty()) return OptionError(a + ": one book at a time (the book is already given)");
+  if (IsFile(a)) {
+    o.BookFile = AbsoluteDir(a);
+    const size_t cut = o.BookFile.find_last_of('/');
+    o.Book = cut == 0 ? "/" : o.BookFile.substr(0, cut);
+    return 0;
+  }
+  if (!IsDir(a)) return OptionError(a + ": no such directory or file");
+  if (!HoldsBook(a)) return OptionError(a + ": no book (13.cpz) in this directory");
+  o.Book = a;
+  return 0;
+}
+
 // Fills o and args from argv; returns 0 or the exit code 2 after a message.
 int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>& args) {
   bool hostOptions = true;
+  std::vector<std::string> books;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i] != nullptr ? argv[i] : "";
+    if (hostOptions && a == "-h") {
+      o.Help = true;
+      continue;
+    }
     if (!hostOptions || a.size() < 3 || a.compare(0, 2, "--") != 0) {
       if (hostOptions && a == "--") {
         hostOptions = false;
         continue;
       }
-      args.push_back(a);
+      // What a file manager passes: a book's content file or its directory.
+      if (hostOptions && !a.empty() && !IsReaderOption(a)) books.push_back(a);
+      else args.push_back(a);
       continue;
     }
     const size_t eq = a.find('=');
@@ -211,26 +243,9 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     }
     if (rc != 0) return rc;
   }
-  // What a file manager passes: a book's content file or its directory, as
-  // a plain argument, stands for --book= when that was not given.
-  if (o.Book.empty()) {
-    for (auto it = args.begin(); it != args.end(); ++it) {
-      std::string lower = *it;
-      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-      const bool cpzFile = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".cpz") == 0 && IsFile(*it);
-      if (cpzFile || (IsDir(*it) && HoldsBook(*it))) {
-        if (cpzFile) {
-          o.BookFile = AbsoluteDir(*it);
-          const size_t cut = o.BookFile.find_last_of('/');
-          o.Book = cut == 0 ? "/" : o.BookFile.substr(0, cut);
-        } else {
-          o.Book = *it;
-        }
-        args.erase(it);
-        break;
-      }
-    }
-  }
+  // Given after the options, so that --book= is known.
+  for (const std::string& b : books)
+    if (const int rc = TakeBookArgument(b, o); rc != 0) return rc;
   return 0;
 }
 
@@ -246,7 +261,9 @@ std::string ReadWholeFile(const std::string& path, bool& ok) {
 
 std::string HostHelpText() {
   return
-      "Usage: lector [host options] [/V] [/DELAY=n] [/NOTAS=dir] [/O] [/F] [/NOSON]\n"
+      "Usage: lector [host options] [BOOK] [/V] [/DELAY=n] [/NOTAS=dir] [/O] [/F] [/NOSON]\n"
+      "\n"
+      "BOOK is the directory that holds the book, or its content file.\n"
       "\n"
       "Host options (taken out before the reader sees its arguments):\n"
       "  --headless          no window and no sound device; a virtual clock\n"
@@ -264,7 +281,7 @@ std::string HostHelpText() {
       "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
       "  --integer-scale     scale the screen by whole multiples only\n"
       "  --scale=N           initial window size, N times 640x480\n"
-      "  --help              this text\n"
+      "  -h, --help          this text\n"
       "  --version           the version of Lector\n"
       "  --trace             (the reader's, for tests) each page shown and each command\n"
       "                      carried out is written to standard error\n"
@@ -381,6 +398,14 @@ void HostSetTitle(const std::string& utf8) {
 }
 
 const std::string& HostTitle() { return HostState.Title; }
+
+void HostShowFault(const std::string& utf8) {
+  if (HostState.Window && WindowShowFault(utf8)) return;
+  std::string text = utf8;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  std::fprintf(stderr, "lector: %s\n", text.c_str());
+  std::fflush(stderr);
+}
 
 void HostWarpMouse(int x, int y) {
   if (HostState.Window) WindowWarpMouse(x, y);

@@ -43,6 +43,10 @@ void HostPump(bool waitingForInput);
 bool HostQuitRequested();
 void HostRequestQuit();
 void HostSetTitle(const std::string& utf8);
+// The report of a fault that ends the run (UTF-8 lines): in the window, a
+// message box over it, since a reader started from the desktop has no
+// terminal; headless, or where no box can be shown, on standard error.
+void HostShowFault(const std::string& utf8);
 // Headless: writes the screen as shown (through the palette; the text
 // screen in text mode) to a PNG file. Works in both backends.
 bool HostSnapshot(const std::string& path);

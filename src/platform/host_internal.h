@@ -41,6 +41,10 @@ void RenderShownScreen(ShownScreen& out, bool cursorOn);
 void RenderTextScreen(ShownScreen& out, bool cursorOn);
 void RenderGraphScreen(ShownScreen& out);
 bool WritePngRgb(const std::string& path, const ShownScreen& screen);
+// A notice of the window (code page 437) as 0xAARRGGBB pixels: white
+// 8x16 glyphs on a dark, slightly transparent band, lines broken at blanks
+// or slashes to fit 76 columns.
+void RenderNotice(const std::string& cp437, ShownScreen& out);
 
 // Console (console.cpp): the start-up screen shows the prompt that started
 // the program, the cursor on the line below.
@@ -64,6 +68,8 @@ int WindowStart(std::string& error);
 void WindowStop();
 void WindowPump(bool block);
 void WindowSetTitle(const std::string& utf8);
+// A modal message box over the window; false when none could be shown.
+bool WindowShowFault(const std::string& utf8);
 // The program placed the mouse: the host's pointer follows when it is over
 // the window (window backend only).
 void HostWarpMouse(int x, int y);

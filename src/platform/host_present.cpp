@@ -3,6 +3,7 @@
 // 40-column modes, so the picture is always 640x400) in the text colours, or
 // the graphics framebuffer through the colours its palette shows now; and
 // the snapshots written as PNG.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/console.h"
@@ -115,4 +116,45 @@ bool WritePngRgb(const std::string& path, const ShownScreen& screen) {
              row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
            }
          }).empty();
+}
+
+void RenderNotice(const std::string& cp437, ShownScreen& out) {
+  constexpr size_t Columns = 76;
+  std::vector<std::string> lines;
+  std::string rest = cp437;
+  while (rest.size() > Columns) {
+    size_t cut = rest.find_last_of(" /", Columns - 1);
+    cut = cut == std::string::npos || cut == 0 ? Columns : cut + 1;
+    std::string line = rest.substr(0, cut);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+    rest.erase(0, cut);
+  }
+  lines.push_back(rest);
+  size_t widest = 0;
+  for (const std::string& l : lines) widest = std::max(widest, l.size());
+  out.Width = static_cast<int>(widest) * 8 + 16;
+  out.Height = static_cast<int>(lines.size()) * 16 + 8;
+  const uint32_t band = 0xE0202020, edge = 0xFF909090, ink = 0xFFFFFFFF;
+  out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height), band);
+  for (int x = 0; x < out.Width; ++x) {
+    out.Pixels[static_cast<size_t>(x)] = edge;
+    out.Pixels[static_cast<size_t>(out.Height - 1) * out.Width + x] = edge;
+  }
+  for (int y = 0; y < out.Height; ++y) {
+    out.Pixels[static_cast<size_t>(y) * out.Width] = edge;
+    out.Pixels[static_cast<size_t>(y) * out.Width + out.Width - 1] = edge;
+  }
+  const uint8_t* font = DefaultFontBitmap();
+  for (size_t row = 0; row < lines.size(); ++row) {
+    for (size_t col = 0; col < lines[row].size(); ++col) {
+      const auto ch = static_cast<uint8_t>(lines[row][col]);
+      for (int y = 0; y < 16; ++y) {
+        const uint8_t bits = font[ch * 8 + y / 2];
+        uint32_t* p = &out.Pixels[static_cast<size_t>(4 + row * 16 + y) * out.Width + 8 + col * 8];
+        for (int x = 0; x < 8; ++x)
+          if (bits & (0x80 >> x)) p[x] = ink;
+      }
+    }
+  }
 }

@@ -46,7 +46,11 @@ struct WindowRecord {
   SDL_Rect Dest{0, 0, 640, 480};   // where the screen lies, renderer pixels
   int ShownW = 640, ShownH = 480;  // framebuffer size last shown
   ShownScreen Frame;
-  uint64_t NoticeUntilMs = 0;      // a notice in the title bar until then
+  // A short notice drawn over the picture (not into the framebuffer),
+  // until NoticeUntilMs.
+  uint64_t NoticeUntilMs = 0;
+  SDL_Texture* Notice = nullptr;
+  int NoticeW = 0, NoticeH = 0;
 };
 
 WindowRecord Win;
@@ -125,6 +129,14 @@ void Present() {
   SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Win.Renderer);
   if (Win.Texture != nullptr) SDL_RenderCopy(Win.Renderer, Win.Texture, nullptr, &Win.Dest);
+  if (Win.Notice != nullptr) {
+    // In whole multiples of its pixels, near the foot of the picture.
+    const int n = std::max(1, Win.Dest.w / 640);
+    SDL_Rect r{0, 0, Win.NoticeW * n, Win.NoticeH * n};
+    r.x = Win.Dest.x + (Win.Dest.w - r.w) / 2;
+    r.y = Win.Dest.y + Win.Dest.h - r.h - Win.Dest.h / 10;
+    SDL_RenderCopy(Win.Renderer, Win.Notice, nullptr, &r);
+  }
   SDL_RenderPresent(Win.Renderer);
   SDL_ShowCursor(graph ? SDL_DISABLE : SDL_ENABLE);
   Win.LastPresentMs = SDL_GetTicks64();
@@ -274,18 +286,33 @@ void SetFullscreen(bool on) {
   Win.NeedPresent = true;
 }
 
-// A short notice in the window's title; the book's title comes back after
-// a few seconds.
+void DropNotice() {
+  if (Win.Notice != nullptr) SDL_DestroyTexture(Win.Notice);
+  Win.Notice = nullptr;
+  Win.NoticeUntilMs = 0;
+}
+
+// A short notice over the picture for a few seconds, where full screen
+// shows it too: white text on a dark band, drawn by the window alone.
 void ShowNotice(const std::string& utf8) {
-  SDL_SetWindowTitle(Win.Window, utf8.c_str());
+  DropNotice();
+  ShownScreen band;
+  RenderNotice(Utf8ToCp437(utf8), band);
+  Win.Notice = SDL_CreateTexture(Win.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, band.Width,
+                                 band.Height);
+  if (Win.Notice == nullptr) return;
+  SDL_UpdateTexture(Win.Notice, nullptr, band.Pixels.data(), band.Width * 4);
+  SDL_SetTextureBlendMode(Win.Notice, SDL_BLENDMODE_BLEND);
+  Win.NoticeW = band.Width;
+  Win.NoticeH = band.Height;
   Win.NoticeUntilMs = SDL_GetTicks64() + 4000;
+  Win.NeedPresent = true;
 }
 
 void EndNoticeWhenDue() {
   if (Win.NoticeUntilMs != 0 && SDL_GetTicks64() >= Win.NoticeUntilMs) {
-    Win.NoticeUntilMs = 0;
-    const std::string& title = HostTitle();
-    SDL_SetWindowTitle(Win.Window, title.empty() ? "Lector" : title.c_str());
+    DropNotice();
+    Win.NeedPresent = true;
   }
 }
 
@@ -446,6 +473,7 @@ int WindowStart(std::string& error) {
 }
 
 void WindowStop() {
+  DropNotice();
   if (Win.Texture != nullptr) SDL_DestroyTexture(Win.Texture);
   if (Win.Renderer != nullptr) SDL_DestroyRenderer(Win.Renderer);
   if (Win.Window != nullptr) SDL_DestroyWindow(Win.Window);
@@ -479,7 +507,13 @@ void WindowWarpMouse(int x, int y) {
   SDL_WarpMouseInWindow(Win.Window, static_cast<int>(rx * winW / outW), static_cast<int>(ry * winH / outH));
 }
 
+bool WindowShowFault(const std::string& utf8) {
+  if (Win.Window == nullptr) return false;
+  Present();   // the report on the text screen, behind the box
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lector", utf8.c_str(), Win.Window) == 0;
+}
+
 void WindowSetTitle(const std::string& utf8) {
-  if (Win.Window != nullptr && Win.NoticeUntilMs == 0)
+  if (Win.Window != nullptr)
     SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());
 }

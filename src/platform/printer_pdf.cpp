@@ -194,6 +194,9 @@ struct Typesetter {
           if (Column > 0) --Column;
           break;
         case 9: Column = (Column / 8 + 1) * 8; break;
+        // The page's underline and highlight marks reach the printer as
+        // they stand (206, 207); on the sheet they are no characters.
+        case 206: case 207: break;
         default:
           if (b >= 32 && b != 127) Strike(Cp437ToUnicode(b));
           break;

@@ -295,6 +295,12 @@ void LineEnd() {
   } else {
     MoveTo(State.ColumnLeft, GetY());
   }
+  // A hit that ends with the line ends its highlight there too, or the
+  // highlight colour would stay on the lines after it.
+  if (Run.HighlightClosePending) {
+    AppendRaw(CodeHighlightEnd);
+    Run.HighlightClosePending = false;
+  }
   int16_t j = static_cast<int16_t>(Run.LineWidth);
   const bool split = State.ZoomMode != 0 && Run.ColumnCount == 1 && !Run.FreeFormat;
   Run.LinesSplit = split;

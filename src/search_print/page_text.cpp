@@ -252,7 +252,9 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
         if (!t.empty() && t.back() == '-') {
           if (!ownHyphen) t.pop_back();
         } else if (t.size() >= 3 && t.compare(t.size() - 3, 3, "-\x1b" "5") == 0) {
-          t.erase(t.size() - 3);
+          // The hyphen goes; the end of the italics stays, or the printer
+          // would go on in italics past the join.
+          t.erase(t.size() - 3, 1);
         } else {
           line.Append(' ');
         }

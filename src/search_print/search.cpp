@@ -59,6 +59,7 @@ void ScanLoadedSection(const std::string& t, uint32_t p) {
     if (d == EndOfText) break;
     if (MatchesAt(t, p, key)) {
       State.SearchPos = static_cast<uint16_t>(p);
+      State.SearchSection = LoadedSection;
       int k = 1;
       while (k < PageStartCount && PageStarts[k + 1] <= p) ++k;
       State.CurrentPage = static_cast<PageNumber>(FirstPages[LoadedSection] + k - 1);
@@ -127,7 +128,9 @@ void SearchSections(const std::string& t, bool continueSearch) {
   }
   const int16_t startSection = LoadedSection;
   bool wrapped = false, failed = false;
-  uint32_t p = continueSearch ? State.SearchPos : 0;
+  // The last hit's offset counts only in its own section; in any other
+  // the search goes on from that section's start.
+  uint32_t p = continueSearch && State.SearchSection == LoadedSection ? State.SearchPos : 0;
   for (;;) {
     if (p == 0 && LoadedSection == 1) p = PageStarts[2];
     ScanLoadedSection(t, p);

@@ -4,6 +4,7 @@
 #include "ui/settings.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "content/catalogue.h"
@@ -44,6 +45,24 @@ int CurrentSchemeIndex() {
 }
 
 bool LevelInRange(int16_t v) { return v >= 0 && v <= 63; }
+
+// A scheme's two colours, as a file may set them.
+struct SchemeLevels {
+  int16_t Levels[2][3];
+};
+
+SchemeLevels SchemeOf(int s) {
+  SchemeLevels l;
+  std::memcpy(l.Levels, State.SchemeColours[s], sizeof l.Levels);
+  return l;
+}
+
+// A scheme whose text has the colour of its background would show blank
+// pages: a file's scheme like that is not taken, the one before stays.
+void TakeScheme(int s, const SchemeLevels& l) {
+  if (std::memcmp(l.Levels[0], l.Levels[1], sizeof l.Levels[0]) == 0) return;
+  std::memcpy(State.SchemeColours[s], l.Levels, sizeof l.Levels);
+}
 
 bool ColourInRange(int16_t v) { return v >= 0 && v <= 15; }
 
@@ -112,17 +131,29 @@ int16_t LoadSettings(const std::string& name) {
     if (i < w.size() && LevelInRange(w[i])) to = w[i];
     ++i;
   };
-  for (int s = 0; s < 3; ++s)
+  for (int s = 0; s < 3; ++s) {
+    SchemeLevels l = SchemeOf(s);
     for (int c = 0; c < 2; ++c)
-      for (int k = 0; k < 3; ++k) level(State.SchemeColours[s][c][k]);
+      for (int k = 0; k < 3; ++k) level(l.Levels[c][k]);
+    TakeScheme(s, l);
+  }
+  SchemeLevels last = SchemeOf(3);
   for (int copy = 0; copy < 20; ++copy)   // the last copy counts
     for (int c = 0; c < 2; ++c)
-      for (int k = 0; k < 3; ++k) level(State.SchemeColours[3][c][k]);
+      for (int k = 0; k < 3; ++k) level(last.Levels[c][k]);
+  TakeScheme(3, last);
+  // The page and ink colours likewise: the last pair counts, unless the ink
+  // is the page's own colour.
+  int16_t page = State.PageColour, ink = State.InkColour;
   for (int pair = 0; pair < 3; ++pair) {
-    if (i < w.size() && ColourInRange(w[i])) State.PageColour = w[i];
+    if (i < w.size() && ColourInRange(w[i])) page = w[i];
     ++i;
-    if (i < w.size() && ColourInRange(w[i])) State.InkColour = w[i];
+    if (i < w.size() && ColourInRange(w[i])) ink = w[i];
     ++i;
+  }
+  if (page != ink) {
+    State.PageColour = page;
+    State.InkColour = ink;
   }
   if (i < w.size() && w[i] >= 0 && w[i] < PointerShapeCount) State.CursorShape = w[i];
   ++i;
@@ -290,10 +321,12 @@ void ShortLoad() {
   } else {
     // What the file holds is taken; a short file leaves the rest.
     if (!w.empty() && BookmarkInRange(w[0])) State.Bookmark = w[0];
+    SchemeLevels l = SchemeOf(s);
     for (size_t i = 1; i < w.size() && i < 7; ++i) {
-      int16_t& to = State.SchemeColours[s][(i - 1) / 3][(i - 1) % 3];
+      int16_t& to = l.Levels[(i - 1) / 3][(i - 1) % 3];
       if (LevelInRange(w[i])) to = w[i];
     }
+    TakeScheme(s, l);
   }
   ApplyColourScheme();
 }

@@ -12,6 +12,7 @@
 #include "app/run_lector.h"
 #include "app/startup.h"
 #include "core/program_state.h"
+#include "content/catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,33 @@ TEST(BookFiles, TheConsolePromptEndsItsLineBeforeTheFarewell) {
   EXPECT_TRUE(std::regex_search(r.Out, std::regex(">\n+Gracias"))) << r.Out;
 }
 
+// Typing a command at the prompt ends the reader at its first letter; the
+// window's title says so while the prompt waits, and gives the book's title
+// back after the space bar.
+TEST(BookFiles, TheConsolePromptSaysWhichKeyReturnsInTheTitle) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  std::string book = MakeTempDir("prompt-title");
+  ASSERT_TRUE(CopySampleBook(book));
+  const std::string hint = "title Lector - Espacio: volver al libro. Otra tecla: salir del lector\n";
+  LectorRun back = RunLector({"--headless", "--trace", "--book=" + book, "/NOSON",
+                              "--keys=wait 2s Enter wait 2s Space wait 1s Space wait 2s Esc wait 2s Esc"},
+                             book);
+  EXPECT_EQ(back.ExitCode, 0);
+  const size_t at = back.Err.find(hint);
+  ASSERT_NE(at, std::string::npos) << back.Err;
+  const std::string bookTitle = back.Err.substr(0, back.Err.find('\n'));
+  EXPECT_EQ(bookTitle.rfind("title Lector", 0), 0u) << back.Err;
+  EXPECT_EQ(back.Err.substr(at + hint.size(), bookTitle.size() + 1), bookTitle + "\n") << back.Err;
+  LectorRun typed = RunLector({"--headless", "--trace", "--book=" + book, "/NOSON",
+                               "--keys=wait 2s Enter wait 2s Space wait 1s \"dir\" wait 2s Esc"},
+                              book);
+  EXPECT_EQ(typed.ExitCode, 0);
+  const size_t asked = typed.Err.find(hint);
+  ASSERT_NE(asked, std::string::npos) << typed.Err;
+  // The "d" ended it there: no page was shown after the prompt.
+  EXPECT_EQ(typed.Err.find("page ", asked), std::string::npos) << typed.Err;
+}
+
 }  // namespace
 
 namespace {
@@ -99,6 +127,27 @@ TEST(Clipboard, ThePageShownAsSavedTextWithoutItsCodes) {
   for (char c : text) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 || c == '\n' || c == '\t') << static_cast<int>(c);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
+}
+
+// The page's empty lines around its text are not copied: on every page of
+// the sample book the first and the last line copied hold text.
+TEST(Clipboard, NoEmptyLinesBeforeOrAfterTheText) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  ASSERT_TRUE(LoadSampleMessages());
+  int pagesWithText = 0;
+  for (int p = -2; p <= static_cast<int>(LastPage); p++) {
+    State.CurrentPage = static_cast<PageNumber>(p);
+    const std::string text = ClipboardPageText();
+    if (text.empty()) continue;
+    pagesWithText++;
+    const std::string first = text.substr(0, text.find('\n'));
+    const size_t lastStart = text.rfind('\n', text.size() - 2);
+    const std::string last = text.substr(lastStart == std::string::npos ? 0 : lastStart + 1);
+    EXPECT_NE(first.find_first_not_of(" \t"), std::string::npos) << "page " << p << ":\n" << text;
+    EXPECT_NE(last.find_first_not_of(" \t\n"), std::string::npos) << "page " << p << ":\n" << text;
+    EXPECT_NE(text.substr(text.size() - 2), "\n\n") << "page " << p;
+  }
+  EXPECT_GT(pagesWithText, 50);
 }
 
 }  // namespace

@@ -369,12 +369,13 @@ TEST_F(Dispatch, OReadsTheSettingsFileThirteen) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lector-dispatch-o";
   std::filesystem::create_directories(dir);
   State.ProgramDirectory = dir.string() + "/";
-  // 147 integers: scheme levels 1, the last copy of scheme 3 with a
-  // background red of 40, page 3 and ink 14, pointer 2, style 3.
+  // 147 integers: scheme levels 1 for the text and 2 for the background,
+  // the last copy of scheme 3 with a background red of 40, page 3 and ink
+  // 14, pointer 2, style 3.
   {
     std::ofstream out(dir / "13.cfg", std::ios::binary);
     for (int n = 1; n <= 147; ++n) {
-      int v = n == 137 ? 40 : n >= 140 && n <= 145 ? (n % 2 == 0 ? 3 : 14) : n == 146 ? 2 : n == 147 ? 3 : 1;
+      int v = n == 137 ? 40 : n >= 140 && n <= 145 ? (n % 2 == 0 ? 3 : 14) : n == 146 ? 2 : n == 147 ? 3 : (n - 2) % 6 < 3 ? 1 : 2;
       out.put(static_cast<char>(v));
       out.put(0);
     }

@@ -37,6 +37,10 @@ TEST(Run, ContentFileShorterThanItsCatalogueIsARunTimeError) {
   // The report names the place (the content store, fault 3) and the fault.
   EXPECT_TRUE(Contains(r.Out, "Error 100 en 0002:0003")) << r.Out;
   EXPECT_TRUE(Contains(r.Out, "13.cpz: solo 100 bytes, menos que su cat\xC3\xA1logo de 2000")) << r.Out;
+  // The same report goes to the host, which shows it in a box over the
+  // window (headless: on standard error), for a reader with no terminal.
+  EXPECT_TRUE(Contains(r.Err, "lector: Error 100 en 0002:0003\n")) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "El libro est\xC3\xA1 da\xC3\xB1" "ado o incompleto:\n13.cpz: solo 100 bytes")) << r.Err;
 }
 
 // The scripted keys, each one typed only after the reader has had time to

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -264,7 +265,7 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.Name; }
 
 const Damage Damages[] = {
     {"cut below its catalogue", [](std::string& f) { f.resize(1500); }, "page %s 1",
-     "13.cpz: solo 1500 bytes, menos que su catálogo de 2000"},
+     "13.cpz: only 1500 bytes, less than its catalogue of 2000"},
     {"cut in the middle", [](std::string& f) { f.erase(0, f.size() / 2); }, "page %s 1", "13.cpz: "},
     {"random bytes over the catalogue",
      [](std::string& f) {
@@ -276,9 +277,9 @@ const Damage Damages[] = {
      },
      "catalogue %s", "13.cpz: "},
     {"an odd record area", [](std::string& f) { PutWordIn(f, f.size() - 2, 87); }, "catalogue %s",
-     "13.cpz: catálogo dañado"},
+     "13.cpz: damaged catalogue"},
     {"a section block running past the end", [](std::string& f) { PutWordIn(f, BlockSizesAt(f) + 4, 60000); },
-     "page %s 2", "13.cpz: sección 2 (bloque 2) pasa del final"},
+     "page %s 2", "13.cpz: section 2 (block 2) runs past the end"},
     {"a compressed block over 65532 bytes",
      [](std::string& f) {
        size_t at = BlockSizesAt(f);
@@ -287,7 +288,7 @@ const Damage Damages[] = {
        f.insert(before, std::string(more, 'x'));
        PutWordIn(f, at + more + 6, 65533);   // the catalogue has moved on
      },
-     "page %s 4", "13.cpz: sección 3 (bloque 3) ocupa 65533 bytes comprimidos"},
+     "page %s 4", "13.cpz: section 3 (block 3) takes 65533 compressed bytes"},
 };
 
 class CpzDamagedBook : public ::testing::TestWithParam<Damage> {};
@@ -311,6 +312,9 @@ TEST_P(CpzDamagedBook, GivesOneLineNamingTheFile) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_NE(r.Err.find(GetParam().Expect), std::string::npos) << r.Err;
   EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  // The tool's own language throughout: English, no Spanish letters.
+  EXPECT_TRUE(std::all_of(r.Err.begin(), r.Err.end(), [](char ch) { return static_cast<uint8_t>(ch) < 128; }))
+      << r.Err;
   // "cpz: " and the line end around the content store's text, in characters.
   size_t columns = 0;
   for (char ch : r.Err) columns += (static_cast<uint8_t>(ch) & 0xC0) != 0x80;

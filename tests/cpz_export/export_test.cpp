@@ -101,6 +101,28 @@ TEST(Render, PagesAndIndexInOrder) {
   EXPECT_NE(html.find("<html lang=\"es\">"), std::string::npos);
 }
 
+// The README's own form, "render BOOK web/": a trailing slash names the
+// directory, new or empty; only one that holds files is refused.
+TEST(Render, TakesTheOutputWithATrailingSlash) {
+  const std::string dir = TempDir("slash");
+  fs::create_directories(dir + "/empty");
+  fs::create_directories(dir + "/full");
+  std::ofstream(dir + "/full/keep.txt") << "keep";
+  struct Case { const char* Out; int Code; const char* Said; };
+  for (const Case& c : {Case{"web/", 0, "4 pages in web/"}, Case{"empty//", 0, "4 pages"},
+                        Case{"full/", 1, "not an empty directory"}}) {
+    Result r = Shell("cd " + dir + " && " + Bin("cpz") + " render " + SampleBook() + " " + c.Out + " --pages=0-3");
+    EXPECT_EQ(r.Code, c.Code) << c.Out << r.Err;
+    EXPECT_NE((r.Out + r.Err).find(c.Said), std::string::npos) << c.Out << r.Out << r.Err;
+  }
+  EXPECT_TRUE(fs::exists(dir + "/web/index.html"));
+  EXPECT_TRUE(fs::exists(dir + "/empty/pagina-0003.png"));
+  std::vector<std::string> left = Entries(dir);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"empty", "full", "web"}));
+  EXPECT_EQ(Entries(dir + "/full"), std::vector<std::string>{"keep.txt"});
+}
+
 struct BadCase {
   const char* Name;
   const char* Command;   // BOOK, OUT and DAMAGED stand for paths

@@ -189,9 +189,13 @@ TEST_F(NotesFiles, ATypedTrailingBlankComesBackAsAnOrdinaryBlank) {
   State.NoteBuffer[3] = HardBlank;
   int16_t err = -1;
   WriteNoteFile(NotesTextName(12), err);
+  EXPECT_EQ(ReadHost(Host("n13-12.txt")).substr(0, 6), "fin \r\n");
   ReadNoteFile(NotesTextName(12), err);
   EXPECT_EQ(State.NoteBuffer[3], ' ');
   EXPECT_EQ(NoteLineLength(1), 3);
+  // So the second save drops it.
+  WriteNoteFile(NotesTextName(12), err);
+  EXPECT_EQ(ReadHost(Host("n13-12.txt")).substr(0, 5), "fin\r\n");
 }
 
 TEST_F(NotesFiles, AMissingNoteIsShownAndMadeEmpty) {

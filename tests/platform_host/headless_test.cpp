@@ -290,8 +290,46 @@ TEST(HostOptionsTest, BadOptionsEndWithCodeTwo) {
   EXPECT_EQ(StartHost({"--headless", "--scale=0"}), 2);
 }
 
+// A plain argument is a book (its directory or its content file) or one of
+// the reader's own options; anything else is refused, as --book= is.
+TEST(HostOptionsTest, PlainArgumentsAreABookOrTheReadersOptions) {
+  TempDir dir;
+  dir.Write("libro/13.CPZ", "x");
+  dir.Write("mio.cpz", "x");
+  std::filesystem::create_directories(dir / "vacio");
+  struct Case {
+    std::vector<std::string> Args;
+    int Code;
+    std::string Book;                  // the directory taken, when it starts
+    std::vector<std::string> Reader;   // what the reader is given
+  };
+  const std::string d = dir.Path.string();
+  const Case cases[] = {
+      {{d + "/libro", "/V", "/delay=20"}, 0, d + "/libro", {"/V", "/delay=20"}},
+      {{"/NOTAS=/tmp/notas", d + "/mio.cpz"}, 0, d, {"/NOTAS=/tmp/notas"}},
+      {{"/FOO", "/nosonido"}, 0, "", {"/FOO", "/nosonido"}},
+      {{"--", d + "/nada.cpz"}, 0, "", {d + "/nada.cpz"}},
+      {{d + "/nada.cpz"}, 2, "", {}},
+      {{"nada"}, 2, "", {}},
+      {{d + "/vacio"}, 2, "", {}},
+      {{d + "/vacio/"}, 2, "", {}},
+      {{d + "/libro", d + "/mio.cpz"}, 2, "", {}},
+      {{"--book=" + d + "/libro", d + "/mio.cpz"}, 2, "", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.insert(args.begin(), "--headless");
+    ASSERT_EQ(StartHost(args), c.Code) << c.Args[0];
+    if (c.Code != 0) continue;
+    EXPECT_EQ(Host().Book, c.Book) << c.Args[0];
+    EXPECT_EQ(ProgramArgs(), c.Reader) << c.Args[0];
+    HostStop();
+  }
+}
+
 TEST(HostOptionsDeathTest, HelpListsTheOptionsAndEndsWithZero) {
   EXPECT_EXIT(StartHost({"--help"}), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(StartHost({"-h"}), ::testing::ExitedWithCode(0), "");
   const std::string help = HostHelpText();
   for (const char* o : {"--headless", "--script=", "--keys=", "--adapter=", "--seed=", "--dos-version=",
                         "--drive=", "--printer=", "--book=", "--audio-out=", "--fullscreen", "--integer-scale",

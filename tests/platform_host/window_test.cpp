@@ -196,6 +196,47 @@ TEST_F(WindowTest, ClosingTheWindowRequestsQuit) {
   EXPECT_TRUE(HostQuitRequested());
 }
 
+// F12 saves the screen and says where in a band over the picture: the
+// window draws it, the framebuffer (and so the saved picture) stays as the
+// program drew it.
+TEST_F(WindowTest, F12SaysWhereOverThePictureNotInTheScreen) {
+  SDL_Window* w = TheWindow();
+  if (w == nullptr) GTEST_SKIP() << "no window id";
+  TempDir home;
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome != nullptr ? oldHome : "";
+  ::setenv("HOME", home.Path.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", home.Path.c_str(), 1);
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VGAHi);   // all black
+  HostPump(false);
+  Delay(40);
+  Key(SDLK_F12);
+  HostPump(false);
+  Delay(40);
+  HostPump(false);
+  ::setenv("HOME", keptHome.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(KeysBuffered(), 0);   // the key is the window's own
+  size_t saved = 0;
+  for (const auto& e : std::filesystem::directory_iterator(home.Path))
+    saved += e.path().filename().string().rfind("lector-", 0) == 0;
+  EXPECT_EQ(saved, 1u);
+  SDL_Renderer* r = SDL_GetRenderer(w);
+  ASSERT_NE(r, nullptr);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(r, &outW, &outH);
+  std::vector<uint32_t> pixels(static_cast<size_t>(outW) * static_cast<size_t>(outH));
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), outW * 4) != 0)
+    GTEST_SKIP() << SDL_GetError();
+  size_t white = 0;
+  for (uint32_t p : pixels) white += (p & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(white, 200u) << "the notice's letters";
+  for (int y = 0; y < GraphScreenHeight(); y++)
+    for (int x = 0; x < GraphScreenWidth(); x++) ASSERT_EQ(GetPixel(x, y), 0) << x << "," << y;
+}
+
 TEST_F(WindowTest, SnapshotOfTheWindowScreen) {
   TempDir dir;
   EXPECT_TRUE(HostSnapshot(dir / "w.png"));

@@ -61,6 +61,18 @@ TEST_F(PrinterPdf, ItalicsAreSetInTheObliqueFace) {
   EXPECT_NE(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
 }
 
+// The page's underline marks 206 and 207 are passed to the printer; on the
+// sheet they take no place and print nothing, while the box characters
+// beside them in the code page print as themselves.
+TEST_F(PrinterPdf, UnderlineMarksPrintNothing) {
+  const fs::path pdf = Dir / "u.pdf";
+  ASSERT_EQ(TypesetPrinterPdf("una \xce" "subrayado\xcf palabra \xcd\xcd\r\n", pdf.string()), 0);
+  const std::string t = Text(pdf);
+  EXPECT_NE(t.find("una subrayado palabra \xE2\x95\x90\xE2\x95\x90"), std::string::npos) << t;
+  EXPECT_EQ(t.find("\xE2\x95\xAC"), std::string::npos) << t;   // no double cross
+  EXPECT_EQ(t.find("\xE2\x95\xA7"), std::string::npos) << t;
+}
+
 TEST_F(PrinterPdf, ASheetHoldsSixtySixLinesAndAFormFeedStartsAnother) {
   std::string stream;
   for (int i = 1; i <= 67; ++i) stream += "linea " + std::to_string(i) + "\r\n";

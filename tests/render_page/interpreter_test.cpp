@@ -269,6 +269,24 @@ TEST_F(PageInterpreter, SearchHitIsHighlighted) {
   EXPECT_EQ(drawn, Screen());
 }
 
+// A hit that ends with its line: the highlight ends there, so the lines
+// after it add no pixel of the highlight colour.
+TEST_F(PageInterpreter, SearchHitAtTheEndOfALineEndsThere) {
+  auto highlighted = [&](const std::string& text) {
+    ClearDevice();
+    State.SearchPos = 3;
+    State.SearchLength = 4;
+    RunPage(PageOf(text), 5, 536, 1);
+    int n = 0;
+    for (int y = 0; y <= State.MaxY; y++)
+      for (int x = 0; x <= State.MaxX; x++) n += GetPixel(x, y) == 14;
+    return n;
+  };
+  const int alone = highlighted("el Hola\r\n");
+  ASSERT_GT(alone, 0);
+  EXPECT_EQ(highlighted("el Hola\r\nde aqu\xA1 y de all\xA0\r\ny m\xA0s\r\n"), alone);
+}
+
 // ---- The leaving key ---------------------------------------------------------------
 
 struct KeyCase {

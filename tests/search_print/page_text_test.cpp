@@ -53,6 +53,23 @@ TEST_F(PageText, ANarrowPageJoinsItsLinesInPairs) {
             "     guion-\r\n");                        // 221 before the 13 keeps the hyphen
 }
 
+// A word divided in italics: the join takes out the hyphen but keeps the
+// end of the italics, so the printer does not go on in italics (into the
+// next page's heading).
+TEST(PageTextJoin, ItalicsStayBalancedAcrossAJoin) {
+  sptest::InstallBook("\x10" "pala-\x11\r\n" "bra junta\r\n", "cinco\r\n", "Dos\r\n", true);
+  PageRecordTable[3].LineWidth = 32;
+  std::string out;
+  ASSERT_EQ(PrintPageBytes(1, out), 0);
+  EXPECT_EQ(out.substr(0, out.find("\r\n", 11) + 2), "< Pag.1 >\r\n     \x1b" "4pala\x1b" "5bra junta\r\n");
+  size_t on = 0, off = 0;
+  for (size_t i = 0; i + 1 < out.size(); i++) {
+    on += out.compare(i, 2, "\x1b" "4") == 0;
+    off += out.compare(i, 2, "\x1b" "5") == 0;
+  }
+  EXPECT_EQ(on, off) << out;
+}
+
 TEST_F(PageText, ANarrowPageIsSavedAlmostByteForByte) {
   EXPECT_EQ(Saved(1),
             "Texto de pala-\r\nbra junta\r\n"

@@ -102,6 +102,26 @@ TEST_F(Search, ContinuingAfterTheLastHitBeepsAndStays) {
   EXPECT_TRUE(sptest::Tones().empty());
 }
 
+// Shift+F2 after the reader has moved to another section: the last hit's
+// offset belongs to its own section, so the search starts at the start of
+// the section shown, and finds its first hit there.
+TEST_F(Search, ContinuingInAnotherSectionStartsAtItsStart) {
+  sptest::InstallBook("Hola MUNDO\r\n", std::string(70, 'x') + " final\r\n");
+  Show(1);
+  SearchSections("final", false);
+  ASSERT_EQ(State.CurrentPage, 5);
+  ASSERT_GT(State.SearchPos, 70);
+  Show(8);   // section 3, whose "final" lies well before that offset
+  SearchSections("final", true);
+  EXPECT_EQ(State.CurrentPage, 9);
+  EXPECT_EQ(HitText(), "final");
+  EXPECT_TRUE(sptest::Tones().empty());
+  // Back in the hit's own section, continuing goes on after the hit.
+  Show(9);
+  SearchSections("final", true);
+  EXPECT_EQ(State.CurrentPage, 5);
+}
+
 TEST_F(Search, ANewSearchStartsAtItsSectionsStart) {
   Show(7);
   SearchSections("palabra", false);   // page 6 lies before page 7 in the same section

@@ -166,6 +166,45 @@ TEST_F(SettingsFile, LoadingTakesTheLastCopyAndLeavesTheBookmark) {
   EXPECT_EQ(State.Bookmark, 12);
 }
 
+// A file whose scheme shows its text in the colour of its background (or
+// whose ink is its page colour) would give blank pages: that scheme or pair
+// is not taken and the one before stays; the rest of the file is.
+struct BlankCase {
+  const char* Name;
+  void (*Damage)(std::vector<int16_t>& w);   // on FullFile's integers (0-based)
+  int Scheme;                                // the scheme refused, -1 for the page colours
+};
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.Name; }
+class BlankScheme : public SettingsFile, public ::testing::WithParamInterface<BlankCase> {};
+
+TEST_P(BlankScheme, IsNotTaken) {
+  std::vector<int16_t> w = FullFile();
+  GetParam().Damage(w);
+  WriteWords(Dir + "/13.cfg", w);
+  ResetSchemeLevels();
+  const ProgramState before = State;
+  EXPECT_EQ(LoadSettings("13"), 0);
+  for (int s = 0; s < 4; ++s) {
+    const int16_t(&want)[2][3] = s == GetParam().Scheme ? before.SchemeColours[s] : State.SchemeColours[s];
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(State.SchemeColours[s][c][k], want[c][k]) << s << c << k;
+  }
+  EXPECT_EQ(State.SchemeColours[0][1][0], GetParam().Scheme == 0 ? 45 : Level(0, 1, 0));
+  EXPECT_EQ(State.SchemeColours[3][1][0], GetParam().Scheme == 3 ? 34 : 19 + 3);
+  EXPECT_EQ(State.PageColour, GetParam().Scheme == -1 ? before.PageColour : 5);
+  EXPECT_EQ(State.InkColour, GetParam().Scheme == -1 ? before.InkColour : 6);
+  EXPECT_EQ(State.CursorShape, 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlankScheme,
+    ::testing::Values(
+        BlankCase{"scheme 0", [](std::vector<int16_t>& w) { w[4] = w[1], w[5] = w[2], w[6] = w[3]; }, 0},
+        BlankCase{"scheme 3's last copy, the earlier ones fine",
+                  [](std::vector<int16_t>& w) { w[136] = w[133], w[137] = w[134], w[138] = w[135]; }, 3},
+        BlankCase{"the last page colour pair", [](std::vector<int16_t>& w) { w[144] = w[143]; }, -1}),
+    [](const ::testing::TestParamInfo<BlankCase>& i) { return "case" + std::to_string(i.index); });
+
 struct ShortCase {
   const char* Name;
   int Integers;   // how many of FullFile the file holds
@@ -379,6 +418,23 @@ TEST_F(Dialog, ShortSaveWritesNineIntegersAndShortLoadReadsThemBack) {
   EXPECT_EQ(State.SchemeColours[1][1][2], 48);
   ExpectShown(7, 56, 53, 48);
   ExpectShown(8, 31, 16, 12);
+}
+
+TEST_F(Dialog, ShortLoadRefusesAFileWhoseTextIsItsBackground) {
+  WriteWords(Dir + "/prueba.cfg", {77, 20, 30, 40, 20, 30, 40});
+  FreshRun("l Esc");
+  StartScreen("vga");
+  DialogMessages();
+  LastPage = 300;
+  State.ProgramDirectory = Dir + "/";
+  State.CurrentScheme = 2;
+  ColourDialog();
+  EXPECT_EQ(State.Bookmark, 77);
+  const int16_t paper[3] = {44, 52, 44};   // scheme 2 as it was
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(State.SchemeColours[2][0][k], 0);
+    EXPECT_EQ(State.SchemeColours[2][1][k], paper[k]);
+  }
 }
 
 TEST_F(Dialog, ShortLoadTakesTheBookmarkAndSchemeZeroOfAFullFile) {

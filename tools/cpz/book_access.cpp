@@ -13,12 +13,17 @@
 
 namespace fs = std::filesystem;
 
-std::string ContentFaultText() { return Cp437ToUtf8(State.ContentErrorText); }
+std::string ContentFaultText() {
+  return State.ContentErrorEnglish.empty() ? Cp437ToUtf8(State.ContentErrorText) : State.ContentErrorEnglish;
+}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::absolute(path, ec);
-  return ec ? path : p.string();
+  std::string made = ec ? path : p.string();
+  // "web/" names the directory web: its parent is the one it goes in.
+  while (made.size() > 1 && made.back() == '/') made.pop_back();
+  return made;
 }
 
 static void NoHalt(int) {}

@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 std::string MakeWorkDirectory(const std::string& finalPath, std::string& error) {
   std::error_code ec;
-  fs::path target = fs::absolute(finalPath, ec);
+  std::string named = finalPath;
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  fs::path target = fs::absolute(named, ec);
   fs::path parent = target.parent_path();
   if (!fs::is_directory(parent, ec)) {
     error = parent.string() + ": no such directory";

@@ -19,17 +19,34 @@ struct PageTextRun {
   bool HasTarget = false;
 };
 
-enum class PageBlockKind { Paragraph, Heading, ListItem, Rule };
+// A picture the page shows, as the page asks for it.
+struct PagePicture {
+  std::string File;          // the container or whole file, as the page names it; "" a placeholder
+  int16_t Number = 0;        // in the container (0 or less: the whole file)
+  bool Colour = false;       // drawn with an effect of 100 or more
+  bool Negative = false;     // a one-bit picture paints its clear bits
+  bool Clear = false;        // the rectangle is filled first (else unpainted pixels stay transparent)
+  int16_t Ink = 15, Paper = 0;
+  bool Grey = false;         // shown through the grey palette
+  char Place = 0;            // box pictures: 'i' left, 'd' right, 'c' or 'f' middle
+  bool TakeCaption = false;  // the caption is the picture's own (its trailer)
+  std::string Caption;       // UTF-8: given by the page, or read from the picture
+  std::string Placeholder;   // UTF-8: the text of a placeholder box ("IMAGEN EN DISCO 2")
+};
+
+enum class PageBlockKind { Paragraph, Heading, ListItem, Rule, Picture };
 
 struct PageTextBlock {
   PageBlockKind Kind = PageBlockKind::Paragraph;
   std::vector<PageTextRun> Runs;
+  int Picture = -1;           // a Picture block: its entry in PageText::Pictures
 };
 
 struct PageText {
   bool Exists = false;        // the book holds the page (its bytes are not empty)
   bool Composition = false;   // drawn rather than written: pictures, panels, figures, shapes
   std::vector<PageTextBlock> Blocks;
+  std::vector<PagePicture> Pictures;
 };
 
 // Reads page `page` of the open book (LoadPage) into `out`. Returns 0 or the

@@ -55,7 +55,8 @@ std::string RunsHtml(const std::vector<PageTextRun>& runs, const std::function<s
 
 }  // namespace
 
-std::string PageTextHtml(const PageText& text, const std::function<std::string(int32_t)>& link, int headingLevel) {
+std::string PageTextHtml(const PageText& text, const std::function<std::string(int32_t)>& link, int headingLevel,
+                         const PictureHtml& figure) {
   std::string s;
   bool inList = false;
   const std::string h = std::to_string(headingLevel);
@@ -67,6 +68,10 @@ std::string PageTextHtml(const PageText& text, const std::function<std::string(i
     const std::string inner = RunsHtml(block.Runs, link);
     switch (block.Kind) {
       case PageBlockKind::Rule: s += "<hr/>\n"; break;
+      case PageBlockKind::Picture:
+        if (figure && block.Picture >= 0 && block.Picture < static_cast<int>(text.Pictures.size()))
+          s += figure(text.Pictures[static_cast<size_t>(block.Picture)]);
+        break;
       case PageBlockKind::Heading:
         if (!inner.empty()) s += "<h" + h + ">" + inner + "</h" + h + ">\n";
         break;

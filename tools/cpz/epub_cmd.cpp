@@ -20,7 +20,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "render/page_text.h"
+#include "page_text.h"
 #include "book_access.h"
 #include "commands.h"
 #include "content/catalogue.h"

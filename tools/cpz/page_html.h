@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "render/page_text.h"
+#include "page_text.h"
 
 // Text with &, <, > and " escaped.
 std::string HtmlEscape(const std::string& utf8);

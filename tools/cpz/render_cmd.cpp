@@ -7,7 +7,7 @@
 #include <set>
 #include <system_error>
 
-#include "render/page_text.h"
+#include "page_text.h"
 #include "book_access.h"
 #include "commands.h"
 #include "content/catalogue.h"

@@ -3,9 +3,10 @@
 // includes), on a VGA colour screen of 640x480; what they would draw as
 // characters becomes text, in runs that keep bold, italics, items and
 // labels, gathered into paragraphs, headings, list items and rules.
-#include "render/page_text.h"
+#include "page_text.h"
 
 #include "content/messages.h"
+#include "content/page_codes.h"
 #include "content/sections.h"
 #include "core/program_state.h"
 #include "platform/console.h"
@@ -155,10 +156,12 @@ void InlineText(TextReader& r, const std::string& cp437) {
 uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) {
   const uint8_t c = b[i];
   auto next = [&](uint32_t k) -> uint8_t { return k < size ? b[k] : 0; };
+  const uint32_t afterOperands = AfterOperands(PageOperands(c), i, size, next);
   switch (c) {
-    case 1: AppendChar(r, ' '); return i + 1;
-    case 3: case 27: case 28: case 158: return i + 2;   // the selector byte goes with the code
-    case 14: {
+    case CodeNudge: AppendChar(r, ' '); return i + 1;
+    case CodeFlag: case CodeEscape: case CodeEscape2: case CodeShadow:
+      return afterOperands;   // the selector byte goes with the code
+    case CodeItem: {
       r.Item = true;
       r.HasTarget = false;
       r.Target = 0;
@@ -183,37 +186,35 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
       }
       return k;
     }
-    case 15: r.Bold = true; return i + 1;
-    case 16: r.Italic = true; return i + 1;
-    case 17:
+    case CodeBold: r.Bold = true; return i + 1;
+    case CodeItalic: r.Italic = true; return i + 1;
+    case CodePlain:
       r.Bold = r.Italic = false;
       r.Item = r.HasTarget = false;
       r.Target = 0;
       return i + 1;
-    case 31:                                   // a soft hyphen: kept until the lines are joined
+    case CodeSoftHyphen:                       // kept until the lines are joined
       AppendChar(r, c);
       return i + 1;
-    case 95: r.LineRule = true; return i + 1;  // a rule across the column
-    case 205: r.LineRule = true; return i + 1;
-    case 127: case 157: case 254:
+    case CodeRule: case CodeDoubleRule: r.LineRule = true; return i + 1;   // a rule across the column
+    case CodeBlockBullet: case CodeUpDownBullet: case CodeSquareBullet:
       if (r.StartOfLine) r.LineBullet = true;
       else AppendChar(r, ' ');
       return i + 1;
-    case 195: AppendChar(r, ' '); return i + 1;
-    case 199:
+    case CodeSymbol: AppendChar(r, ' '); return i + 1;
+    case CodeLineHeading:
       r.LineHeading = true;
       return i + 1;
-    case 218: {                                // initial letter: the letter, six parameters
+    case CodeInitial:                          // the letter is text, its parameters are not
       if (i + 1 < size) AppendChar(r, next(i + 1));
-      return i + 8 <= size ? i + 8 : size;
-    }
-    case 219: AppendChar(r, ' '); return i + 1;
-    case 224: case 226: case 228: case 232:
+      return afterOperands;
+    case CodeHardSpace: AppendChar(r, ' '); return i + 1;
+    case CodeLabel: case CodeLabel2: case CodeLabel4: case CodeLabel8:
       r.Label = true;
-      return i + 2;
-    case 225: r.Label = false; return i + 1;
-    case 249: AppendChar(r, '.'); return i + 1;
-    case 2: {                                  // a Message include (already expanded by GetMessage)
+      return afterOperands;   // the colour digit
+    case CodeLabelEnd: r.Label = false; return i + 1;
+    case CodeDot: AppendChar(r, '.'); return i + 1;
+    case CodeMessage: {                        // a Message include (already expanded by GetMessage)
       uint32_t k = i + 1;
       int32_t n = 0;
       while (k < size && b[k] != '.') {
@@ -225,64 +226,65 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
         // An include inside the Message was expanded already; any byte 2
         // left over is dropped so that nothing can recurse.
         for (char& ch : m)
-          if (ch == 2) ch = ' ';
+          if (ch == CodeMessage) ch = ' ';
         InlineText(r, m);
       }
       return k < size ? k + 1 : size;
     }
+    // The codes that only move or colour.
+    case CodeRaise: case CodeLower: case CodeHighlight: case CodeUnderline: case CodeHighlightEnd:
+    case CodeIndex: case CodeIndexEnd: case CodeRaiseCga: case CodeLowerCga:
+      return i + 1;
     default: break;
   }
-  if (c == ' ') {
-    AppendChar(r, ' ');
-    return i + 1;
-  }
-  // Everything else below 32 and the codes that only move or colour.
-  if (c < 32 || c == 202 || c == 203 || c == 204 || c == 206 || c == 207 || c == 208 || c == 209 ||
-      c == 242 || c == 243)
-    return i + 1;
+  // Everything else below 32 draws nothing.
+  if (c < ' ') return i + 1;
   AppendChar(r, c);
   return i + 1;
 }
 
 void ReadBytes(TextReader& r) {
+  auto at = [&r](uint32_t k) { return At(r, k); };
+  auto after = [&](uint8_t code, uint32_t i) { return AfterOperands(PageOperands(code), i, r.Size, at); };
   uint32_t i = 0;
-  if (r.Size > 0 && r.Bytes[0] == 198) i = 2;   // the line-count directive
+  if (r.Size > 0 && r.Bytes[0] == CodeLineCount) i = after(CodeLineCount, 0);
   while (i < r.Size) {
     const uint8_t c = r.Bytes[i];
     switch (c) {
-      case 4:
+      case CodeThreeSpaces:
         for (int k = 0; k < 3; k++) AppendChar(r, ' ');
         i++;
         continue;
-      case 10: i++; continue;
-      case 12:
+      case CodeLineFeed: i++; continue;
+      case CodeNextColumn:
         if (!LineIsEmpty(r.Line)) EndLine(r);
         EndParagraph(r);
         i++;
         continue;
-      case 13: EndLine(r); i++; continue;
-      case 29: {
+      case CodeLineEnd: EndLine(r); i++; continue;
+      case CodeCondition: {
         // Conditions that hold on a VGA colour screen of 640x480: the text
         // that follows up to its full stop is not shown.
+        i++;
         const int32_t cond = ReadNumber(r, i, '.');
         if (cond == 1 || cond == 3 || cond == 7) i = SkipPast(r, i, '.');
         continue;
       }
-      case 141: i += 2; continue;
-      case 145: {
+      case CodeEffect: {
         const uint8_t letter = At(r, i + 1);
         if (letter != 'i') r.Out->Composition = true;
-        i = SkipPast(r, i + 2, '.');
+        i = after(c, i);
         continue;
       }
-      case 146: case 147: case 211: case 240:
+      case CodeBoxPicture: case CodePlacedPicture: case CodeShapes: case CodePanel:
         r.Out->Composition = true;
-        i = SkipPast(r, i + 1, '.');
+        i = after(c, i);
         continue;
-      case 176: case 177: case 200:
-        i = SkipPast(r, i + 1, '.');
+      case CodeBoxMarks: case CodeRgbPalette: case CodeEgaPalette: case CodeColumnGeometry: case CodeSkip:
+      case CodeSeparator:
+        i = after(c, i);
         continue;
-      case 150: case 152: {
+      case CodeHeading: case CodeCentredHeading: {
         if (!LineIsEmpty(r.Line)) {
           AppendChar(r, c);
           i++;
@@ -292,26 +294,20 @@ void ReadBytes(TextReader& r) {
         i++;
         continue;
       }
-      case 151: {
+      case CodePositionedText: {
         // Positioned text: its characters go into the text; the page is a composition.
         r.Out->Composition = true;
         uint32_t k = i + 1;
         for (int op = 0; op < 7 && k < r.Size; op++) k = SkipPast(r, k, ',');
         uint32_t end = k;
-        while (end < r.Size && r.Bytes[end] != 179) end++;
+        while (end < r.Size && r.Bytes[end] != CodePositionedTextEnd) end++;
         if (!LineIsEmpty(r.Line)) EndLine(r);
         for (uint32_t j = k; j < end;) j = InlineByte(r, r.Bytes, end, j);
         EndLine(r);
-        i = end < r.Size ? end + 2 : r.Size;
+        i = after(c, i);
         continue;
       }
-      case 201:
-        i = SkipPast(r, i + 1, 11);
-        continue;
-      case 221:
-        while (i < r.Size && r.Bytes[i] != 13) i++;
-        continue;
-      case 238: case 239: i++; continue;
+      case CodeScaleOne: case CodeScaleScreen: i++; continue;
       default:
         i = InlineByte(r, r.Bytes, r.Size, i);
         continue;
@@ -324,11 +320,10 @@ void ReadBytes(TextReader& r) {
     for (PageTextRun& run : block.Runs) {
       std::string clean;
       for (char ch : run.Text)
-        if (ch != '\x1f') clean += ch;
+        if (ch != static_cast<char>(CodeSoftHyphen)) clean += ch;
       run.Text = clean;
     }
 }
-
 
 }  // namespace
 

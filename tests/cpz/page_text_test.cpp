@@ -1,8 +1,8 @@
-// The text of a page without its codes: what the clipboard and the exports
-// take from the page's bytes.
+// The text of a page without its codes: what the book tool's exports take
+// from the page's bytes.
 #include <gtest/gtest.h>
 
-#include "render/page_text.h"
+#include "cpz/page_text.h"
 
 namespace {
 

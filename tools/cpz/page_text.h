@@ -1,5 +1,5 @@
 // The text of a page as a reader sees it, without the page's codes: for the
-// clipboard of the window and for the book tool's exports (EPUB, web page).
+// book tool's exports (EPUB, web page).
 // The page's bytes are read as on a VGA colour screen; nothing is drawn.
 #pragma once
 #include <cstdint>

@@ -184,6 +184,16 @@ void AddImage(EpubBook& book, const std::string& name, const std::string& file, 
                    (properties.empty() ? "" : " properties=\"" + properties + "\"") + "/>\n";
 }
 
+// "la página 12", "la portada", ... for the descriptions of pictures.
+std::string PageName(int16_t page) {
+  switch (page) {
+    case -2: return "la ayuda";
+    case -1: return "la portada";
+    case 0: return "el contenido";
+    default: return "la p\xC3\xA1gina " + std::to_string(page);
+  }
+}
+
 // One picture of a text page: its image, where the page puts it, and its
 // caption. A picture that cannot be read leaves its placeholder and one line
 // on standard error.
@@ -204,7 +214,7 @@ std::string PictureFigure(EpubBook& book, int16_t page, PagePicture picture, int
       inner = "<div class=\"sin-imagen\">IMAGEN DA\xC3\x91" "ADA</div>\n";
     } else {
       AddImage(book, name, file, "");
-      const std::string alt = picture.Caption.empty() ? "Imagen" : picture.Caption;
+      const std::string alt = !picture.OwnCaption.empty() ? picture.OwnCaption : "Imagen de " + PageName(page);
       inner = "<img src=\"imagenes/" + name + "\" width=\"" + std::to_string(image.Width) + "\" height=\"" +
               std::to_string(image.Height) + "\" alt=\"" + HtmlEscape(alt) + "\"/>\n";
     }
@@ -326,7 +336,7 @@ int CpzEpubCommand(const CpzArgs& args) {
       if (!heading.empty()) body += "<h1>" + HtmlEscape(heading) + "</h1>\n";
       body += "<figure>\n<img src=\"imagenes/" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
               std::to_string(height) + "\" alt=\"" +
-              HtmlEscape("Dibujo de la " + (p >= 1 ? "p\xC3\xA1gina " + std::to_string(p) : caption)) +
+              HtmlEscape("Dibujo de " + PageName(p)) +
               "\"/>\n</figure>\n";
       body += PageTextHtml(text, link, 1, nullptr);
     } else {

@@ -52,7 +52,8 @@ std::string RenderPagePicture(PagePicture& picture, RgbImage& image) {
   const int planes = picture.Colour ? 4 : 1;
   if (produced < 4 || PictureDataSize(buffer.data(), planes) > produced)
     return which + " es m\xC3\xA1s corta que su tama\xC3\xB1o";
-  if (picture.TakeCaption) picture.Caption = Cp437ToUtf8(PictureCaption(buffer.data(), produced, planes));
+  picture.OwnCaption = Cp437ToUtf8(PictureCaption(buffer.data(), produced, planes));
+  if (picture.TakeCaption) picture.Caption = picture.OwnCaption;
   if (picture.Colour) {
     if (!RenderPictureRecord(buffer.data(), produced, true, image)) return which + " no se puede leer";
     if (picture.Grey)

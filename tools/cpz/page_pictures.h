@@ -7,9 +7,9 @@
 #include <string>
 
 #include "picture_codec.h"
-#include "render/page_text.h"
+#include "page_text.h"
 
 
-// Reads the picture into `image` (and, with TakeCaption, its caption into
-// picture.Caption). "" or the fault, UTF-8, naming the file and the picture.
+// Reads the picture into `image`, its caption into picture.OwnCaption (and,
+// with TakeCaption, into picture.Caption). "" or the fault, UTF-8, naming the file and the picture.
 std::string RenderPagePicture(PagePicture& picture, RgbImage& image);

@@ -5,6 +5,7 @@
 // labels, gathered into paragraphs, headings, list items and rules.
 #include "page_text.h"
 
+#include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/page_codes.h"
 #include "content/sections.h"
@@ -29,7 +30,14 @@ struct TextReader {
   bool LineStartsItem = false;
   bool StartOfLine = true;
   int LeadingBlanks = 0;
+  bool LineInitial = false;   // an initial letter opened it
   bool ParagraphOpen = false; // the last block is a paragraph that may go on
+  bool InitialOpen = false;   // that paragraph opened with an initial letter
+  bool ListOpen = false;      // the last block is a list item that may go on
+  bool JoinLines = false;     // the lines of a panel: kept as lines of one paragraph
+  // A picture loaded and kept for a later call (placed pictures, modes 1 and 2).
+  bool Kept = false;
+  PagePicture KeptPicture;
 };
 
 void AppendChar(TextReader& r, uint8_t c) {
@@ -74,7 +82,17 @@ void TrimRuns(std::vector<PageTextRun>& runs) {
   runs.back().Text.erase(runs.back().Text.find_last_not_of(' ') + 1);
 }
 
-void EndParagraph(TextReader& r) { r.ParagraphOpen = false; }
+void EndParagraph(TextReader& r) { r.ParagraphOpen = r.InitialOpen = r.ListOpen = false; }
+
+// Joins a line to the block before it: a soft hyphen at the end joins the
+// word, otherwise a blank (or, for the lines of a panel, a line break).
+void JoinLine(std::vector<PageTextRun>& runs, std::vector<PageTextRun>& line, bool asLines) {
+  if (!runs.empty() && !runs.back().Text.empty() && runs.back().Text.back() == '\x1f')
+    runs.back().Text.pop_back();
+  else if (!runs.empty())
+    runs.back().Text += asLines ? '\n' : ' ';
+  for (PageTextRun& run : line) runs.push_back(std::move(run));
+}
 
 // Line end: the gathered line becomes a block of its own or goes on the
 // paragraph before it.
@@ -82,8 +100,9 @@ void EndLine(TextReader& r) {
   std::vector<PageTextRun> line = std::move(r.Line);
   r.Line.clear();
   const bool heading = r.LineHeading, rule = r.LineRule, bullet = r.LineBullet, item = r.LineStartsItem;
+  const bool initial = r.LineInitial;
   const int blanks = r.LeadingBlanks;
-  r.LineHeading = r.LineRule = r.LineBullet = r.LineStartsItem = false;
+  r.LineHeading = r.LineRule = r.LineBullet = r.LineStartsItem = r.LineInitial = false;
   r.StartOfLine = true;
   r.LeadingBlanks = 0;
   // An item or label does not run on past its line.
@@ -99,19 +118,20 @@ void EndLine(TextReader& r) {
   if (heading || bullet || item) {
     blocks.push_back(PageTextBlock{heading ? PageBlockKind::Heading : PageBlockKind::ListItem, std::move(line)});
     EndParagraph(r);
+    r.ListOpen = !heading;
     return;
   }
-  if (r.ParagraphOpen && blanks < 2 && !blocks.empty()) {
-    std::vector<PageTextRun>& runs = blocks.back().Runs;
-    // A soft hyphen at the end joins the word; otherwise a blank.
-    if (!runs.empty() && !runs.back().Text.empty() && runs.back().Text.back() == '\x1f')
-      runs.back().Text.pop_back();
-    else
-      runs.back().Text += ' ';
-    for (PageTextRun& run : line) runs.push_back(std::move(run));
+  const bool joins = !blocks.empty() && !r.JoinLines &&
+                     ((r.ListOpen && blanks >= 1) || (r.ParagraphOpen && (blanks < 2 || r.InitialOpen)));
+  if (joins || (r.JoinLines && r.ParagraphOpen && !blocks.empty())) {
+    // A line the page broke only for the column's width: the paragraph, or
+    // the list item whose indented continuation it is, goes on.
+    JoinLine(blocks.back().Runs, line, r.JoinLines);
   } else {
     blocks.push_back(PageTextBlock{PageBlockKind::Paragraph, std::move(line)});
     r.ParagraphOpen = true;
+    r.InitialOpen = initial;
+    r.ListOpen = false;
   }
   if (rule) {
     blocks.push_back(PageTextBlock{PageBlockKind::Rule, {}});
@@ -201,11 +221,12 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
       if (r.StartOfLine) r.LineBullet = true;
       else AppendChar(r, ' ');
       return i + 1;
-    case CodeSymbol: AppendChar(r, ' '); return i + 1;
+    case CodeSymbol: AppendChar(r, 'T'); return i + 1;   // the special symbol is the letter T
     case CodeLineHeading:
       r.LineHeading = true;
       return i + 1;
     case CodeInitial:                          // the letter is text, its parameters are not
+      if (r.StartOfLine) r.LineInitial = true;
       if (i + 1 < size) AppendChar(r, next(i + 1));
       return afterOperands;
     case CodeHardSpace: AppendChar(r, ' '); return i + 1;
@@ -243,6 +264,255 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
   return i + 1;
 }
 
+// An operand of a picture or element code, read as the page interpreter
+// reads it on a VGA colour screen: a number, or one of the names of colours
+// (the positions' names count 0 here: only what a picture is matters).
+int32_t Operand(const TextReader& r, uint32_t& i, uint8_t terminator) {
+  std::string text;
+  while (i < r.Size && r.Bytes[i] != terminator) {
+    if (text.size() < 8) text += static_cast<char>(r.Bytes[i]);
+    i++;
+  }
+  if (i < r.Size) i++;
+  auto number = [](const std::string& t) {
+    int32_t v = 0;
+    size_t k = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative || (!t.empty() && t[0] == '+')) k = 1;
+    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; k++) v = v * 10 + (t[k] - '0');
+    return negative ? -v : v;
+  };
+  int32_t v = 0;
+  if (!text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '-')) return number(text);
+  if (text.rfind("coF", 0) == 0) v = State.PageColour;
+  else if (text.rfind("coL", 0) == 0) v = State.InkColour;
+  else if (text.rfind("coX", 0) == 0) v = 15;
+  if (text.size() > 3 && (text[3] == '+' || text[3] == '-')) v += number(text.substr(3));
+  return v;
+}
+
+std::string ContainerName() { return BookCode + GetMessage(41); }
+
+// A picture shown where the page shows it: the line gathered so far ends,
+// the picture follows it.
+void AddPicture(TextReader& r, const PagePicture& picture) {
+  if (!LineIsEmpty(r.Line)) EndLine(r);
+  r.Line.clear();
+  EndParagraph(r);
+  r.Out->Pictures.push_back(picture);
+  PageTextBlock block;
+  block.Kind = PageBlockKind::Picture;
+  block.Picture = static_cast<int>(r.Out->Pictures.size()) - 1;
+  r.Out->Blocks.push_back(std::move(block));
+}
+
+// A picture of the book's container drawn by one of the page's elements.
+PagePicture ContainerPicture(int16_t number, int16_t effect) {
+  PagePicture p;
+  p.File = ContainerName();
+  p.Number = number;
+  p.Colour = effect >= 100;
+  if (effect == 1) {
+    // Put row by row in white on black, whatever the ink and paper.
+    p.Ink = 15;
+    p.Paper = 0;
+    p.Clear = true;
+  }
+  return p;
+}
+
+// Messages first..last as text of the page (a composition's texts): as the
+// lines of paragraphs (an empty Message ends one), or as list items.
+void AddMessages(TextReader& r, int first, int last, bool list) {
+  if (!LineIsEmpty(r.Line)) EndLine(r);
+  r.Line.clear();
+  EndParagraph(r);
+  r.JoinLines = !list;
+  for (int n = first; n <= last && n <= 32767; n++) {
+    if (n < 1) continue;
+    InlineText(r, GetMessage(static_cast<int16_t>(n)));
+    if (list && !LineIsEmpty(r.Line)) r.LineBullet = true;
+    EndLine(r);
+  }
+  r.JoinLines = false;
+  EndParagraph(r);
+}
+
+// The code 145 (a letter, a number): the pictures of the special elements
+// on their own, the composed elements' texts.
+void EffectCode(TextReader& r, uint8_t letter, int32_t n) {
+  const int g = GlobalMessageCount;
+  auto preset = [&](int16_t number, int16_t effect, bool negative, bool clear, int16_t ink, int16_t paper) {
+    PagePicture p = ContainerPicture(number, effect);
+    if (effect < 100) {
+      p.Negative = negative;
+      p.Clear = clear;
+      p.Ink = ink;
+      p.Paper = paper;
+    }
+    AddPicture(r, p);
+  };
+  switch (letter) {
+    case 'i': return;
+    case '1': preset(10, 110, false, false, 15, 0); return;
+    case '2':
+      preset(6, 110, false, false, 15, 0);
+      preset(7, 110, false, false, 15, 0);
+      return;
+    case '3': preset(12, 4, true, true, 15, 1); return;
+    case '4': preset(11, 8, true, true, 15, 1); return;
+    case '5': preset(14, 7, false, true, 15, 1); return;
+    case '7': preset(24, 111, true, false, 15, 0); return;
+    case '6': preset(n == 1 ? 13 : 17, n == 1 ? 110 : 112, false, false, 15, 0); return;
+    case 'f': preset(static_cast<int16_t>(n), 2, true, false, 0, 0); return;
+    case 'n': {
+      static constexpr int16_t PanelPictures[4] = {15, 22, 20, 22};
+      if (n < 0 || n > 3) return;
+      PagePicture p = ContainerPicture(PanelPictures[n], 110);
+      p.Grey = true;   // the VGA panel shows it in greys
+      AddPicture(r, p);
+      return;
+    }
+    default: break;
+  }
+  // The composed elements: drawn only as the page's image; their texts
+  // follow it.
+  r.Out->Composition = true;
+  switch (letter) {
+    case 'k':   // the contents page: its title, the list, the two groups of lines
+      AddMessages(r, g + n, g + n, false);
+      AddMessages(r, g + n + 1, g + n + 22, false);
+      AddMessages(r, g + n + 23, g + n + 27, false);
+      AddMessages(r, g + n + 28, g + n + 31, false);
+      return;
+    case 'b':   // the title box: its title and four lines
+      AddMessages(r, g + n, g + n, false);
+      AddMessages(r, g + n + 1, g + n + 4, false);
+      return;
+    case 'e':   // the rosette's panel of 18 lines
+      AddMessages(r, g + n, g + n + 17, false);
+      return;
+    case 'm':   // the explanation diagram: its titles and its 39 labels
+      AddMessages(r, g + 60, g + 61, false);
+      AddMessages(r, g + 62, g + 63, false);
+      AddMessages(r, g + 20, g + 58, true);
+      AddMessages(r, g + 59, g + 59, false);
+      return;
+    default: return;   // the ornaments have no text
+  }
+}
+
+// The code 146: a box picture beside the text ('i' left, 'd' right) or in
+// the middle, with its caption.
+void BoxPicture(TextReader& r, uint32_t& i) {
+  const uint8_t place = At(r, i + 1);
+  i += 2;
+  Operand(r, i, ',');   // f: the halving flag, nothing on a VGA screen
+  int32_t t = Operand(r, i, ',');
+  int32_t e = Operand(r, i, ',');
+  const int32_t paper = Operand(r, i, ',');
+  const int32_t ink = Operand(r, i, ',');
+  std::string name;
+  int32_t m = 0;
+  if (t >= 2 && t <= 99) {
+    while (i < r.Size && r.Bytes[i] != '.') {
+      if (name.size() < 8) name += static_cast<char>(r.Bytes[i]);
+      i++;
+    }
+    if (i < r.Size) i++;
+  } else {
+    m = Operand(r, i, '.');
+  }
+  if (t > 99 && e > 99) {
+    if (t >= 102 && t <= 150) {
+      e = t - 100;
+      t = 0;
+    } else if (t >= 202 && t <= 250) {
+      e = t - 200;
+      t = 1;
+    }
+  }
+  PagePicture p;
+  p.Place = static_cast<char>(place);
+  p.Negative = t == 1 || t == 3 || (t >= 202 && t <= 252);
+  if (t == 0 || t == 1) {
+    p.File = ContainerName();
+  } else if (t == 2 || t == 3) {
+    p.File = name + GetMessage(41);
+    m = 0;
+  } else if (t >= 102 && t <= 252) {
+    p.File = GetMessage(129) + "13" + GetMessage(130) + "." + GetMessage(133);
+  } else if (t >= 302 && t <= 452) {
+    p.Placeholder = "IMAGEN EN DISCO 2";
+  } else {
+    return;   // a source the page never names
+  }
+  p.Number = static_cast<int16_t>(m);
+  p.Colour = e >= 100;
+  p.Ink = static_cast<int16_t>(ink);
+  p.Paper = static_cast<int16_t>(paper);
+  p.Clear = true;
+  if (p.Colour) p.Negative = true;
+  p.TakeCaption = p.Placeholder.empty() && m != 16;
+  AddPicture(r, p);
+}
+
+// The code 147: a picture placed on the page, with its 17 operands.
+void PlacedPicture(TextReader& r, uint32_t& i) {
+  i++;
+  int32_t v[18] = {};
+  for (int k = 1; k <= 17; k++) v[k] = Operand(r, i, k < 17 ? ',' : '.');
+  const int32_t effect = v[11], mode = v[12], condition = v[14];
+  if (condition == 2 || mode >= 5) return;   // not on a colour screen; or nothing at all
+  PagePicture p;
+  if (mode == 3 || mode == 4) {
+    if (!r.Kept) return;
+    p = r.KeptPicture;
+  } else {
+    p.File = ContainerName();
+    p.Number = static_cast<int16_t>(v[16]);
+    p.TakeCaption = v[17] == 1;
+  }
+  p.Colour = effect >= 100;
+  p.Negative = v[6] == 1;
+  p.Clear = v[7] == 1;
+  p.Ink = static_cast<int16_t>(v[9]);
+  p.Paper = static_cast<int16_t>(v[10]);
+  if (effect == 1) {
+    p.Ink = 15;
+    p.Paper = 0;
+    p.Negative = false;
+    p.Clear = true;
+  }
+  if (mode == 1 || mode == 2) {
+    r.Kept = true;
+    r.KeptPicture = p;
+  }
+  if (mode == 3) r.Kept = false;
+  if (mode == 2 || effect == 0) return;   // loaded only, or only measured
+  AddPicture(r, p);
+}
+
+// The code 240: the panel layout's title and its two captions follow its
+// image.
+void PanelLayout(TextReader& r, uint32_t& i) {
+  i++;
+  int32_t v[10] = {};
+  for (int k = 1; k <= 9; k++) v[k] = Operand(r, i, k < 9 ? ',' : '.');
+  r.Out->Composition = true;
+  AddMessages(r, v[1], v[1], false);
+  AddMessages(r, v[4], v[4], false);
+  AddMessages(r, v[2], v[2], false);
+}
+
+// The code 211: a shape that draws something makes the page a composition.
+void Shape(TextReader& r, uint32_t& i) {
+  uint32_t k = i + 1;
+  Operand(r, k, ',');
+  const int32_t kind = Operand(r, k, ',');
+  if (kind != 7 && kind != 8) r.Out->Composition = true;
+}
+
 void ReadBytes(TextReader& r) {
   auto at = [&r](uint32_t k) { return At(r, k); };
   auto after = [&](uint8_t code, uint32_t i) { return AfterOperands(PageOperands(code), i, r.Size, at); };
@@ -272,12 +542,32 @@ void ReadBytes(TextReader& r) {
       }
       case CodeEffect: {
         const uint8_t letter = At(r, i + 1);
-        if (letter != 'i') r.Out->Composition = true;
+        uint32_t k = i + 2;
+        const int32_t n = Operand(r, k, '.');
+        EffectCode(r, letter, n);
         i = after(c, i);
         continue;
       }
-      case CodeBoxPicture: case CodePlacedPicture: case CodeShapes: case CodePanel:
-        r.Out->Composition = true;
+      case CodeBoxPicture: {
+        uint32_t k = i;
+        BoxPicture(r, k);
+        i = after(c, i);
+        continue;
+      }
+      case CodePlacedPicture: {
+        uint32_t k = i;
+        PlacedPicture(r, k);
+        i = after(c, i);
+        continue;
+      }
+      case CodePanel: {
+        uint32_t k = i;
+        PanelLayout(r, k);
+        i = after(c, i);
+        continue;
+      }
+      case CodeShapes:
+        Shape(r, i);
         i = after(c, i);
         continue;
       case CodeBoxMarks: case CodeRgbPalette: case CodeEgaPalette: case CodeColumnGeometry: case CodeSkip:
@@ -295,8 +585,7 @@ void ReadBytes(TextReader& r) {
         continue;
       }
       case CodePositionedText: {
-        // Positioned text: its characters go into the text; the page is a composition.
-        r.Out->Composition = true;
+        // Positioned text: its characters go into the text where the page has it.
         uint32_t k = i + 1;
         for (int op = 0; op < 7 && k < r.Size; op++) k = SkipPast(r, k, ',');
         uint32_t end = k;
@@ -368,6 +657,11 @@ std::string PagePlainText(const PageText& text) {
     switch (block.Kind) {
       case PageBlockKind::Rule: s += "----------------------------------------\n"; break;
       case PageBlockKind::ListItem: s += "\xE2\x80\xA2 " + BlockPlainText(block) + "\n"; break;
+      case PageBlockKind::Picture: {
+        const PagePicture& p = text.Pictures[static_cast<size_t>(block.Picture)];
+        s += "[" + (p.Caption.empty() ? std::string("Imagen") : p.Caption) + "]\n";
+        break;
+      }
       default: s += BlockPlainText(block) + "\n"; break;
     }
   }

@@ -30,7 +30,8 @@ struct PagePicture {
   bool Grey = false;         // shown through the grey palette
   char Place = 0;            // box pictures: 'i' left, 'd' right, 'c' or 'f' middle
   bool TakeCaption = false;  // the caption is the picture's own (its trailer)
-  std::string Caption;       // UTF-8: given by the page, or read from the picture
+  std::string Caption;       // UTF-8: the caption the page shows with it (read from the picture)
+  std::string OwnCaption;    // UTF-8: the picture's caption, shown or not (filled when it is read)
   std::string Placeholder;   // UTF-8: the text of a placeholder box ("IMAGEN EN DISCO 2")
 };
 
@@ -44,7 +45,10 @@ struct PageTextBlock {
 
 struct PageText {
   bool Exists = false;        // the book holds the page (its bytes are not empty)
-  bool Composition = false;   // drawn rather than written: pictures, panels, figures, shapes
+  // Composed rather than written (polygon lettering, the rosette, the
+  // explanation diagram, panel layouts, title boxes, ornaments, shapes): the
+  // page is an image, its texts follow it. Its pictures are in that image.
+  bool Composition = false;
   std::vector<PageTextBlock> Blocks;
   std::vector<PagePicture> Pictures;
 };

@@ -49,6 +49,7 @@ const char* const StyleSheet =
     "h1 { font-size: 1.4em; color: #335; }\n"
     "h2 { font-size: 1.15em; color: #335; }\n"
     ".etiqueta { background: #ffd; padding: 0 0.2em; }\n"
+    "figure, figcaption { display: block; }\n"
     "figure { margin: 0.8em 0; text-align: center; }\n"
     "figure img { max-width: 100%; height: auto; }\n"
     "figure.izquierda { float: left; margin: 0.3em 1em 0.3em 0; max-width: 45%; }\n"

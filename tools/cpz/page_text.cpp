@@ -35,6 +35,8 @@ struct TextReader {
   bool InitialOpen = false;   // that paragraph opened with an initial letter
   bool ListOpen = false;      // the last block is a list item that may go on
   bool JoinLines = false;     // the lines of a panel: kept as lines of one paragraph
+  int Width = 60;             // the column's width in characters
+  int LastIndent = 0, LastLength = 0;   // of the paragraph's last line (characters)
   // A picture loaded and kept for a later call (placed pictures, modes 1 and 2).
   bool Kept = false;
   PagePicture KeptPicture;
@@ -121,8 +123,24 @@ void EndLine(TextReader& r) {
     r.ListOpen = !heading;
     return;
   }
+  // The line's length and its first word's, in characters.
+  int length = blanks, firstWord = -1;
+  for (const PageTextRun& run : line)
+    for (unsigned char c : run.Text) {
+      if ((c & 0xC0) == 0x80) continue;
+      if (c == ' ' && firstWord < 0) firstWord = length - blanks;
+      length++;
+    }
+  if (firstWord < 0) firstWord = length - blanks;
+  // Two blanks open a paragraph; but in a paragraph indented as a whole, a
+  // line as indented as the one before whose first word did not fit there
+  // goes on it.
+  const bool indentedGoesOn = blanks >= 2 && blanks == r.LastIndent && r.LastLength + 1 + firstWord > r.Width;
   const bool joins = !blocks.empty() && !r.JoinLines &&
-                     ((r.ListOpen && blanks >= 1) || (r.ParagraphOpen && (blanks < 2 || r.InitialOpen)));
+                     ((r.ListOpen && blanks >= 1) ||
+                      (r.ParagraphOpen && (blanks < 2 || r.InitialOpen || indentedGoesOn)));
+  r.LastIndent = blanks;
+  r.LastLength = length;
   if (joins || (r.JoinLines && r.ParagraphOpen && !blocks.empty())) {
     // A line the page broke only for the column's width: the paragraph, or
     // the list item whose indented continuation it is, goes on.
@@ -570,7 +588,15 @@ void ReadBytes(TextReader& r) {
         Shape(r, i);
         i = after(c, i);
         continue;
-      case CodeBoxMarks: case CodeRgbPalette: case CodeEgaPalette: case CodeColumnGeometry: case CodeSkip:
+      case CodeColumnGeometry: {
+        uint32_t k = i + 1;
+        const int32_t mode = Operand(r, k, ',');
+        const int32_t n = Operand(r, k, '.');
+        if (mode < 2 && n > 0) r.Width = WidthWithoutFlag(n);
+        i = after(c, i);
+        continue;
+      }
+      case CodeBoxMarks: case CodeRgbPalette: case CodeEgaPalette: case CodeSkip:
       case CodeSeparator:
         i = after(c, i);
         continue;
@@ -616,10 +642,11 @@ void ReadBytes(TextReader& r) {
 
 }  // namespace
 
-void ReadPageBytes(const uint8_t* bytes, uint32_t size, PageText& out) {
+void ReadPageBytes(const uint8_t* bytes, uint32_t size, PageText& out, int width) {
   out = PageText{};
   out.Exists = size > 0;
   TextReader r;
+  if (width > 0) r.Width = width;
   r.Bytes = bytes;
   r.Size = size;
   r.Out = &out;
@@ -636,7 +663,9 @@ int16_t ReadPageText(PageNumber page, PageText& out) {
   const uint8_t key = LoadedSectionKey();
   bytes.reserve(end - start);
   for (uint32_t i = start; i < end; i++) bytes.push_back(SectionByte(i, key));
-  ReadPageBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), out);
+  const int16_t record = PageRecordOf(page);
+  const int width = record >= 0 && record < MaxPageRecords ? WidthWithoutFlag(PageRecordTable[record].LineWidth) : 0;
+  ReadPageBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), out, width);
   return 0;
 }
 

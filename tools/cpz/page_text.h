@@ -57,7 +57,8 @@ struct PageText {
 // content store's fault number (State.ContentError holds its text).
 int16_t ReadPageText(PageNumber page, PageText& out);
 // The same for a text of bytes as a page holds them (decoded).
-void ReadPageBytes(const uint8_t* bytes, uint32_t size, PageText& out);
+// `width` is the column's width in characters (0: 60).
+void ReadPageBytes(const uint8_t* bytes, uint32_t size, PageText& out, int width = 0);
 // The blocks as plain UTF-8 text: a block a line, a blank line between
 // paragraphs, list items with "• ", rules as a row of dashes.
 std::string PagePlainText(const PageText& text);

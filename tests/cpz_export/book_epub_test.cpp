@@ -304,6 +304,11 @@ TEST(EpubPages, PicturesAloneAndCompositionsWithTheirTexts) {
   EXPECT_EQ(labels, 39) << diagram;
   EXPECT_NE(diagram.find("<li>Ancla</li>"), std::string::npos);
   EXPECT_NE(diagram.find("imagenes/pagina-0095.png"), std::string::npos);
+  // The contents page comes after pages of another section: its lines are
+  // read with its own section's key.
+  const std::string contents = ReadAll(sample + "/x/OEBPS/pagina-0081.xhtml");
+  EXPECT_NE(contents.find("La p\xC3\xA1gina de contenido 81<br/>"), std::string::npos) << contents;
+  EXPECT_NE(contents.find("Teclas:"), std::string::npos) << contents;
   const std::string box = ReadAll(sample + "/x/OEBPS/pagina-0082.xhtml");
   EXPECT_NE(box.find("Del libro electr\xC3\xB3nico"), std::string::npos) << box;
   EXPECT_NE(box.find("con sombra."), std::string::npos) << box;

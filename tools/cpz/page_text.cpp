@@ -663,9 +663,14 @@ int16_t ReadPageText(PageNumber page, PageText& out) {
   const uint8_t key = LoadedSectionKey();
   bytes.reserve(end - start);
   for (uint32_t i = start; i < end; i++) bytes.push_back(SectionByte(i, key));
+  // The section strings a composed element shows are read with the key of
+  // the current page's section: this page's, while it is read.
+  const PageNumber shown = State.CurrentPage;
+  State.CurrentPage = page;
   const int16_t record = PageRecordOf(page);
   const int width = record >= 0 && record < MaxPageRecords ? WidthWithoutFlag(PageRecordTable[record].LineWidth) : 0;
   ReadPageBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), out, width);
+  State.CurrentPage = shown;
   return 0;
 }
 

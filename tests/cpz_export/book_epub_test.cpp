@@ -351,6 +351,26 @@ TEST(EpubPages, APictureThatCannotBeReadCostsThatPictureAlone) {
   EXPECT_TRUE(fs::exists(dir + "/web/pagina-0012.png"));
 }
 
+// A book without the title screen's pictures gets its opening page as the
+// cover, and that is no fault.
+TEST(EpubPages, ABookWithoutPicturesHasACoverAllTheSame) {
+  const std::map<std::string, std::string> sources = {
+      {"book.txt", "code 13\nmode packed\nmessages m.txt key=3\nsection 1 a.txt key=5\n"
+                   "record first=0 title=2\nrecord first=0 title=2\nrecord first=0 title=2\n"
+                   "record first=1 title=2 width=60\n"},
+      {"m.txt", Messages({{1, "Sin"}, {2, "Sin dibujos"}})},
+      {"a.txt", "@page -2\nAyuda.\n@page -1\n{headc}Sin dibujos\n\nUn libro sin dibujos.\n@page 0\nContenido\n"
+                "@page 1\nUna p\xC3\xA1gina.\n"}};
+  const std::string book = BuildBook("nopictures", sources);
+  const std::string dir = TempDir("nopictures_out");
+  ShellResult r = RunShell(Bin("cpz") + " epub " + book + " " + dir + "/l.epub");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  ASSERT_EQ(RunShell("cd " + dir + " && unzip -q -o l.epub -d x").Code, 0);
+  EXPECT_NE(ReadAll(dir + "/x/OEBPS/content.opf").find("<dc:creator id=\"autor\">Sin</dc:creator>"), std::string::npos);
+  EXPECT_GE(Colours(dir + "/x/OEBPS/imagenes/portada.png"), 2);
+}
+
 // cpz render: every page, past 1000 too, numbered by the book's numbers.
 TEST(Render, EveryPagePast1000ByItsNumber) {
   const std::string book = BuildBook("render_long", LongBook());

@@ -232,6 +232,9 @@ std::string DrawCover(EpubBook& book) {
   SetFillStyle(SolidFill, 15);
   Bar(0, 0, State.MaxX, State.MaxY);
   const std::string file = BookCode + GetMessage(41);
+  // A book without these pictures has another cover; that is no fault.
+  auto* const report = PictureErrorReport;
+  PictureErrorReport = [](int16_t, const std::string&) {};
   int16_t x = 0, y = 0;
   ShowPicture(file, x, y, false, false, true, false, false, 0, 0, 0, 0, 0, 0, 0, 0, 1, false);
   const int16_t w = x;
@@ -241,6 +244,7 @@ std::string DrawCover(EpubBook& book) {
   x = static_cast<int16_t>(State.HalfX - 254);
   y = static_cast<int16_t>(State.HalfY + ScaleY(59));
   ShowPicture(file, x, y, false, false, true, false, false, 0, 0, 0, 112, 0, 0, 0, 0, 2, false);
+  PictureErrorReport = report;
   ClearContentError();
   const uint8_t* pixels = GraphFramebuffer();
   const size_t size = static_cast<size_t>(GraphScreenWidth()) * GraphScreenHeight();

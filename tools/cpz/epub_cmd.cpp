@@ -343,7 +343,14 @@ int CpzEpubCommand(const CpzArgs& args) {
               std::to_string(height) + "\" alt=\"" +
               HtmlEscape("Dibujo de " + PageName(p)) +
               "\"/>\n</figure>\n";
-      body += PageTextHtml(text, link, 1, nullptr);
+      // Its pictures are in the image; the captions they show are text too.
+      auto caption = [](const PagePicture& shown) {
+        PagePicture picture = shown;
+        RgbImage image;
+        if (picture.TakeCaption) RenderPagePicture(picture, image);
+        return picture.Caption.empty() ? std::string() : "<p>" + HtmlEscape(picture.Caption) + "</p>\n";
+      };
+      body += PageTextHtml(text, link, 1, caption);
     } else {
       body += PageTextHtml(text, link, 1, figure);
     }

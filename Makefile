@@ -13,11 +13,12 @@ DEPS := cmake ninja-build g++ pkg-config \
         libzip-dev libcairo2-dev fonts-dejavu-core
 # Only the tests use these: an independent LZSS implementation, real modules
 # and an independent module player (libxmp) to compare against; the checkers
-# of the EPUB, desktop file, man pages and PDF outputs; clang for the fuzz
-# targets; what makes and checks the Debian package (lintian, appstreamcli)
-# and the MIME database its install registers the books' type in.
+# of the EPUB (and calibre, which reads it as an e-reader does; unzip opens
+# it), desktop file, man pages and PDF outputs; clang for the fuzz targets;
+# what makes and checks the Debian package (lintian, appstreamcli) and the
+# MIME database its install registers the books' type in.
 TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
-             epubcheck desktop-file-utils man-db groff-base poppler-utils clang \
+             epubcheck calibre unzip desktop-file-utils man-db groff-base poppler-utils clang \
              dpkg-dev file lintian appstream shared-mime-info
 
 # The fuzz targets (tests/fuzz): seconds each target runs in `make fuzz`,

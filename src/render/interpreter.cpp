@@ -59,7 +59,7 @@ int16_t BoxPictureNumber = 0;
 bool BoxPictureNegative = false;
 
 uint8_t ByteAt(uint32_t pos) {
-  if (pos >= Run.Size) return 13;
+  if (pos >= Run.Size) return CodeLineEnd;
   return static_cast<uint8_t>(Run.Bytes[pos] + Run.Key);
 }
 
@@ -78,7 +78,7 @@ void AppendRaw(uint8_t c) {
 
 void AppendCounted(uint8_t c) {
   if (Run.HighlightClosePending) {
-    AppendRaw(207);
+    AppendRaw(CodeHighlightEnd);
     Run.HighlightClosePending = false;
   }
   AppendRaw(c);
@@ -695,8 +695,10 @@ void Shapes() {
   MoveTo(x, y);
 }
 
-void SkipTo(uint8_t terminator) {
-  while (Run.Pos + 1 < Run.Limit && ByteAt(Run.Pos + 1) != terminator) ++Run.Pos;
+// Passes over the operands of the code at the read position by their shape
+// in the page code table; the position is left on their last byte.
+void SkipOperands(uint8_t code) {
+  Run.Pos = AfterOperands(PageOperands(code), Run.Pos, Run.Limit, ByteAt) - 1;
 }
 
 void Interpret(uint8_t b) {
@@ -720,7 +722,7 @@ void Interpret(uint8_t b) {
     case CodeCondition:
       if (ConditionHolds(ReadOperand('.'))) ReadOperand('.');
       break;
-    case 32: AppendCounted(Run.StartOfLine ? UnbreakableSpace : 32); break;
+    case ' ': AppendCounted(Run.StartOfLine ? UnbreakableSpace : ' '); break;
     case CodeBoxMarks: BoxMarks(); break;
     case CodeEffect: EffectCode(); break;
     case CodeBoxPicture: BoxPicture(); break;
@@ -738,12 +740,9 @@ void Interpret(uint8_t b) {
       break;
     }
     case CodeColumnGeometry: ColumnGeometry(); break;
-    case CodeSkip:
-      SkipTo(CodeSectionEnd);
-      if (Run.Pos + 1 < Run.Limit) ++Run.Pos;   // onto the CodeSectionEnd
-      break;
+    case CodeSkip: SkipOperands(b); break;   // to the CodeSectionEnd, which goes too
     case CodeShapes: Shapes(); break;
-    case CodeSeparator: SkipTo(CodeLineEnd); break;
+    case CodeSeparator: SkipOperands(b); break;   // the 13 is read next, as a line end
     case CodeScaleOne: State.ScaleFactorY = 1.0; break;
     case CodeScaleScreen: State.ScaleFactorY = State.MaxY / 349.0; break;
     case CodePanel: {

@@ -196,7 +196,7 @@ void DrawHeading(LineState& s, const std::string& text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(text[i]);
-    if (c == CodeLineHeading || c == 0xCC) {
+    if (c == CodeLineHeading || c == CodeHighlight) {
       start = i + 1;
       break;
     }

@@ -230,6 +230,7 @@ size_t DrawInitialLetter(std::string& line, size_t position) {
   const int H = State.TextLineSpacing;
   std::string letter(1, static_cast<char>(ByteAt(line, position + 1)));
   // The six parameters; a missing or unreadable one takes its out-of-range value.
+  static_assert(PageOperands(CodeInitial).Count == 6);
   int p[7] = {};
   for (int n = 1; n <= 6; ++n) {
     size_t at = position + 1 + n;

@@ -6,44 +6,41 @@
 #include <array>
 #include <initializer_list>
 
-#include "core/program_state.h"
 #include "content/catalogue.h"
+#include "content/page_codes.h"
+#include "core/program_state.h"
 #include "content/messages.h"
 #include "content/sections.h"
 
 namespace {
 
 // What a decoded byte of the page text stands for, as both writers see it.
+// The codes with operands are passed over by their shape in the page code
+// table (PrintOperands) before their class is looked at.
 enum class ByteClass : uint8_t {
   Nothing,      // layout codes with nothing to print
   Copy,         // a character: the byte itself
-  Include,      // 2: Message n, the number up to the next "."
-  Skip1,        // a code with one operand byte
-  Skip2,        // 155
-  Skip4,        // 210, 212
-  Skip6,        // 218, 220, 222
-  Skip8,        // 139
-  SkipToDot,    // a code whose operand ends with "."
-  SkipTo179,    // 151: up to a byte 179 and one byte more
-  SkipToEnd,    // 201: up to the end mark 11 and one byte more
-  Indent,       // 4: three blanks on the printer, nothing on disk
-  Tab,          // 9: three blanks
-  LineFeed,     // 10
-  LineEnd,      // 13
-  ItalicOn,     // 16
-  ItalicOff,    // 17
-  Rule,         // 95: a rule as wide as the page
-  Accented,     // 130, 160-165: overstruck on the printer
-  Tee,          // 195: "T"
-  RuleLine,     // 196
-  Shade,        // a blank on the printer, the byte on disk
-  Gap,          // 204, 223: a blank on the printer, nothing on disk
-  Mark,         // 206, 207: the byte on the printer, nothing on disk
+  Include,      // Message n, the number up to the next "."
+  Indent,       // three blanks on the printer, nothing on disk
+  Tab,          // three blanks
+  LineFeed,
+  LineEnd,
+  ItalicOn,
+  ItalicOff,
+  Rule,         // a rule as wide as the page
+  Accented,     // overstruck on the printer
+  Tee,          // the special symbol: "T"
+  RuleLine,     // a box-drawing rule character
+  Shade,        // a drawing character: a blank on the printer, the byte on disk
+  Gap,          // a blank on the printer, nothing on disk
+  Mark,         // the byte on the printer, nothing on disk
   Frame,        // 142, 143: two operand bytes on the printer, three blanks on disk
-  HardBlank,    // 219
-  Label,        // 221: a label up to the line end is not text
-  Bullet,       // 249: "."
+  HardBlank,
+  Bullet,       // "."
 };
+
+// The box-drawing character of a rule (a line of three of them).
+constexpr uint8_t RuleCharacter = 196;
 
 struct Span { int First, Last; };
 
@@ -53,34 +50,31 @@ constexpr std::array<ByteClass, 256> MakeClasses() {
     for (Span s : spans)
       for (int b = s.First; b <= s.Last; ++b) c[static_cast<size_t>(b)] = k;
   };
+  auto code = [&c](ByteClass k, std::initializer_list<uint8_t> codes) {
+    for (uint8_t b : codes) c[b] = k;
+  };
+  // Characters, by code page ranges.
   set(ByteClass::Copy, {{0, 1}, {32, 94}, {96, 126}, {129, 129}, {131, 138}, {144, 144}, {159, 159},
                         {166, 175}, {178, 194}, {250, 255}});
-  set(ByteClass::Include, {{2, 2}});
-  set(ByteClass::Skip1, {{3, 3}, {27, 28}, {141, 141}, {157, 158}, {224, 224}, {226, 232}});
-  set(ByteClass::Indent, {{4, 4}});
-  set(ByteClass::Tab, {{9, 9}});
-  set(ByteClass::LineFeed, {{10, 10}});
-  set(ByteClass::LineEnd, {{13, 13}});
-  set(ByteClass::ItalicOn, {{16, 16}});
-  set(ByteClass::ItalicOff, {{17, 17}});
-  set(ByteClass::SkipToDot, {{29, 29}, {145, 147}, {176, 177}, {200, 200}, {211, 211}, {240, 240}});
-  set(ByteClass::Rule, {{95, 95}});
   set(ByteClass::Accented, {{130, 130}, {160, 165}});
-  set(ByteClass::Skip8, {{139, 139}});
+  set(ByteClass::Shade, {{197, 199}, {208, 209}, {213, 217}, {220, 220}, {222, 222}, {233, 237}, {241, 241},
+                         {244, 248}});
   set(ByteClass::Frame, {{142, 143}});
-  set(ByteClass::SkipTo179, {{151, 151}});
-  set(ByteClass::Skip2, {{155, 155}});
-  set(ByteClass::Tee, {{195, 195}});
-  set(ByteClass::RuleLine, {{196, 196}});
-  set(ByteClass::Shade, {{197, 199}, {208, 209}, {213, 217}, {233, 237}, {241, 241}, {244, 248}});
-  set(ByteClass::SkipToEnd, {{201, 201}});
-  set(ByteClass::Gap, {{204, 204}, {223, 223}});
-  set(ByteClass::Mark, {{206, 207}});
-  set(ByteClass::Skip4, {{210, 210}, {212, 212}});
-  set(ByteClass::Skip6, {{218, 218}, {220, 220}, {222, 222}});
-  set(ByteClass::HardBlank, {{219, 219}});
-  set(ByteClass::Label, {{221, 221}});
-  set(ByteClass::Bullet, {{249, 249}});
+  set(ByteClass::Gap, {{223, 223}});
+  code(ByteClass::Include, {CodeMessage});
+  code(ByteClass::Indent, {CodeThreeSpaces});
+  code(ByteClass::Tab, {CodeTab});
+  code(ByteClass::LineFeed, {CodeLineFeed});
+  code(ByteClass::LineEnd, {CodeLineEnd});
+  code(ByteClass::ItalicOn, {CodeItalic});
+  code(ByteClass::ItalicOff, {CodePlain});
+  code(ByteClass::Rule, {CodeRule});
+  code(ByteClass::Tee, {CodeSymbol});
+  code(ByteClass::RuleLine, {RuleCharacter});
+  code(ByteClass::Gap, {CodeHighlight});
+  code(ByteClass::Mark, {CodeUnderline, CodeHighlightEnd});
+  code(ByteClass::HardBlank, {CodeHardSpace});
+  code(ByteClass::Bullet, {CodeDot});
   return c;
 }
 
@@ -119,7 +113,7 @@ struct PageReader {
     // line); a page with no bytes has nothing to read.
     int64_t e = end;
     if (e >= static_cast<int64_t>(SectionLength)) e = static_cast<int64_t>(SectionLength) - 1;
-    while (e >= static_cast<int64_t>(start) && At(static_cast<uint32_t>(e)) != 10) --e;
+    while (e >= static_cast<int64_t>(start) && At(static_cast<uint32_t>(e)) != CodeLineFeed) --e;
     Empty = e < static_cast<int64_t>(start);
     End = Empty ? Start : static_cast<uint32_t>(e);
     return 0;
@@ -155,26 +149,19 @@ struct PageReader {
     return text;
   }
 
-  // The operand skips that both writers share. True when b was one.
-  bool SkipOperands(ByteClass k, uint32_t& p) const {
-    switch (k) {
-      case ByteClass::Skip1: p += 1; return true;
-      case ByteClass::Skip2: p += 2; return true;
-      case ByteClass::Skip4: p += 4; return true;
-      case ByteClass::Skip6: p += 6; return true;
-      case ByteClass::Skip8: p += 8; return true;
-      case ByteClass::SkipToDot: ++p; SkipTo(p, '.'); return true;
-      case ByteClass::SkipTo179: ++p; SkipTo(p, 179); ++p; return true;
-      case ByteClass::SkipToEnd: ++p; SkipTo(p, 11); ++p; return true;
-      case ByteClass::Label:
-        if (At(p + 1) != 13) {
-          ++p;
-          while (p <= End && At(p) != 13) ++p;
-          --p;   // just before the 13
-        }
-        return true;
-      default: return false;
-    }
+  // Passes over the operands of the code at p by its shape in the page
+  // code table, p left on their last byte. True when b was such a code;
+  // `letter` then holds an initial's letter (0 for none), which is text.
+  bool SkipOperands(uint32_t& p, uint8_t& letter) const {
+    const uint8_t b = At(p);
+    const OperandShape shape = PrintOperands(b);
+    letter = 0;
+    // Message includes are text; the line count is a code only as the page's
+    // first byte.
+    if (shape.Kind == Operands::None || b == CodeMessage || (b == CodeLineCount && p != Start)) return false;
+    if (shape.Kind == Operands::Letter && p + 1 <= End) letter = At(p + 1);
+    p = AfterOperands(shape, p, End + 1, [this](uint32_t i) { return At(i); }) - 1;
+    return true;
   }
 };
 
@@ -201,6 +188,19 @@ struct PrinterLine {
   }
 };
 
+// A character on the printer: an accented letter is overstruck.
+void PrintCharacter(PrinterLine& line, uint8_t b) {
+  if (Classes[b] != ByteClass::Accented) {
+    line.Append(static_cast<char>(b));
+    return;
+  }
+  char letter, accent;
+  AccentParts(b, letter, accent);
+  line.Append(letter);
+  line.Append('\b');
+  line.Append(accent);
+}
+
 bool AllBlanks(uint8_t a, uint8_t b, uint8_t c) { return a == ' ' && b == ' ' && c == ' '; }
 
 }  // namespace
@@ -209,7 +209,7 @@ int16_t PageLineWidth(PageNumber page) {
   const int16_t r = PageRecordOf(page);
   if (r < 0 || r >= MaxPageRecords) return 0;
   const int w = PageRecordTable[r].LineWidth;
-  return static_cast<int16_t>(w >= 500 ? w - 500 : w);
+  return static_cast<int16_t>(WidthWithoutFlag(w));
 }
 
 int16_t PrintPageBytes(PageNumber page, std::string& out) {
@@ -225,9 +225,13 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
   const int16_t width = PageLineWidth(page);
 
   for (uint32_t p = r.Start; !r.Empty && p <= r.End; ++p) {
+    uint8_t letter = 0;
+    if (r.SkipOperands(p, letter)) {
+      if (letter) PrintCharacter(line, letter);
+      continue;
+    }
     const uint8_t b = r.At(p);
     const ByteClass k = Classes[b];
-    if (r.SkipOperands(k, p)) continue;
     switch (k) {
       case ByteClass::Copy: case ByteClass::Mark: line.Append(static_cast<char>(b)); break;
       case ByteClass::Include: line.Append(r.Included(p, page)); break;
@@ -236,8 +240,9 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
         bool ends = width != 32 || line.Joining == 2;
         if (!ends) {
           const uint8_t n1 = r.At(p + 2), n2 = r.At(p + 3), n3 = r.At(p + 4);
-          ends = AllBlanks(n1, n2, n3) || (n1 == 13 && n2 == 10) || n1 == 150 || n1 == 151 ||
-                 n1 == 221 || (n1 == 196 && n2 == 196 && n3 == 196);
+          ends = AllBlanks(n1, n2, n3) || (n1 == CodeLineEnd && n2 == CodeLineFeed) || n1 == CodeHeading ||
+                 n1 == CodePositionedText || n1 == CodeSeparator ||
+                 (n1 == RuleCharacter && n2 == RuleCharacter && n3 == RuleCharacter);
         }
         if (ends) {
           ++p;   // the line feed
@@ -246,7 +251,7 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
         }
         // Two screen lines make one printed line; a word divided at the
         // line end is printed whole unless its hyphen belongs to it (221).
-        const bool ownHyphen = p > 0 && r.At(p - 1) == 221;
+        const bool ownHyphen = p > 0 && r.At(p - 1) == CodeSeparator;
         ++p;
         std::string& t = line.Text;
         if (!t.empty() && t.back() == '-') {
@@ -272,18 +277,11 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
       case ByteClass::Rule:
         for (int i = 0; i < width; ++i) line.Append('-');
         break;
-      case ByteClass::Accented: {
-        char letter, accent;
-        AccentParts(b, letter, accent);
-        line.Append(letter);
-        line.Append('\b');
-        line.Append(accent);
-        break;
-      }
+      case ByteClass::Accented: PrintCharacter(line, b); break;
       case ByteClass::Tee: line.Append('T'); break;
       case ByteClass::RuleLine:
         line.Append('-');
-        if (r.At(p + 1) == 13 && p >= 2 && r.At(p - 1) == 196 && r.At(p - 2) == 196) {
+        if (r.At(p + 1) == CodeLineEnd && p >= 2 && r.At(p - 1) == RuleCharacter && r.At(p - 2) == RuleCharacter) {
           line.Out->append(line.Text);
           p += 2;
           line.NewLine();
@@ -291,7 +289,6 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
         break;
       case ByteClass::Shade: case ByteClass::Gap: case ByteClass::HardBlank: line.Append(' '); break;
       case ByteClass::Bullet: line.Append('.'); break;
-      case ByteClass::Frame: p += 2; break;
       default: break;
     }
   }
@@ -309,7 +306,12 @@ int16_t SavePageBytes(PageNumber page, std::string& out) {
   for (uint32_t p = r.Start; !r.Empty && p <= r.End; ++p) {
     const uint8_t b = r.At(p);
     const ByteClass k = Classes[b];
-    if (r.SkipOperands(k, p)) continue;
+    uint8_t letter = 0;
+    // The printer's operands of 142 and 143 are text in a saved file.
+    if (k != ByteClass::Frame && r.SkipOperands(p, letter)) {
+      if (letter) out.push_back(static_cast<char>(letter));
+      continue;
+    }
     switch (k) {
       case ByteClass::Copy: case ByteClass::Accented: case ByteClass::RuleLine: case ByteClass::Shade:
       case ByteClass::LineFeed: case ByteClass::LineEnd:

@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
+#include "content/page_codes.h"
 #include "content/sections.h"
 #include "platform/clock.h"
 #include "platform/graph.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-constexpr uint8_t EndOfText = 201, BreakMark = 31, HardBlank = 219;
+// The search reads the stored bytes as they are, operands and all: the skip
+// code ends the section's text, a hard blank compares as a blank and a soft
+// hyphen inside a word is passed over.
+constexpr uint8_t EndOfText = CodeSkip, BreakMark = CodeSoftHyphen, HardBlank = CodeHardSpace;
 constexpr size_t MaxTyped = 255, KeptSearchText = 80;
 
 uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }

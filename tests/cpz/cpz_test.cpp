@@ -513,4 +513,21 @@ TEST(Cpz, TextRangeReadsZeroAsTheLastPageAndIAsPageZero) {
   EXPECT_EQ(text("5", "I"), text("5", "5"));
 }
 
+// The sample book's page 50 opens with an initial letter: saved and printed,
+// the letter is text and its six parameters are not.
+TEST(Cpz, AnInitialLetterIsSavedAndPrintedAsItsLetter) {
+  const std::string book = LECTOR_BINARY_DIR;
+  ASSERT_TRUE(fs::exists(book + "/13.cpz")) << "the build writes the sample book";
+  const std::string d = TempDir("initial");
+  for (const std::string command : {"text", "print"}) {
+    const std::string out = d + "/" + command + ".txt";
+    ASSERT_EQ(Cpz(command + " " + book + " 50 50 " + out).Code, 0) << command;
+    std::ifstream f(out, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_NE(ss.str().find("Cada capital"), std::string::npos) << command << ":\n" << ss.str();
+    EXPECT_EQ(ss.str().find("6ada"), std::string::npos) << command;
+  }
+}
+
 }  // namespace

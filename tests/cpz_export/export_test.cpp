@@ -69,8 +69,11 @@ TEST(Epub, SampleBookPassesEpubcheckAndKeepsItsText) {
   Result opf = Shell("unzip -p " + epub + " OEBPS/content.opf");
   EXPECT_NE(opf.Out.find("<dc:language>es</dc:language>"), std::string::npos);
   EXPECT_NE(opf.Out.find("<dc:title>Lector, el lector de libros</dc:title>"), std::string::npos) << opf.Out;
-  // A page of pictures goes in as the image of the page.
-  EXPECT_NE(opf.Out.find("imagenes/pagina-0002.png"), std::string::npos);
+  // A text page's picture goes in as that picture alone, a composed page
+  // as the image of its drawing.
+  EXPECT_NE(opf.Out.find("imagenes/pagina-0002-1.png"), std::string::npos);
+  EXPECT_EQ(opf.Out.find("imagenes/pagina-0002.png"), std::string::npos);
+  EXPECT_NE(opf.Out.find("imagenes/pagina-0095.png"), std::string::npos);
 
   const char* jar = "/usr/share/java/epubcheck.jar";
   if (!fs::exists(jar)) GTEST_SKIP() << "epubcheck is not installed";

@@ -162,6 +162,10 @@ int main(int argc, char** argv) {
           seed.push_back(SectionByte(i, key));
       }
       Seed("page", "page-" + std::to_string(page) + "-" + std::to_string(count % 4), seed);
+      // The exports' reading of the same page: its width, its bytes.
+      Bytes text = {static_cast<uint8_t>(r.LineWidth >= 500 ? r.LineWidth - 500 : r.LineWidth)};
+      for (uint32_t i = start; i < end; ++i) text.push_back(SectionByte(i, key));
+      Seed("export_text", "page-" + std::to_string(page), text);
       ++count;
     }
   }

@@ -118,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"\x97" "ab\xb3" "cd", "d", "d"},              // 151: past 179 and one more
         ByteCase{"\xcc" "a", " a", "a"}, ByteCase{"\xce" "a\xcf", "\xce" "a\xcf", "a"},
         ByteCase{"\xc5", " ", "\xc5"}, ByteCase{"\xd2" "1234x", "x", "x"},
-        ByteCase{"\xda" "123456x", "x", "x"}, ByteCase{"\x8b" "12345678x", "x", "x"},
+        // An initial letter is the letter and six parameters.
+        ByteCase{"\xda" "C2c2216ada", "Cada", "Cada"}, ByteCase{"\xda" "\xa0" "123456b", "a\b'b", "\xa0" "b"},
+        // Block characters, without operands; the line count only opens a page.
+        ByteCase{"\xdc" "a\xde" "b", " a b", "\xdc" "a\xde" "b"}, ByteCase{"\xc6" "&Diez", "Diez", "Diez"},
+        ByteCase{"a\xc6" "&", "a &", "a\xc6" "&"},
+        ByteCase{"\x8b" "12345678x", "x", "x"},
         ByteCase{"\x9b" "12x", "x", "x"}, ByteCase{"\xe0" "1x", "x", "x"},
         ByteCase{"_", std::string(60, '-'), std::string(60, '-')},
         ByteCase{"\x11" "a", "a", "a"},                        // 17 without 16

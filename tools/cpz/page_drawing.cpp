@@ -11,8 +11,11 @@
 #include "content/messages.h"
 #include "content/sections.h"
 #include "core/program_state.h"
+#include "page_html.h"
+#include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "platform/png_file.h"
 #include "render/elements.h"
 #include "render/header.h"
 #include "render/interpreter.h"
@@ -64,6 +67,12 @@ void DrawWholePage(int16_t page, int16_t record, int16_t style) {
   SelectTextStyle(savedStyle, 0, 0);
 }
 
+// A picture that cannot be read costs that picture: one line on standard
+// error, and the page is drawn without it.
+void ReportPictureFault(int16_t, const std::string& text) {
+  std::fprintf(stderr, "cpz: %s: %s\n", PageCaption(State.CurrentPage).c_str(), Cp437ToUtf8(text).c_str());
+}
+
 }  // namespace
 
 std::string StartPageDrawing(const std::string& book, const std::string& adapter) {
@@ -98,6 +107,7 @@ std::string StartPageDrawing(const std::string& book, const std::string& adapter
   State.TransitionsOff = true;
   SetColor(State.InkColour);
   SetupTextMetrics();
+  PictureErrorReport = ReportPictureFault;
   return std::string();
 }
 
@@ -110,8 +120,10 @@ std::vector<int16_t> BookPages() {
   };
   add(-1);
   add(0);
-  for (int p = 1; p <= LastPage && p < 1000; p++) add(static_cast<int16_t>(p));
-  add(1000);
+  // Every page the book holds, past 1000 too; 1000, the page the history
+  // returns from, has its place in the order, or comes after the last page.
+  for (int p = 1; p <= LastPage && p <= 32767; p++) add(static_cast<int16_t>(p));
+  if (LastPage < 1000) add(1000);
   add(-2);
   return pages;
 }
@@ -138,6 +150,57 @@ bool WriteScreenPng(const std::string& path) {
     return false;
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteDrawnAreaPng(const std::string& path, bool trim, int& width, int& height) {
+  const int w = GraphScreenWidth(), h = GraphScreenHeight();
+  const uint8_t* pixels = GraphFramebuffer();
+  // Below the header row and above the button bar.
+  int top = State.LineHeight + 1, bottom = h - State.LineHeight - 2, left = 0, right = w - 1;
+  if (bottom < top) {
+    top = 0;
+    bottom = h - 1;
+  }
+  if (trim) {
+    // What differs from the page's ground, with a margin.
+    const uint8_t ground = pixels[static_cast<size_t>(top) * w];
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = top; y <= bottom; y++)
+      for (int x = 0; x < w; x++)
+        if (pixels[static_cast<size_t>(y) * w + x] != ground) {
+          if (x < x0) x0 = x;
+          if (x > x1) x1 = x;
+          if (y < y0) y0 = y;
+          y1 = y;
+        }
+    if (x1 >= 0) {
+      constexpr int Margin = 8;
+      left = x0 - Margin > 0 ? x0 - Margin : 0;
+      right = x1 + Margin < w - 1 ? x1 + Margin : w - 1;
+      top = y0 - Margin > top ? y0 - Margin : top;
+      bottom = y1 + Margin < bottom ? y1 + Margin : bottom;
+    }
+  }
+  uint8_t rgb[16][3];
+  GraphShownColours(rgb);
+  PngLayout layout;
+  layout.Width = right - left + 1;
+  layout.Height = bottom - top + 1;
+  layout.Channels = 1;
+  layout.Palette = rgb;
+  layout.PaletteSize = 16;
+  width = layout.Width;
+  height = layout.Height;
+  const std::string temporary = path + ".part";
+  const std::string fault = WritePngFile(temporary, layout, [&](int y, uint8_t* row) {
+    const uint8_t* from = pixels + static_cast<size_t>(top + y) * w + left;
+    for (int x = 0; x < layout.Width; x++) row[x] = from[x];
+  });
+  if (!fault.empty() || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }

@@ -26,11 +26,21 @@ std::string HtmlEscape(const std::string& s) {
 
 namespace {
 
+// The lines of a panel's text are kept apart by line breaks.
+std::string TextHtml(const std::string& text) {
+  std::string s = HtmlEscape(text), out;
+  for (char c : s) {
+    if (c == '\n') out += "<br/>";
+    out += c;
+  }
+  return out;
+}
+
 std::string RunsHtml(const std::vector<PageTextRun>& runs, const std::function<std::string(int32_t)>& link) {
   std::string s;
   for (size_t k = 0; k < runs.size(); k++) {
     const PageTextRun& run = runs[k];
-    std::string inner = HtmlEscape(run.Text);
+    std::string inner = TextHtml(run.Text);
     if (inner.empty()) continue;
     if (run.Italic) inner = "<em>" + inner + "</em>";
     if (run.Bold) inner = "<strong>" + inner + "</strong>";
@@ -40,7 +50,7 @@ std::string RunsHtml(const std::vector<PageTextRun>& runs, const std::function<s
       // One link for the run and those after it that go to the same page.
       while (k + 1 < runs.size() && runs[k + 1].Item && runs[k + 1].HasTarget && runs[k + 1].Target == run.Target) {
         const PageTextRun& more = runs[++k];
-        std::string m = HtmlEscape(more.Text);
+        std::string m = TextHtml(more.Text);
         if (more.Italic) m = "<em>" + m + "</em>";
         if (more.Bold) m = "<strong>" + m + "</strong>";
         if (more.Label) m = "<span class=\"etiqueta\">" + m + "</span>";
@@ -55,7 +65,8 @@ std::string RunsHtml(const std::vector<PageTextRun>& runs, const std::function<s
 
 }  // namespace
 
-std::string PageTextHtml(const PageText& text, const std::function<std::string(int32_t)>& link, int headingLevel) {
+std::string PageTextHtml(const PageText& text, const std::function<std::string(int32_t)>& link, int headingLevel,
+                         const PictureHtml& figure) {
   std::string s;
   bool inList = false;
   const std::string h = std::to_string(headingLevel);
@@ -67,6 +78,10 @@ std::string PageTextHtml(const PageText& text, const std::function<std::string(i
     const std::string inner = RunsHtml(block.Runs, link);
     switch (block.Kind) {
       case PageBlockKind::Rule: s += "<hr/>\n"; break;
+      case PageBlockKind::Picture:
+        if (figure && block.Picture >= 0 && block.Picture < static_cast<int>(text.Pictures.size()))
+          s += figure(text.Pictures[static_cast<size_t>(block.Picture)]);
+        break;
       case PageBlockKind::Heading:
         if (!inner.empty()) s += "<h" + h + ">" + inner + "</h" + h + ">\n";
         break;

@@ -7,7 +7,7 @@
 #include <set>
 #include <system_error>
 
-#include "render/page_text.h"
+#include "page_text.h"
 #include "book_access.h"
 #include "commands.h"
 #include "content/catalogue.h"
@@ -102,11 +102,13 @@ int CpzRenderCommand(const CpzArgs& args) {
     ReadPageText(p, text);
     const std::string caption = PageCaption(p);
     const std::string id = PageStem(p);
-    nav += "<li><a href=\"#" + id + "\">" + HtmlEscape(caption) + "</a></li>\n";
+    // Numbered by the book's own page numbers; the special pages unnumbered.
+    nav += (p >= 1 ? "<li value=\"" + std::to_string(p) + "\">" : std::string("<li class=\"especial\">")) +
+           "<a href=\"#" + id + "\">" + HtmlEscape(caption) + "</a></li>\n";
     body += "<section id=\"" + id + "\">\n<h2>" + HtmlEscape(caption) + "</h2>\n<div class=\"pagina\">\n";
     body += "<img src=\"" + png + "\" width=\"" + std::to_string(GetMaxX() + 1) + "\" height=\"" +
             std::to_string(GetMaxY() + 1) + "\" alt=\"" + HtmlEscape(caption) + "\"/>\n";
-    body += "<div class=\"texto\">\n" + PageTextHtml(text, link, 3) + "</div>\n</div>\n</section>\n";
+    body += "<div class=\"texto\">\n" + PageTextHtml(text, link, 3, nullptr) + "</div>\n</div>\n</section>\n";
     ProgressStep(k + 1);
   }
   ProgressEnd();
@@ -120,6 +122,7 @@ int CpzRenderCommand(const CpzArgs& args) {
       ".texto { max-width: 36em; }\n"
       ".etiqueta { background: #ffd; padding: 0 0.2em; }\n"
       "nav ol { columns: 4; }\n"
+      "nav li.especial { list-style: none; }\n"
       "</style>\n</head>\n<body>\n<h1>" + HtmlEscape(title) + "</h1>\n<nav>\n<h2>P\xC3\xA1ginas</h2>\n<ol>\n" + nav +
       "</ol>\n</nav>\n" + body + "</body>\n</html>\n";
   {

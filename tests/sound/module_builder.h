@@ -28,6 +28,7 @@ struct ModuleBuilder {
   int Patterns = 1;
   std::vector<uint8_t> PatternData = std::vector<uint8_t>(1024, 0);
   TestSample Samples[31];
+  std::vector<int8_t> SampleBytes[31];  // when not empty: sample i + 1's data, these bytes repeated
 
   void SetCell(int pattern, int row, int channel, TestCell c) {
     if (pattern >= Patterns) {
@@ -71,7 +72,8 @@ struct ModuleBuilder {
     for (int i = 0; i < 30; i++) {
       const TestSample& s = Samples[i];
       for (uint32_t b = 0; b < 2u * s.Length; b++)
-        m.push_back(static_cast<uint8_t>(s.Ramp ? b & 0xFF : static_cast<uint8_t>(s.Fill)));
+        m.push_back(!SampleBytes[i].empty() ? static_cast<uint8_t>(SampleBytes[i][b % SampleBytes[i].size()])
+                    : static_cast<uint8_t>(s.Ramp ? b & 0xFF : static_cast<uint8_t>(s.Fill)));
     }
     return m;
   }

@@ -58,7 +58,10 @@ void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int sh
   const int32_t vol = c.WideVolume;
   const uint64_t step = c.Step;
   uint64_t pos = static_cast<uint64_t>(c.Position) << 8 | c.PositionLow;
-  for (int i = 0; i < count; i++) {
+  // The end test runs before each sample (a sample offset may start the
+  // channel past its end) and after the last, so that the position kept
+  // is always one that plays.
+  for (int i = 0; i <= count; i++) {
     if (static_cast<int64_t>(pos >> 16) > c.End) {
       if (c.SwapPending) {  // a sample named without a note takes over now
         c.SwapPending = false;
@@ -79,6 +82,7 @@ void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int sh
       c.LoopPasses++;
       if (static_cast<int64_t>(pos >> 16) > c.End) pos = static_cast<uint64_t>(c.LoopStart) << 16;
     }
+    if (i == count) break;
     const uint32_t at = static_cast<uint32_t>(pos >> 16);
     int32_t value = (at < limit ? data[at] : 0) * 256;
     if (interpolate) {

@@ -69,6 +69,9 @@ struct ReplaySwitches {
   // DAC's output. Off: 8-bit products summed modulo 256 at the interrupt
   // rate 1193182 / (1193182 div R), by device kind (the speaker's pulses).
   bool WideMix = false;
+  // Sample 31 plays as the module holds it. Off: only samples 1 to 30 are
+  // loaded, a cell naming sample 31 sets volume 0 and its sample is silence.
+  bool Sample31 = false;
   // Linear interpolation between sample bytes (with WideMix).
   bool Interpolate = false;
 };
@@ -147,7 +150,7 @@ struct ModulePlayer {
   // The module.
   std::vector<uint8_t> Header;   // 1084 bytes of header, then the patterns
   int PatternCount = 0;
-  ModuleSample Samples[31];      // 1..30 loaded; 31 stays empty
+  ModuleSample Samples[31];      // 1..30 loaded; 31 as the image holds it (Sample31 only)
   bool LargeSampleMode = false;
   uint32_t MemoryUsed = 0;
   bool Loaded = false;

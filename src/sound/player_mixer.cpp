@@ -182,7 +182,7 @@ int InterruptRate(uint16_t rate) {
 ReplaySwitches SwitchesOf(ReplayKind kind, bool interpolate) {
   ReplaySwitches s;
   if (kind == ReplayKind::Tracker) {
-    s.TempoTicks = s.TurnAtLoopEnd = s.ExactLoops = s.PalClock = s.WideMix = true;
+    s.TempoTicks = s.TurnAtLoopEnd = s.ExactLoops = s.PalClock = s.WideMix = s.Sample31 = true;
     s.Interpolate = interpolate;
   }
   return s;
@@ -199,7 +199,8 @@ bool ParseReplay(const std::string& name, ReplaySwitches& out) {
 std::string ReplayName(const ReplaySwitches& s) {
   const ReplaySwitches t = SwitchesOf(ReplayKind::Tracker, s.Interpolate);
   const bool tracker = s.TempoTicks == t.TempoTicks && s.TurnAtLoopEnd == t.TurnAtLoopEnd &&
-                       s.ExactLoops == t.ExactLoops && s.PalClock == t.PalClock && s.WideMix == t.WideMix;
+                       s.ExactLoops == t.ExactLoops && s.PalClock == t.PalClock && s.WideMix == t.WideMix &&
+                       s.Sample31 == t.Sample31;
   if (!tracker) return "book";
   return s.Interpolate ? "tracker-linear" : "tracker";
 }

@@ -84,7 +84,7 @@ void SampleLoop(const ModuleSample& s, int32_t& loopStart, int32_t& loopEnd) {
 }
 
 const ModuleSample* LoadedSample(uint8_t number) {
-  if (number < 1 || number > 30) return nullptr;  // 0 none, 31 not loaded
+  if (number < 1 || number > (Player.Switches.Sample31 ? 31 : 30)) return nullptr;  // 0 none, 31 not loaded
   const ModuleSample& s = Player.Samples[number - 1];
   return s.Data.empty() ? nullptr : &s;
 }
@@ -370,7 +370,7 @@ void PlayCell(ChannelState& c, const uint8_t* cell) {
   const bool noteDelay = c.Effect == 0xE && (c.Param >> 4) == 0xD;
   if (sample != 0) {
     c.SampleNumber = sample;
-    if (sample <= 30) {
+    if (sample <= 30 || Player.Switches.Sample31) {
       const ModuleSample& s = Player.Samples[sample - 1];
       c.FineTune = s.FineTune;
       SetNoteVolume(c, s.Volume);

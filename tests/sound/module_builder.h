@@ -69,7 +69,7 @@ struct ModuleBuilder {
     std::vector<uint8_t> pats(static_cast<size_t>(highest + 1) * 1024, 0);
     std::memcpy(pats.data(), PatternData.data(), std::min(pats.size(), PatternData.size()));
     m.insert(m.end(), pats.begin(), pats.end());
-    for (int i = 0; i < 30; i++) {
+    for (int i = 0; i < 31; i++) {  // sample 31's data too, which only the tracker replay plays
       const TestSample& s = Samples[i];
       for (uint32_t b = 0; b < 2u * s.Length; b++)
         m.push_back(!SampleBytes[i].empty() ? static_cast<uint8_t>(SampleBytes[i][b % SampleBytes[i].size()])

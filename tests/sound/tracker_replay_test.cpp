@@ -248,3 +248,22 @@ TEST(TrackerMix, InterpolationFillsInBetweenBytes) {
     ReleaseModule();
   }
 }
+
+// Sample 31: silence in the book replay (only 30 samples are loaded), played
+// by the tracker replay, also when a cell names it without a note.
+TEST(TrackerSamples, SampleThirtyOneIsPlayed) {
+  for (bool tracker : {false, true}) {
+    ModuleBuilder b;
+    b.Samples[0] = TestSample{500, 0, 64, 0, 500, 30, false};
+    b.Samples[30] = TestSample{500, 0, 64, 0, 500, 90, false};
+    b.SetCell(0, 0, 0, TestCell{31, 428, 0, 0});
+    b.SetCell(0, 0, 1, TestCell{1, 428, 0, 0});
+    b.SetCell(0, 1, 1, TestCell{31, 0, 0, 0});
+    Load(b, 22050, tracker ? Tracker : Book);
+    Render(PlayerOutputRate() / 2);
+    const std::vector<int> v = Render(100);
+    const int one = tracker ? 90 * 16320 / 256 : 0;  // sample 31's level, 0 when silent
+    EXPECT_NEAR(v[50], tracker ? 2 * one : 0, 300) << (tracker ? "tracker" : "book");
+    ReleaseModule();
+  }
+}

@@ -210,7 +210,7 @@ int CpzModuleCommand(const CpzArgs& args) {
     std::fprintf(stderr, "cpz module: cannot write %s\n", files[1].c_str());
     return 1;
   }
-  std::printf("%s: %.1f s at %d Hz, %s\n", files[1].c_str(), static_cast<double>(dataBytes) / channels / outRate,
+  std::printf("%s: %.1f s at %d Hz, %s\n", files[1].c_str(), static_cast<double>(dataBytes) / frameBytes / outRate,
               outRate, channels == 2 ? "stereo" : "mono");
   return 0;
 }

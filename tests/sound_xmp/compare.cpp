@@ -76,6 +76,12 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp, bool positions
   a.LengthDifference = static_cast<int>(ours.size()) - static_cast<int>(xmp.size());
   double offsets[4] = {};
   bool afterRepeat[4] = {};
+  // Bytes the two players may have drifted apart since the note: each tick
+  // adds the bytes played over it times one and a half the share by which
+  // the periods differed on it (libxmp plays tempered periods, 254.49 for
+  // the table's 254, keeps that offset through slides, and its steps at
+  // high notes run a little further still: 0.31% at 127.25 against 127).
+  double drift[4] = {}, lastPlayed[4] = {}, lastShare[4] = {};
   for (int t = 0; t < a.Ticks; t++) {
     const TickState& o = ours[t];
     const TickState& x = xmp[t];
@@ -101,12 +107,13 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp, bool positions
       bool trigger = oc.Trigger == xc.Trigger;
       bool position = true, loop = true;
       if (positions && !silent && same && oc.Heard) {
-        // Within 4 bytes, plus the share by which the two periods differ
-        // (libxmp plays tempered periods, 254.49 for the table's 254) of
-        // the bytes played since the note. A tolerance that reaches a
-        // quarter of the loop leaves the loop's position uncompared.
-        const double share = std::fabs(oc.Period / std::max(xc.Period, 1.0) - 1) + 0.0002;
-        const double tolerance = 4 + share * oc.Played;
+        // Within 4 bytes and the drift. A tolerance that reaches a quarter
+        // of the loop leaves the loop's position uncompared.
+        if (oc.Trigger) drift[ch] = 0;
+        else drift[ch] += std::max(0.0, oc.Played - lastPlayed[ch]) * lastShare[ch];
+        lastPlayed[ch] = oc.Played;
+        lastShare[ch] = 1.5 * std::fabs(oc.Period / std::max(xc.Period, 1.0) - 1) + 0.0002;
+        const double tolerance = 4 + drift[ch];
         const int span = xc.LoopEnd - xc.LoopStart;
         const bool lost = oc.Looping && xc.Looping && span > 0 && tolerance >= span / 4.0;
         position = lost || (oc.SamplePos >= 0 && xc.SamplePos >= 0 && PositionDistance(oc, xc) <= tolerance);

@@ -83,15 +83,7 @@ TEST(RealModulesAgainstLibxmp, TrackerReplayPositionsAgree) {
     std::printf("\n");
     EXPECT_GT(a.Ticks, 2000) << name;
     EXPECT_EQ(a.PlaceDiffers, 0) << name;
-    // Period, volume and sample as the book replay's comparison asks; the
-    // positions within a few bytes on 97% of the ticks (three channels of
-    // the fourteen songs drift 10 to 25 bytes ahead of libxmp over long
-    // looped notes, not explained yet).
-    TraceAgreement fields = CompareTraces(ours, xmp);
-    for (int ch = 0; ch < 4; ch++) {
-      EXPECT_GE(Agreement(fields.Channels[ch]), 0.995)
-          << name << " channel " << ch + 1 << fields.Channels[ch].FirstDifferences;
-      EXPECT_GE(Agreement(a.Channels[ch]), 0.97) << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
-    }
+    for (int ch = 0; ch < 4; ch++)
+      EXPECT_GE(Agreement(a.Channels[ch]), 0.995) << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
   }
 }

@@ -51,7 +51,8 @@ void MixChannel(ChannelState& c, uint8_t* acc, int count, int stride) {
 // scales them so that four channels, or two a side, fill the 16-bit range.
 // The position has a 16-bit fraction; the stretch ends after its last byte
 // (End), the loop from LoopStart to LoopEnd.
-void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int shift, bool interpolate) {
+template <bool Interpolate>
+void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int shift) {
   if (!c.Active || c.Data == nullptr) return;
   const int8_t* data = c.Data;
   uint32_t limit = c.DataBytes;
@@ -85,7 +86,7 @@ void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int sh
     if (i == count) break;
     const uint32_t at = static_cast<uint32_t>(pos >> 16);
     int32_t value = (at < limit ? data[at] : 0) * 256;
-    if (interpolate) {
+    if constexpr (Interpolate) {
       // The next byte heard: the loop's first after its last, silence after
       // a stretch that does not loop.
       uint32_t next = at + 1;
@@ -108,15 +109,16 @@ void MixSamplesWide(uint8_t* out, int count) {
   while (count > 0) {
     const int n = std::min(count, 1024);
     std::fill(acc, acc + n * width, 0);
+    auto mix = lerp ? MixChannelWide<true> : MixChannelWide<false>;
     if (Player.DeviceKind == 9) {
       // no output
     } else if (stereo) {  // L = channels 1 and 4, R = channels 2 and 3
-      MixChannelWide(Player.Channels[0], acc, n, 2, 15, lerp);
-      MixChannelWide(Player.Channels[3], acc, n, 2, 15, lerp);
-      MixChannelWide(Player.Channels[1], acc + 1, n, 2, 15, lerp);
-      MixChannelWide(Player.Channels[2], acc + 1, n, 2, 15, lerp);
+      mix(Player.Channels[0], acc, n, 2, 15);
+      mix(Player.Channels[3], acc, n, 2, 15);
+      mix(Player.Channels[1], acc + 1, n, 2, 15);
+      mix(Player.Channels[2], acc + 1, n, 2, 15);
     } else {
-      for (ChannelState& c : Player.Channels) MixChannelWide(c, acc, n, 1, 16, lerp);
+      for (ChannelState& c : Player.Channels) mix(c, acc, n, 1, 16);
     }
     for (int i = 0; i < n * width; i++) {
       const int32_t v = std::clamp<int32_t>(acc[i], -32768, 32767);

@@ -14,8 +14,9 @@ namespace {
 struct LoopModule {
   const char* Name;
   ModuleBuilder Module;
-  // A player that differs in one switch only and that the positions must
-  // catch (the period, volume and sample comparison alone does not).
+  // The switch that, turned off, gives a player the positions must catch
+  // (the period, volume and sample comparison alone does not); none for the
+  // sample-only cell.
   bool ReplaySwitches::*Broken;
 };
 void PrintTo(const LoopModule& m, std::ostream* os) { *os << m.Name; }
@@ -86,10 +87,11 @@ TEST_P(LoopsAgainstLibxmp, PositionsAndLoopStatesAgree) {
 
 // The player with one switch off plays what the modules show (the
 // tail past the loop end, a loop two bytes short): the positions see it.
-TEST_P(LoopsAgainstLibxmp, PositionsCatchAPlayerThatLoopsOtherwise) {
+class OtherLoopsAgainstLibxmp : public testing::TestWithParam<LoopModule> {};
+
+TEST_P(OtherLoopsAgainstLibxmp, PositionsCatchAPlayerThatLoopsOtherwise) {
   if (!XmpLinked()) GTEST_SKIP() << "libxmp is not installed (make test-deps)";
   const LoopModule& c = GetParam();
-  if (c.Broken == nullptr) GTEST_SKIP() << "no other loop rule to catch here";
   std::vector<uint8_t> m = c.Module.Image();
   Trace xmp = XmpTrace(m, 5000);
   ReplaySwitches broken = SwitchesOf(ReplayKind::Tracker);
@@ -105,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoopModule{"loop_shorter_than_sample", LoopShorterThanSample(), &ReplaySwitches::TurnAtLoopEnd},
                     LoopModule{"loop_of_32_bytes", ThirtyTwoByteLoop(), &ReplaySwitches::ExactLoops},
                     LoopModule{"sample_only_cell", SampleOnlyCell(), nullptr}),
+    [](const testing::TestParamInfo<LoopModule>& i) { return std::string(i.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, OtherLoopsAgainstLibxmp,
+    testing::Values(LoopModule{"loop_shorter_than_sample", LoopShorterThanSample(), &ReplaySwitches::TurnAtLoopEnd},
+                    LoopModule{"loop_of_32_bytes", ThirtyTwoByteLoop(), &ReplaySwitches::ExactLoops}),
     [](const testing::TestParamInfo<LoopModule>& i) { return std::string(i.param.Name); });
 
 }  // namespace

@@ -63,7 +63,8 @@ struct ReplaySwitches {
   // words or more, the position set back to the loop start.
   bool ExactLoops = false;
   // A period p plays at 3546895 / p bytes a second, steps with a 16-bit
-  // fraction. Off: StepBase div p, 8.8 steps (3 x 1193182 / p).
+  // fraction (with WideMix only). Off: StepBase div p, 8.8 steps
+  // (3 x 1193182 / p).
   bool PalClock = false;
   // 16-bit signed output at exactly the rate asked for, every mono row the
   // DAC's output. Off: 8-bit products summed modulo 256 at the interrupt

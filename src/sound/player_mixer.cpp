@@ -57,7 +57,7 @@ void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int sh
   const int8_t* data = c.Data;
   uint32_t limit = c.DataBytes;
   const int32_t vol = c.WideVolume;
-  const uint64_t step = c.Step;
+  const uint64_t step = Player.Switches.PalClock ? c.Step : static_cast<uint64_t>(c.Step) << 8;  // 8.8 to 16.16
   uint64_t pos = static_cast<uint64_t>(c.Position) << 8 | c.PositionLow;
   // The end test runs before each sample (a sample offset may start the
   // channel past its end) and after the last, so that the position kept
@@ -235,7 +235,9 @@ void StartTempoTick() {
 
 void PrepareReplay(uint16_t rate, uint8_t deviceKind, const ReplaySwitches& switches) {
   Player.Switches = switches;
-  if (!switches.WideMix) Player.Switches.Interpolate = false;
+  // The 8-bit mixer steps in 8.8: the PAL clock's 16.16 steps and the
+  // interpolation are the wide mixer's.
+  if (!switches.WideMix) Player.Switches.Interpolate = Player.Switches.PalClock = false;
   Player.Bpm = 125;
   Player.TickRemainder = 0;
   for (ChannelState& c : Player.Channels) c = ChannelState{};

@@ -267,3 +267,25 @@ TEST(TrackerSamples, SampleThirtyOneIsPlayed) {
     ReleaseModule();
   }
 }
+
+// Each switch alone on the book replay keeps the pitch: a 32-byte pulse at
+// period 254 stays between the book's 469.5 Hz and the tracker's 436.4 Hz
+// (the wide mixer takes the book's 8.8 steps, the 8-bit mixer drops the
+// PAL clock's 16.16 ones).
+TEST(ReplaySwitchesAlone, KeepThePitch) {
+  std::vector<int8_t> pulse(32, -100);
+  for (int i = 0; i < 16; i++) pulse[i] = 100;
+  for (bool ReplaySwitches::*on : {&ReplaySwitches::TempoTicks, &ReplaySwitches::TurnAtLoopEnd,
+                                   &ReplaySwitches::ExactLoops, &ReplaySwitches::PalClock, &ReplaySwitches::WideMix,
+                                   &ReplaySwitches::Sample31, &ReplaySwitches::Interpolate}) {
+    ReplaySwitches s = Book;
+    s.*on = true;
+    Load(OneNote(TestSample{16, 0, 64, 0, 16, 0, false}, 254, 0, 0, pulse), 13000, s);
+    const int rate = PlayerOutputRate();
+    Render(rate / 10);
+    const double hz = Frequency(Render(rate * 2), rate);
+    EXPECT_GT(hz, 434.0);
+    EXPECT_LT(hz, 472.0);
+    ReleaseModule();
+  }
+}

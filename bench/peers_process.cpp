@@ -104,48 +104,75 @@ RecordingReporter Reporter;
 benchmark::BenchmarkReporter* PeerReporter() { return &Reporter; }
 
 void CompareModuleRendering() {
-  std::printf("Module rendering, whole process, the same module, 22096 Hz mono, up to 60 s:\n");
   const std::string module = BenchModulePath();
   if (module.empty()) {
-    std::printf("  no module to render\n");
+    std::printf("Module rendering: no module to render\n");
     return;
   }
   const std::string dir = std::string(P_tmpdir) + "/lector_peers_" + std::to_string(getpid());
   mkdir(dir.c_str(), 0700);
-  std::printf("  module: %s\n", module.c_str());
+  const std::string wav = dir + "/out.wav";
+  const std::string cpz = std::string(LECTOR_BINARY_DIR) + "/cpz";
   struct Peer {
     const char* Name;
     bool Present;
     std::vector<std::string> Argv;
   };
-  const std::string wav = dir + "/out.wav";
-  const Peer peers[] = {
-      {"cpz module render", true,
-       {std::string(LECTOR_BINARY_DIR) + "/cpz", "module", "render", module, wav, "--rate=22050", "--seconds=60"}},
-      {"openmpt123", Installed("openmpt123"),
-       {"openmpt123", "--batch", "-q", "--samplerate", "22096", "--channels", "1", "--end-time", "60", "--force",
-        "-o", wav, module}},
-      {"xmp", Installed("xmp"), {"xmp", "-q", "-f", "22096", "-m", "-b", "8", "-t", "60", "-o", wav, module}},
+  // Each replay against the peers with the settings matched: the book
+  // replay's 8-bit output at its 22096 Hz interrupt rate, the tracker
+  // replay's 16-bit output at 22050 Hz without and with linear
+  // interpolation; mono, one minute.
+  struct Setting {
+    const char* Title;
+    std::vector<Peer> Peers;
   };
-  double ours = 0;
-  for (const Peer& p : peers) {
-    if (!p.Present) {
-      std::printf("    %-20s not installed\n", p.Name);
-      continue;
+  const bool mpt = Installed("openmpt123"), xmp = Installed("xmp");
+  const Setting settings[] = {
+      {"book replay, 8-bit mono at 22096 Hz, nearest",
+       {{"cpz module render", true, {cpz, "module", "render", module, wav, "--rate=22050", "--seconds=60"}},
+        {"openmpt123", mpt,
+         {"openmpt123", "--batch", "-q", "--samplerate", "22096", "--channels", "1", "--filter", "1", "--end-time",
+          "60", "--force", "-o", wav, module}},
+        {"xmp", xmp, {"xmp", "-q", "-f", "22096", "-m", "-b", "8", "-i", "nearest", "-t", "60", "-o", wav, module}}}},
+      {"tracker replay, 16-bit mono at 22050 Hz, nearest",
+       {{"cpz module render", true,
+         {cpz, "module", "render", module, wav, "--rate=22050", "--seconds=60", "--replay=tracker"}},
+        {"openmpt123", mpt,
+         {"openmpt123", "--batch", "-q", "--samplerate", "22050", "--channels", "1", "--no-float", "--filter", "1",
+          "--end-time", "60", "--force", "-o", wav, module}},
+        {"xmp", xmp, {"xmp", "-q", "-f", "22050", "-m", "-i", "nearest", "-t", "60", "-o", wav, module}}}},
+      {"tracker replay, 16-bit mono at 22050 Hz, linear",
+       {{"cpz module render", true,
+         {cpz, "module", "render", module, wav, "--rate=22050", "--seconds=60", "--replay=tracker-linear"}},
+        {"openmpt123", mpt,
+         {"openmpt123", "--batch", "-q", "--samplerate", "22050", "--channels", "1", "--no-float", "--filter", "2",
+          "--end-time", "60", "--force", "-o", wav, module}},
+        {"xmp", xmp, {"xmp", "-q", "-f", "22050", "-m", "-i", "linear", "-t", "60", "-o", wav, module}}}},
+  };
+  std::printf("Module rendering, whole process, the same module, up to 60 s:\n");
+  std::printf("  module: %s\n", module.c_str());
+  for (const Setting& setting : settings) {
+    std::printf("  %s:\n", setting.Title);
+    double ours = 0;
+    for (const Peer& p : setting.Peers) {
+      if (!p.Present) {
+        std::printf("    %-20s not installed\n", p.Name);
+        continue;
+      }
+      std::remove(wav.c_str());
+      ProcessRun run = RunProcess(p.Argv);
+      const double music = WavSeconds(wav);
+      if (!run.Ok || music <= 0) {
+        std::printf("    %-20s failed\n", p.Name);
+        continue;
+      }
+      const double speed = music / run.Seconds;
+      if (ours == 0) ours = speed;
+      std::printf("    %-20s %6.1f s of music in %6.1f ms: %7.0f x real time, %5.1f MB", p.Name, music,
+                  run.Seconds * 1000, speed, static_cast<double>(run.MaxRssKb) / 1024);
+      if (ours != speed) std::printf("   (ours %.2f x faster)", ours / speed);
+      std::printf("\n");
     }
-    std::remove(wav.c_str());
-    ProcessRun run = RunProcess(p.Argv);
-    const double music = WavSeconds(wav);
-    if (!run.Ok || music <= 0) {
-      std::printf("    %-20s failed\n", p.Name);
-      continue;
-    }
-    const double speed = music / run.Seconds;
-    if (ours == 0) ours = speed;
-    std::printf("    %-20s %6.1f s of music in %6.1f ms: %7.0f x real time, %5.1f MB", p.Name, music,
-                run.Seconds * 1000, speed, static_cast<double>(run.MaxRssKb) / 1024);
-    if (ours != speed) std::printf("   (ours %.2f x faster)", ours / speed);
-    std::printf("\n");
   }
   std::remove(wav.c_str());
   rmdir(dir.c_str());

@@ -1,4 +1,6 @@
-// Rendering speed of the module player: four channels at 22050 Hz, mono DAC.
+// Rendering speed of the module player: four channels at 22050 Hz, mono DAC,
+// stereo and speaker with the book replay; mono and stereo with the tracker
+// replay (16-bit), with and without linear interpolation.
 // The counter "x_realtime" is how many seconds of music one second renders.
 #include <benchmark/benchmark.h>
 
@@ -26,15 +28,15 @@ std::vector<uint8_t> BenchModule() {
   return {};
 }
 
-void RenderModule(benchmark::State& state, uint8_t kind) {
+void RenderModule(benchmark::State& state, uint8_t kind, const ReplaySwitches& replay = ReplaySwitches{}) {
   std::vector<uint8_t> m = BenchModule();
   if (m.empty() || LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())) != 0) {
     state.SkipWithError("no module to render");
     return;
   }
-  PrepareReplay(22050, kind);
-  const int frames = 22096;  // one second
-  std::vector<uint8_t> out(static_cast<size_t>(frames) * 2);
+  PrepareReplay(22050, kind, replay);
+  const int frames = PlayerOutputRate();  // one second
+  std::vector<uint8_t> out(static_cast<size_t>(frames) * 4);
   for (auto _ : state) {
     PlayerRender(out.data(), frames);
     benchmark::DoNotOptimize(out.data());
@@ -46,9 +48,17 @@ void RenderModule(benchmark::State& state, uint8_t kind) {
 void BM_PlayerRenderMono22050(benchmark::State& state) { RenderModule(state, 2); }
 void BM_PlayerRenderStereo22050(benchmark::State& state) { RenderModule(state, 4); }
 void BM_PlayerRenderSpeaker22050(benchmark::State& state) { RenderModule(state, 0); }
+void BM_TrackerRenderMono22050(benchmark::State& state) { RenderModule(state, 2, SwitchesOf(ReplayKind::Tracker)); }
+void BM_TrackerRenderStereo22050(benchmark::State& state) { RenderModule(state, 4, SwitchesOf(ReplayKind::Tracker)); }
+void BM_TrackerLinearMono22050(benchmark::State& state) {
+  RenderModule(state, 2, SwitchesOf(ReplayKind::Tracker, true));
+}
 
 }  // namespace
 
 BENCHMARK(BM_PlayerRenderMono22050);
 BENCHMARK(BM_PlayerRenderStereo22050);
 BENCHMARK(BM_PlayerRenderSpeaker22050);
+BENCHMARK(BM_TrackerRenderMono22050);
+BENCHMARK(BM_TrackerRenderStereo22050);
+BENCHMARK(BM_TrackerLinearMono22050);

@@ -25,6 +25,7 @@
 #include "platform/host.h"
 #include "render/text.h"
 #include "sound/music.h"
+#include "sound/player.h"
 #include "ui/keys.h"
 #include "ui/button_bar.h"
 #include "ui/fixed_texts.h"
@@ -462,6 +463,7 @@ int LectorMain(int argc, char** argv) {
   int rc = HostStart(static_cast<int>(args.size()) - 1, args.data());
   if (rc != 0) return rc;
   if (Host().Help) return 0;
+  ParseReplay(Host().Replay, ChosenReplay);  // the option's value is checked already
   HostSetClipboardTextSource(ClipboardPageText);
   StartUp();
   MainLoop();

@@ -24,6 +24,7 @@ struct AudioRecord {
   bool Open = false;
   int Rate = 0;
   int Channels = 1;
+  int SampleBytes = 1;         // 1: unsigned 8-bit, 2: signed 16-bit little-endian
   AudioCallback Callback = nullptr;
   void* User = nullptr;
   SDL_AudioDeviceID Device = 0;
@@ -48,7 +49,7 @@ void PutLe16(uint8_t* p, uint16_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-void WriteWavHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes) {
+void WriteWavHeader(std::FILE* f, int rate, int channels, int sampleBytes, uint32_t dataBytes) {
   uint8_t h[44];
   std::memcpy(h, "RIFF", 4);
   PutLe32(h + 4, 36 + dataBytes);
@@ -57,9 +58,9 @@ void WriteWavHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes) {
   PutLe16(h + 20, 1);                       // PCM
   PutLe16(h + 22, static_cast<uint16_t>(channels));
   PutLe32(h + 24, static_cast<uint32_t>(rate));
-  PutLe32(h + 28, static_cast<uint32_t>(rate * channels));  // bytes a second
-  PutLe16(h + 32, static_cast<uint16_t>(channels));         // bytes a frame
-  PutLe16(h + 34, 8);
+  PutLe32(h + 28, static_cast<uint32_t>(rate * channels * sampleBytes));  // bytes a second
+  PutLe16(h + 32, static_cast<uint16_t>(channels * sampleBytes));         // bytes a frame
+  PutLe16(h + 34, static_cast<uint16_t>(8 * sampleBytes));
   std::memcpy(h + 36, "data", 4);
   PutLe32(h + 40, dataBytes);
   std::fseek(f, 0, SEEK_SET);
@@ -69,15 +70,15 @@ void WriteWavHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes) {
 
 void CloseWav() {
   if (Audio.Wav == nullptr) return;
-  WriteWavHeader(Audio.Wav, Audio.Rate, Audio.Channels, Audio.WavDataBytes);
+  WriteWavHeader(Audio.Wav, Audio.Rate, Audio.Channels, Audio.SampleBytes, Audio.WavDataBytes);
   std::fclose(Audio.Wav);
   Audio.Wav = nullptr;
 }
 
 void SdlTrampoline(void*, Uint8* stream, int len) {
-  const int frames = len / (Audio.Channels > 0 ? Audio.Channels : 1);
+  const int frames = len / (Audio.Channels * Audio.SampleBytes);
   if (Audio.Callback != nullptr) Audio.Callback(Audio.User, stream, frames);
-  else SDL_memset(stream, 128, static_cast<size_t>(len));
+  else SDL_memset(stream, Audio.SampleBytes == 2 ? 0 : 128, static_cast<size_t>(len));
 }
 
 bool FileExists(const std::string& path) {
@@ -117,11 +118,13 @@ bool AudioDeviceAvailable() {
   return SDL_GetNumAudioDevices(0) != 0;   // -1: unknown, worth a try
 }
 
-bool AudioOpen(int rate, int channels, AudioCallback callback, void* user) {
+bool AudioOpen(int rate, int channels, AudioCallback callback, void* user, int sampleBytes) {
   AudioClose();
-  if (rate <= 0 || (channels != 1 && channels != 2) || callback == nullptr) return false;
+  if (rate <= 0 || (channels != 1 && channels != 2) || (sampleBytes != 1 && sampleBytes != 2) || callback == nullptr)
+    return false;
   Audio.Rate = rate;
   Audio.Channels = channels;
+  Audio.SampleBytes = sampleBytes;
   Audio.Callback = callback;
   Audio.User = user;
   if (ClockIsVirtual()) {
@@ -131,7 +134,7 @@ bool AudioOpen(int rate, int channels, AudioCallback callback, void* user) {
     const std::string& out = Host().AudioOut;
     if (!out.empty()) {
       Audio.Wav = std::fopen(out.c_str(), "wb");
-      if (Audio.Wav != nullptr) WriteWavHeader(Audio.Wav, rate, channels, 0);
+      if (Audio.Wav != nullptr) WriteWavHeader(Audio.Wav, rate, channels, sampleBytes, 0);
     }
     Audio.Open = true;
     return true;
@@ -139,7 +142,7 @@ bool AudioOpen(int rate, int channels, AudioCallback callback, void* user) {
   if (!SdlAudioReady()) return false;
   SDL_AudioSpec want{};
   want.freq = rate;
-  want.format = AUDIO_U8;
+  want.format = sampleBytes == 2 ? AUDIO_S16LSB : AUDIO_U8;
   want.channels = static_cast<Uint8>(channels);
   want.samples = 1024;
   want.callback = SdlTrampoline;
@@ -181,7 +184,8 @@ void AudioPullTo(uint64_t nowMs) {
   while (Audio.FramesMade < target) {
     const uint64_t left = target - Audio.FramesMade;
     const int frames = static_cast<int>(left < 4096 ? left : 4096);
-    chunk.assign(static_cast<size_t>(frames) * static_cast<size_t>(Audio.Channels), 128);
+    chunk.assign(static_cast<size_t>(frames) * static_cast<size_t>(Audio.Channels * Audio.SampleBytes),
+                 Audio.SampleBytes == 2 ? 0 : 128);
     Audio.Callback(Audio.User, chunk.data(), frames);
     if (Audio.Wav != nullptr) {
       std::fwrite(chunk.data(), 1, chunk.size(), Audio.Wav);

@@ -195,6 +195,11 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     }
     else if (name == "printer") rc = text(o.Printer);
     else if (name == "audio-out") rc = text(o.AudioOut);
+    else if (name == "replay") {
+      if (value != "book" && value != "tracker" && value != "tracker-linear")
+        return OptionError("--replay= takes book, tracker or tracker-linear");
+      o.Replay = value;
+    }
     else if (name == "book") {
       // The directory holding the book, or the content file itself (what a
       // file manager passes); a file of any name stands for 13.cpz there.
@@ -278,6 +283,8 @@ std::string HostHelpText() {
       "  --book=DIR|FILE     the directory that holds the book, or its content file\n"
       "                      (default: the program's directory, else the installed sample)\n"
       "  --audio-out=FILE    headless: write the music output to a WAV file\n"
+      "  --replay=NAME       the music replay: book (default, the book player's own),\n"
+      "                      tracker, or tracker-linear (with linear interpolation)\n"
       "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
       "  --integer-scale     scale the screen by whole multiples only\n"
       "  --scale=N           initial window size, N times 640x480\n"

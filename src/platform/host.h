@@ -18,6 +18,7 @@ struct HostOptions {
   std::string Book;            // --book=DIR or FILE: the directory holding the book
   std::string BookFile;        // --book=FILE: that content file (host path), else empty
   std::string AudioOut;        // --audio-out=FILE.wav (headless: what the player outputs)
+  std::string Replay = "book";  // --replay=book|tracker|tracker-linear: the module player's replay
   bool Fullscreen = false;     // --fullscreen
   bool IntegerScale = false;   // --integer-scale
   int Scale = 0;               // --scale=N: initial window size multiplier (0 = fit)

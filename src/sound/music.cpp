@@ -14,6 +14,7 @@
 #include "content/messages.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
+#include "platform/host.h"
 #include "sound/book_music.h"
 #include "sound/player.h"
 #include "ui/sound_menu.h"
@@ -145,7 +146,15 @@ void ChooseSoundDevice() {
   if (!State.SoundEnabled) return;
   DetectSoundDevices();
   for (int i = 0; i < SoundDeviceRows; i++) State.DeviceAvailable[i] = SoundDeviceTable[i].FirstPort != 0;
-  SoundMenuAnswer answer = RunSoundDeviceMenu();
+  // Tab in the menu switches between the book's replay and the tracker's
+  // (tracker-linear when the host option asked for that).
+  const bool trackerShown = ChosenReplay.TempoTicks;
+  SoundMenuAnswer answer = RunSoundDeviceMenu(trackerShown);
+  if (answer.TrackerReplay != trackerShown) {
+    ReplaySwitches host;
+    ParseReplay(Host().Replay, host);
+    ChosenReplay = answer.TrackerReplay ? SwitchesOf(ReplayKind::Tracker, host.Interpolate) : SwitchesOf(ReplayKind::Book);
+  }
   if (answer.RateTyped) {
     long rate = std::stol(answer.RateText);
     State.SampleRate = static_cast<uint16_t>(rate < 5000 || rate > 45000 ? 13000 : rate);

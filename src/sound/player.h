@@ -43,6 +43,55 @@ int DeviceRowOfLetter(char letter);
 // The table as it is at start (tests).
 void ResetSoundDeviceTable();
 
+// --- The two replays --------------------------------------------------------
+
+// The player has one sequencer and one set of effects; the ways in which the
+// book's replay and a tracker's differ are these switches. The book replay
+// (all off) is the default: the books were made with it.
+struct ReplaySwitches {
+  // Ticks of 2.5 / BPM seconds of output (125 BPM at load, an Fxx of 32 or
+  // more sets the BPM from the tick it is read), each tick's rows and effects
+  // run before its samples, no pass-on. Off: rate div 51 samples, R div
+  // (xx x 6 div 15) after an Fxx, the pass-on sample left out.
+  bool TempoTicks = false;
+  // The first pass of a looped sample turns at the loop end. Off: it runs on
+  // to 2 x (length - 3), the tail past the loop included.
+  bool TurnAtLoopEnd = false;
+  // Loops as long as the module says: from loop start x 2 to the loop's last
+  // byte, a loop of 2 words or more, the step's overshoot carried into the
+  // loop. Off: the loop end 2 x (loop start + loop length) - 3, loops of 4
+  // words or more, the position set back to the loop start.
+  bool ExactLoops = false;
+  // A period p plays at 3546895 / p bytes a second, steps with a 16-bit
+  // fraction (with WideMix only). Off: StepBase div p, 8.8 steps
+  // (3 x 1193182 / p).
+  bool PalClock = false;
+  // 16-bit signed output at exactly the rate asked for, every mono row the
+  // DAC's output. Off: 8-bit products summed modulo 256 at the interrupt
+  // rate 1193182 / (1193182 div R), by device kind (the speaker's pulses).
+  bool WideMix = false;
+  // Sample 31 plays as the module holds it. Off: only samples 1 to 30 are
+  // loaded, a cell naming sample 31 sets volume 0 and its sample is silence.
+  bool Sample31 = false;
+  // Linear interpolation between sample bytes (with WideMix).
+  bool Interpolate = false;
+};
+
+enum class ReplayKind : uint8_t { Book = 0, Tracker = 1 };
+
+// The switches of a replay: Book all off, Tracker all on but Interpolate,
+// which is the caller's choice (Tracker only).
+ReplaySwitches SwitchesOf(ReplayKind kind, bool interpolate = false);
+// Parses a replay name: "book", "tracker" or "tracker-linear" (the tracker
+// replay with linear interpolation). False for anything else.
+bool ParseReplay(const std::string& name, ReplaySwitches& out);
+// The name ParseReplay takes for these switches ("book" for any mixture
+// that is neither tracker form).
+std::string ReplayName(const ReplaySwitches& s);
+// The replay PlayModule uses (the host option --replay= and the reader's
+// settings set it); the book replay at start.
+extern ReplaySwitches ChosenReplay;
+
 // --- The player's state -----------------------------------------------------
 
 struct ModuleSample {
@@ -59,6 +108,7 @@ struct ChannelState {
   const int8_t* Data = nullptr;  // none: the channel contributes nothing
   uint32_t DataBytes = 0;        // bytes the mixer may read
   uint32_t Position = 0;         // byte position << 8 (8-bit fraction)
+  uint8_t PositionLow = 0;       // 8 more bits of fraction (PalClock steps)
   int32_t End = 0;               // last byte position before the loop takes over
   int32_t LoopStart = 0;         // bytes
   int32_t LoopEnd = 0;           // bytes, 0 = no loop
@@ -71,11 +121,13 @@ struct ChannelState {
   uint8_t NextSample = 0;
   uint8_t PlayingSample = 0;     // the sample whose data is heard, 0 = none
   uint32_t Triggers = 0;         // notes started (retriggers included)
-  uint32_t Step = 0;             // advance per output sample, 8.8
+  uint32_t Step = 0;             // advance per output sample, 8.8 (PalClock: 16.16)
+  uint32_t LoopPasses = 0;       // times the channel went back to its loop since its note
   bool Active = false;           // false: silent until the next note
   uint8_t NoteVolume = 0;        // 0..64
   uint8_t MixVolume = 0;         // 0..63
   uint8_t OutVolume = 0;         // the volume MixVolume comes from (tremolo included), 0..64
+  uint16_t WideVolume = 0;       // OutVolume x master volume (WideMix), 0..16320
   // Replay state.
   uint8_t SampleNumber = 0;      // last sample named, 0 = none
   uint16_t NotePeriod = 0;       // the period of the last note cell
@@ -99,17 +151,20 @@ struct ModulePlayer {
   // The module.
   std::vector<uint8_t> Header;   // 1084 bytes of header, then the patterns
   int PatternCount = 0;
-  ModuleSample Samples[31];      // 1..30 loaded; 31 stays empty
+  ModuleSample Samples[31];      // 1..30 loaded; 31 as the image holds it (Sample31 only)
   bool LargeSampleMode = false;
   uint32_t MemoryUsed = 0;
   bool Loaded = false;
   // Timing.
+  ReplaySwitches Switches;       // the replay in use
   uint16_t Rate = 0;
   uint8_t PitDivisor = 0;
   uint32_t StepBase = 0;
   uint16_t TickSamples = 0;
   uint16_t BiosSamples = 0;
   uint16_t TickCount = 0;        // samples left to the next tick
+  uint16_t Bpm = 125;            // TempoTicks: the tempo
+  uint32_t TickRemainder = 0;    // TempoTicks: the fraction of a frame carried to the next tick
   uint16_t BiosCount = 0;        // samples left to the next pass-on
   // Sequencer.
   uint8_t Speed = 6;
@@ -154,11 +209,19 @@ int16_t LoadModuleImage(const uint8_t* data, uint32_t size);
 // Releases every block of the loaded module.
 void ReleaseModule();
 // Clears channels, position and counters; timing values from rate; all four
-// master volumes 255; output by deviceKind.
-void PrepareReplay(uint16_t rate, uint8_t deviceKind);
-// Renders `frames` output frames (1 or 2 bytes each, OutputChannels of the
-// kind) exactly as the interrupt routine would: mix, output, tick count.
+// master volumes 255; output by deviceKind; the replay by its switches.
+void PrepareReplay(uint16_t rate, uint8_t deviceKind, const ReplaySwitches& switches = ReplaySwitches{});
+// Renders `frames` output frames (PlayerFrameBytes each: OutputChannels of
+// the kind, 8-bit unsigned, or 16-bit signed little-endian with WideMix)
+// exactly as the interrupt routine would: mix, output, tick count.
 void PlayerRender(uint8_t* out, int frames);
+// Bytes of one output frame, and frames a second, of the prepared replay.
+int PlayerFrameBytes();
+int PlayerOutputRate();
+// TempoTicks: runs the next sequencer tick and sets TickCount to its length
+// (PlayerRender does this when a tick's frames are used up; tests that look
+// at the state between a tick and its samples call it themselves).
+void StartTempoTick();
 // One sequencer tick (tests drive it directly).
 void SequencerTick();
 // The fine-tuned period of a note period (lookup in the period table).

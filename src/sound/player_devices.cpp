@@ -6,7 +6,8 @@
 // timer would have interrupted (1193182 / PitDivisor), and each device kind
 // becomes a host output: the speaker (kind 0) through the level of its
 // pulse, the 8-bit DAC kinds (1, 2, 5, 8) as 8-bit mono, the stereo kinds
-// (4, 7) as 8-bit stereo.
+// (4, 7) as 8-bit stereo. The tracker replay (ChosenReplay) opens it at the
+// rate asked for with 16-bit samples, mono or stereo.
 #include <algorithm>
 #include <cstring>
 
@@ -45,8 +46,7 @@ constexpr uint32_t LargestModuleImage = 1084u + 256u * 1024u + 30u * 131070u + 1
 
 void PlayerCallback(void*, uint8_t* out, int frames) {
   if (!PlayerShared.ModulePlaying.load(std::memory_order_acquire)) {
-    int width = OutputChannels(Player.DeviceKind) == 2 ? 2 : 1;
-    std::memset(out, 128, static_cast<size_t>(frames) * width);
+    std::memset(out, Player.Switches.WideMix ? 0 : 128, static_cast<size_t>(frames) * PlayerFrameBytes());
     return;
   }
   PlayerRender(out, frames);
@@ -57,6 +57,7 @@ bool RowAvailable(int row) { return row >= 0 && row < SoundDeviceRows && SoundDe
 }  // namespace
 
 SoundDeviceRow SoundDeviceTable[SoundDeviceRows];
+ReplaySwitches ChosenReplay;
 
 // Pulse counts of the speaker, indexed by the mixed sample as an unsigned byte.
 const uint8_t SpeakerPulseTable[256] = {
@@ -169,10 +170,10 @@ int16_t PlayModule(const std::string& name, int16_t device, uint16_t rate) {
 
   uint8_t kind = SoundDeviceTable[row].DeviceKind;
   Player.Device = static_cast<int16_t>(row);
-  PrepareReplay(rate, kind);
+  PrepareReplay(rate, kind, ChosenReplay);
   PlayerShared.StopRequested.store(false);
   PlayerShared.ModulePlaying.store(true, std::memory_order_release);
-  if (!AudioOpen(InterruptRate(Player.Rate), OutputChannels(kind), PlayerCallback, nullptr)) {
+  if (!AudioOpen(PlayerOutputRate(), OutputChannels(kind), PlayerCallback, nullptr, Player.Switches.WideMix ? 2 : 1)) {
     PlayerShared.ModulePlaying.store(false);
     ReleaseModule();
     Player.LastError = PlayFileError;

@@ -133,6 +133,23 @@ int16_t LoadModuleImage(const uint8_t* data, uint32_t size) {
     }
     if (!ok) result = PlayFileError;
   }
+  if (result == 0) {
+    // Sample 31 is not one the file loader reads (nor counts against the
+    // memory limit); the tracker replay plays it from the bytes the image
+    // holds after sample 30, silence where they run out.
+    const uint8_t* rec = Player.Header.data() + 20 + 30 * 30;
+    ModuleSample& s = Player.Samples[30];
+    s.Length = BigWord(rec + 22);
+    s.FineTune = rec[24] & 0x0F;
+    s.Volume = std::min<uint8_t>(rec[25], 64);
+    s.LoopStart = BigWord(rec + 26);
+    s.LoopLength = BigWord(rec + 28);
+    const uint32_t avail = r.Pos < r.Size ? r.Size - r.Pos : 0;
+    if (s.Length != 0 && avail != 0) {
+      s.Data.assign(2u * s.Length, 0);
+      std::memcpy(s.Data.data(), r.Data + r.Pos, std::min<uint32_t>(avail, 2u * s.Length));
+    }
+  }
   if (result != 0) {
     ReleaseModule();
     Player.LastError = result;

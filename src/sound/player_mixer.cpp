@@ -46,8 +46,96 @@ void MixChannel(ChannelState& c, uint8_t* acc, int count, int stride) {
   c.Position = pos;
 }
 
+// The wide mix (WideMix): one channel's 16-bit products (the sample byte,
+// interpolated or not, times OutVolume x master) added to acc; `shift`
+// scales them so that four channels, or two a side, fill the 16-bit range.
+// The position has a 16-bit fraction; the stretch ends after its last byte
+// (End), the loop from LoopStart to LoopEnd.
+template <bool Interpolate>
+void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int shift) {
+  if (!c.Active || c.Data == nullptr) return;
+  const int8_t* data = c.Data;
+  uint32_t limit = c.DataBytes;
+  const int32_t vol = c.WideVolume;
+  const uint64_t step = Player.Switches.PalClock ? c.Step : static_cast<uint64_t>(c.Step) << 8;  // 8.8 to 16.16
+  uint64_t pos = static_cast<uint64_t>(c.Position) << 8 | c.PositionLow;
+  // The end test runs before each sample (a sample offset may start the
+  // channel past its end) and after the last, so that the position kept
+  // is always one that plays.
+  for (int i = 0; i <= count; i++) {
+    if (static_cast<int64_t>(pos >> 16) > c.End) {
+      if (c.SwapPending) {  // a sample named without a note takes over now
+        c.SwapPending = false;
+        c.Data = data = c.NextData;
+        c.DataBytes = limit = c.NextDataBytes;
+        c.PlayingSample = c.NextSample;
+      }
+      if (c.LoopEnd == 0 || data == nullptr) {
+        c.Active = false;  // silent until the next note
+        break;
+      }
+      // The step's overshoot goes on into the loop; a position far past the
+      // end (a sample offset) starts the loop from its start.
+      const uint64_t loopBytes = static_cast<uint64_t>(c.LoopEnd - c.LoopStart + 1);
+      const uint64_t over = pos - (static_cast<uint64_t>(c.End + 1) << 16);
+      pos = (static_cast<uint64_t>(c.LoopStart) << 16) + (over < (loopBytes << 16) ? over : (over & 0xFFFF));
+      c.End = c.LoopEnd;
+      c.LoopPasses++;
+      if (static_cast<int64_t>(pos >> 16) > c.End) pos = static_cast<uint64_t>(c.LoopStart) << 16;
+    }
+    if (i == count) break;
+    const uint32_t at = static_cast<uint32_t>(pos >> 16);
+    int32_t value = (at < limit ? data[at] : 0) * 256;
+    if constexpr (Interpolate) {
+      // The next byte heard: the loop's first after its last, silence after
+      // a stretch that does not loop.
+      uint32_t next = at + 1;
+      if (static_cast<int64_t>(next) > c.End) next = c.LoopEnd != 0 && !c.SwapPending ? static_cast<uint32_t>(c.LoopStart) : limit;
+      const int32_t b = next < limit ? data[next] : 0;
+      value += (b * 256 - value) * static_cast<int32_t>((pos >> 8) & 0xFF) / 256;
+    }
+    acc[i * stride] += (value * vol) >> shift;
+    pos += step;
+  }
+  c.Position = static_cast<uint32_t>(pos >> 8);
+  c.PositionLow = static_cast<uint8_t>(pos);
+}
+
+void MixSamplesWide(uint8_t* out, int count) {
+  int32_t acc[2 * 1024];
+  const bool stereo = OutputChannels(Player.DeviceKind) == 2;
+  const int width = stereo ? 2 : 1;
+  const bool lerp = Player.Switches.Interpolate;
+  while (count > 0) {
+    const int n = std::min(count, 1024);
+    std::fill(acc, acc + n * width, 0);
+    auto mix = lerp ? MixChannelWide<true> : MixChannelWide<false>;
+    if (Player.DeviceKind == 9) {
+      // no output
+    } else if (stereo) {  // L = channels 1 and 4, R = channels 2 and 3
+      mix(Player.Channels[0], acc, n, 2, 15);
+      mix(Player.Channels[3], acc, n, 2, 15);
+      mix(Player.Channels[1], acc + 1, n, 2, 15);
+      mix(Player.Channels[2], acc + 1, n, 2, 15);
+    } else {
+      for (ChannelState& c : Player.Channels) mix(c, acc, n, 1, 16);
+    }
+    for (int i = 0; i < n * width; i++) {
+      const int32_t v = std::clamp<int32_t>(acc[i], -32768, 32767);
+      out[2 * i] = static_cast<uint8_t>(v);
+      out[2 * i + 1] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> 8);
+    }
+    out += 2 * n * width;
+    count -= n;
+  }
+}
+
 // Mixes `count` samples into out in the device's format.
 void MixSamples(uint8_t* out, int count) {
+  if (Player.Switches.WideMix) {
+    MixSamplesWide(out, count);
+    return;
+  }
   switch (Player.DeviceKind) {
     case 4:
     case 7: {  // stereo: L = channels 1 and 4, R = channels 2 and 3
@@ -93,7 +181,65 @@ int InterruptRate(uint16_t rate) {
   return d ? (1193182 + d / 2) / d : 0;   // rounded: 13112 for 13000
 }
 
-void PrepareReplay(uint16_t rate, uint8_t deviceKind) {
+ReplaySwitches SwitchesOf(ReplayKind kind, bool interpolate) {
+  ReplaySwitches s;
+  if (kind == ReplayKind::Tracker) {
+    s.TempoTicks = s.TurnAtLoopEnd = s.ExactLoops = s.PalClock = s.WideMix = s.Sample31 = true;
+    s.Interpolate = interpolate;
+  }
+  return s;
+}
+
+bool ParseReplay(const std::string& name, ReplaySwitches& out) {
+  if (name == "book") out = SwitchesOf(ReplayKind::Book);
+  else if (name == "tracker") out = SwitchesOf(ReplayKind::Tracker);
+  else if (name == "tracker-linear") out = SwitchesOf(ReplayKind::Tracker, true);
+  else return false;
+  return true;
+}
+
+std::string ReplayName(const ReplaySwitches& s) {
+  const ReplaySwitches t = SwitchesOf(ReplayKind::Tracker, s.Interpolate);
+  const bool tracker = s.TempoTicks == t.TempoTicks && s.TurnAtLoopEnd == t.TurnAtLoopEnd &&
+                       s.ExactLoops == t.ExactLoops && s.PalClock == t.PalClock && s.WideMix == t.WideMix &&
+                       s.Sample31 == t.Sample31;
+  if (!tracker) return "book";
+  return s.Interpolate ? "tracker-linear" : "tracker";
+}
+
+int PlayerFrameBytes() {
+  const int channels = OutputChannels(Player.DeviceKind) == 2 ? 2 : 1;
+  return Player.Switches.WideMix ? 2 * channels : channels;
+}
+
+int PlayerOutputRate() { return Player.Switches.WideMix ? Player.Rate : InterruptRate(Player.Rate); }
+
+namespace {
+
+// TempoTicks: frames of the next tick, 2.5 / BPM seconds, the fraction of a
+// frame carried on so that the ticks keep time over the song.
+uint16_t NextTempoTickFrames() {
+  const uint32_t perTick = 2u * std::max<uint32_t>(Player.Bpm, 1);
+  Player.TickRemainder += 5u * static_cast<uint32_t>(PlayerOutputRate());
+  uint32_t n = Player.TickRemainder / perTick;
+  Player.TickRemainder -= n * perTick;
+  return static_cast<uint16_t>(std::clamp<uint32_t>(n, 1, 0xFFFF));
+}
+
+}  // namespace
+
+void StartTempoTick() {
+  SequencerTick();
+  Player.TickCount = NextTempoTickFrames();
+}
+
+void PrepareReplay(uint16_t rate, uint8_t deviceKind, const ReplaySwitches& switches) {
+  Player.Switches = switches;
+  // The 8-bit mixer steps in 8.8: the PAL clock's 16.16 steps and the
+  // interpolation are the wide mixer's.
+  if (!switches.WideMix) Player.Switches.Interpolate = Player.Switches.PalClock = false;
+  Player.Bpm = 125;
+  Player.TickRemainder = 0;
   for (ChannelState& c : Player.Channels) c = ChannelState{};
   Player.Tick = 0;
   Player.Row = 0;
@@ -118,15 +264,28 @@ void PrepareReplay(uint16_t rate, uint8_t deviceKind) {
   if (Player.BiosSamples == 0) Player.BiosSamples = 1;
   Player.TickCount = Player.TickSamples;
   Player.BiosCount = Player.BiosSamples;
+  if (switches.TempoTicks) Player.TickCount = 0;  // the first tick comes before the first sample
   Player.DeviceKind = deviceKind;
   for (auto& v : PlayerShared.MasterVolumes) v.store(255);
   for (int i = 0; i < 256; i++) SpeakerLevels[i] = SpeakerLevel(SpeakerPulseTable[i], Player.PitDivisor);
 }
 
 void PlayerRender(uint8_t* out, int frames) {
-  const int width = OutputChannels(Player.DeviceKind) == 2 ? 2 : 1;
+  const int width = PlayerFrameBytes();
   if (!Player.Loaded) {
-    std::memset(out, 128, static_cast<size_t>(frames) * width);
+    std::memset(out, Player.Switches.WideMix ? 0 : 128, static_cast<size_t>(frames) * width);
+    return;
+  }
+  if (Player.Switches.TempoTicks) {
+    while (frames > 0) {
+      if (Player.TickCount == 0) StartTempoTick();
+      const int n = std::min<int>(frames, Player.TickCount);
+      MixSamples(out, n);
+      out += n * width;
+      frames -= n;
+      Player.SamplesRun += static_cast<uint64_t>(n);
+      Player.TickCount = static_cast<uint16_t>(Player.TickCount - n);
+    }
     return;
   }
   while (frames > 0) {

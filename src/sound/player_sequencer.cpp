@@ -15,6 +15,10 @@ void SetOutputPeriod(ChannelState& c, uint16_t period) {
   c.OutPeriod = period;
   if (period == 0) {
     c.Step = 0;
+  } else if (Player.Switches.PalClock) {
+    // 3546895 / p bytes a second at the output rate, 16.16.
+    const uint64_t rate = static_cast<uint64_t>(PlayerOutputRate());
+    c.Step = static_cast<uint32_t>(std::min<uint64_t>((uint64_t{3546895} << 16) / (period * rate), 0xFFFFFFFFu));
   } else {
     uint32_t step = Player.StepBase / period;
     c.Step = Player.LargeSampleMode ? step * 2 : step;
@@ -29,6 +33,7 @@ void SetMixVolume(ChannelState& c, int v) {
   c.OutVolume = static_cast<uint8_t>(v);
   int master = PlayerShared.MasterVolumes[ChannelIndex(c)].load(std::memory_order_relaxed);
   c.MixVolume = static_cast<uint8_t>(v * master / 256);
+  c.WideVolume = static_cast<uint16_t>(v * master);
 }
 
 void SetNoteVolume(ChannelState& c, int v) {
@@ -60,11 +65,16 @@ uint16_t ArpeggioPeriod(const ChannelState& c, int semitones) {
   return c.OutPeriod;
 }
 
-// The loop of sample s as the mixer uses it, cut to the sample's bytes.
+// The loop of sample s as the mixer uses it, cut to the sample's bytes:
+// loop end 0 is no loop. Exact loops end at the loop's last byte.
 void SampleLoop(const ModuleSample& s, int32_t& loopStart, int32_t& loopEnd) {
   int32_t bytes = static_cast<int32_t>(s.Data.size());
   loopStart = 2 * static_cast<int32_t>(s.LoopStart);
-  loopEnd = s.LoopLength < 4 ? 0 : 2 * (static_cast<int32_t>(s.LoopStart) + s.LoopLength) - 3;
+  const int32_t loopWords = static_cast<int32_t>(s.LoopStart) + s.LoopLength;
+  if (Player.Switches.ExactLoops)
+    loopEnd = s.LoopLength < 2 ? 0 : 2 * loopWords - 1;
+  else
+    loopEnd = s.LoopLength < 4 ? 0 : 2 * loopWords - 3;
   // A loop that reaches past the sample is cut at its last byte; one that
   // starts beyond it is no loop.
   if (loopEnd != 0) {
@@ -74,7 +84,7 @@ void SampleLoop(const ModuleSample& s, int32_t& loopStart, int32_t& loopEnd) {
 }
 
 const ModuleSample* LoadedSample(uint8_t number) {
-  if (number < 1 || number > 30) return nullptr;  // 0 none, 31 not loaded
+  if (number < 1 || number > (Player.Switches.Sample31 ? 31 : 30)) return nullptr;  // 0 none, 31 not loaded
   const ModuleSample& s = Player.Samples[number - 1];
   return s.Data.empty() ? nullptr : &s;
 }
@@ -85,6 +95,8 @@ void StartNote(ChannelState& c) {
   c.Data = nullptr;
   c.DataBytes = 0;
   c.Position = 0;
+  c.PositionLow = 0;
+  c.LoopPasses = 0;
   c.SwapPending = false;
   c.PlayingSample = 0;
   c.Triggers++;
@@ -92,9 +104,12 @@ void StartNote(ChannelState& c) {
   if (s == nullptr) return;  // silence
   c.Data = s->Data.data();
   c.DataBytes = static_cast<uint32_t>(s->Data.size());
-  c.NoteEnd = 2 * (static_cast<int32_t>(s->Length) - 3);
-  c.End = c.NoteEnd;
   SampleLoop(*s, c.LoopStart, c.LoopEnd);
+  if (Player.Switches.TurnAtLoopEnd)
+    c.NoteEnd = c.LoopEnd != 0 ? c.LoopEnd : static_cast<int32_t>(c.DataBytes) - 1;
+  else
+    c.NoteEnd = 2 * (static_cast<int32_t>(s->Length) - 3);
+  c.End = c.NoteEnd;
   c.PlayingSample = c.SampleNumber;
   c.Active = true;
 }
@@ -119,6 +134,7 @@ void SwapSample(ChannelState& c) {
     c.PlayingSample = c.NextSample;
     c.SwapPending = false;
     c.Position = static_cast<uint32_t>(loopStart) << 8;
+    c.PositionLow = 0;
     c.End = loopEnd;
     c.Active = true;
   }
@@ -128,6 +144,7 @@ void ApplySampleOffset(ChannelState& c) {
   if (c.Param) c.OffsetMemory = c.Param;
   uint32_t offset = static_cast<uint32_t>(c.OffsetMemory) * 256u;
   if (!c.Active) return;
+  c.PositionLow = 0;
   if (offset >= c.DataBytes)  // the sample ends at once (its loop, if any, takes over)
     c.Position = static_cast<uint32_t>(std::max(c.End + 1, 0)) << 8;
   else
@@ -333,6 +350,8 @@ void RowEffect(ChannelState& c) {
       if (c.Param < 32) {
         Player.Speed = c.Param;
         Player.Tick = 0;
+      } else if (Player.Switches.TempoTicks) {
+        Player.Bpm = c.Param;  // this tick is already of the new length
       } else {
         Player.TickSamples = static_cast<uint16_t>(Player.Rate / (c.Param * 6 / 15));
       }
@@ -351,7 +370,7 @@ void PlayCell(ChannelState& c, const uint8_t* cell) {
   const bool noteDelay = c.Effect == 0xE && (c.Param >> 4) == 0xD;
   if (sample != 0) {
     c.SampleNumber = sample;
-    if (sample <= 30) {
+    if (sample <= 30 || Player.Switches.Sample31) {
       const ModuleSample& s = Player.Samples[sample - 1];
       c.FineTune = s.FineTune;
       SetNoteVolume(c, s.Volume);

@@ -62,19 +62,36 @@ void DrawDeviceMenu(int16_t& captionColour) {
                    static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
 }
 
+// The replay beside the rate field, in the caption colour (code page 437).
+void DrawReplayLine(bool tracker, int16_t captionColour) {
+  SetFillStyle(SolidFill, State.PanelFill);
+  DrawCaptionBox(tracker ? "Tab: como en los trackers" : "Tab: como la tocaba el libro",
+                 static_cast<int16_t>(State.HalfX + 40), static_cast<int16_t>(ScaleY(80) + State.HalfY),
+                 static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
+}
+
+constexpr uint8_t TabKey = 9;
+
 bool IsDigit(uint8_t k) { return k >= '0' && k <= '9'; }
 
 }  // namespace
 
-SoundMenuAnswer RunSoundDeviceMenu() {
+SoundMenuAnswer RunSoundDeviceMenu(bool trackerReplay) {
   int16_t captionColour = 11;
   DrawDeviceMenu(captionColour);
+  DrawReplayLine(trackerReplay, captionColour);
 
   std::string rateText;
   bool committed = true, typed = false;
   uint8_t key = 0;
   for (;;) {
     key = static_cast<uint8_t>(std::toupper(ReadKeyCode()));
+    if (key == TabKey) {
+      trackerReplay = !trackerReplay;
+      DrawReplayLine(trackerReplay, captionColour);
+      DiscardKeys();
+      continue;
+    }
     if (IsDigit(key)) {
       committed = false;
       typed = true;
@@ -97,5 +114,6 @@ SoundMenuAnswer RunSoundDeviceMenu() {
   answer.Key = key;
   answer.RateTyped = typed;
   answer.RateText = rateText;
+  answer.TrackerReplay = trackerReplay;
   return answer;
 }

@@ -288,6 +288,8 @@ TEST(HostOptionsTest, BadOptionsEndWithCodeTwo) {
   EXPECT_EQ(StartHost({"--headless", "--drive=/tmp"}), 2);
   EXPECT_EQ(StartHost({"--headless=yes"}), 2);
   EXPECT_EQ(StartHost({"--headless", "--scale=0"}), 2);
+  EXPECT_EQ(StartHost({"--headless", "--replay=fast"}), 2);
+  EXPECT_EQ(StartHost({"--headless", "--replay="}), 2);
 }
 
 // A plain argument is a book (its directory or its content file) or one of
@@ -333,7 +335,7 @@ TEST(HostOptionsDeathTest, HelpListsTheOptionsAndEndsWithZero) {
   const std::string help = HostHelpText();
   for (const char* o : {"--headless", "--script=", "--keys=", "--adapter=", "--seed=", "--dos-version=",
                         "--drive=", "--printer=", "--book=", "--audio-out=", "--fullscreen", "--integer-scale",
-                        "--scale=", "--help"})
+                        "--scale=", "--replay=", "--help"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

@@ -28,6 +28,7 @@ struct ModuleBuilder {
   int Patterns = 1;
   std::vector<uint8_t> PatternData = std::vector<uint8_t>(1024, 0);
   TestSample Samples[31];
+  std::vector<int8_t> SampleBytes[31];  // when not empty: sample i + 1's data, these bytes repeated
 
   void SetCell(int pattern, int row, int channel, TestCell c) {
     if (pattern >= Patterns) {
@@ -68,10 +69,11 @@ struct ModuleBuilder {
     std::vector<uint8_t> pats(static_cast<size_t>(highest + 1) * 1024, 0);
     std::memcpy(pats.data(), PatternData.data(), std::min(pats.size(), PatternData.size()));
     m.insert(m.end(), pats.begin(), pats.end());
-    for (int i = 0; i < 30; i++) {
+    for (int i = 0; i < 31; i++) {  // sample 31's data too, which only the tracker replay plays
       const TestSample& s = Samples[i];
       for (uint32_t b = 0; b < 2u * s.Length; b++)
-        m.push_back(static_cast<uint8_t>(s.Ramp ? b & 0xFF : static_cast<uint8_t>(s.Fill)));
+        m.push_back(!SampleBytes[i].empty() ? static_cast<uint8_t>(SampleBytes[i][b % SampleBytes[i].size()])
+                    : static_cast<uint8_t>(s.Ramp ? b & 0xFF : static_cast<uint8_t>(s.Fill)));
     }
     return m;
   }

@@ -263,6 +263,33 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{"function_key", "f1", 255, 13000}),
     [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.Name); });
 
+// Tab switches the replay and ends nothing; the menu answers as before.
+TEST_F(Music, TabInTheMenuSwitchesTheReplay) {
+  struct Case {
+    const char* Keys;
+    const char* Replay;
+    int Device, Rate;
+  };
+  for (const Case& c : {Case{"enter", "book", 255, 13000}, Case{"tab tab b", "book", 1, 13000},
+                        Case{"tab b", "tracker", 1, 13000}, Case{"\"22050\" tab enter h", "tracker", 7, 22050}}) {
+    HostStop();
+    Fresh(c.Keys);
+    ChosenReplay = SwitchesOf(ReplayKind::Book);
+    ChooseSoundDevice();
+    EXPECT_EQ(ReplayName(ChosenReplay), c.Replay) << c.Keys;
+    EXPECT_EQ(State.ChosenDevice, c.Device) << c.Keys;
+    EXPECT_EQ(State.SampleRate, c.Rate) << c.Keys;
+  }
+  // The tracker replay then plays: 16-bit output at the rate asked for.
+  UseDevice(1);
+  PlayMusic(130);
+  EXPECT_EQ(State.NowPlaying, 130);
+  EXPECT_EQ(PlayerOutputRate(), 22050);
+  EXPECT_EQ(PlayerFrameBytes(), 2);
+  StopMusic();
+  ChosenReplay = SwitchesOf(ReplayKind::Book);
+}
+
 TEST_F(Music, MenuWithUnavailableRowFadesTheMusicAtOnce) {
   HostStop();
   Fresh("d");

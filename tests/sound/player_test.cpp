@@ -452,8 +452,14 @@ TEST_P(BadModule, RendersWithinTheSample) {
     b.SetCell(0, 0, 0, c.Cell);
     b.SetCell(0, 0, 1, c.Cell);
     Load(b, 5000, kind);
-    std::vector<uint8_t> out(20000);
+    std::vector<uint8_t> out(40000);
     PlayerRender(out.data(), 10000);  // AddressSanitizer checks every read
+    EXPECT_LT(Player.Channels[0].Position >> 8, 2u * c.Sample.Length + 2000u);
+    // The tracker replay's mixer, with interpolation (it reads the next byte).
+    std::vector<uint8_t> m = b.Image();
+    ASSERT_EQ(LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())), 0);
+    PrepareReplay(5000, kind, SwitchesOf(ReplayKind::Tracker, true));
+    PlayerRender(out.data(), 10000);
     EXPECT_LT(Player.Channels[0].Position >> 8, 2u * c.Sample.Length + 2000u);
   }
 }
@@ -507,8 +513,9 @@ TEST(BadModule, RandomBytesNeverCrash) {
       EXPECT_EQ(result, 1);
       continue;
     }
-    PrepareReplay(static_cast<uint16_t>(5000 + rng() % 40000), static_cast<uint8_t>(rng() % 2 ? 2 : 4));
-    std::vector<uint8_t> out(2 * 20000);
+    PrepareReplay(static_cast<uint16_t>(5000 + rng() % 40000), static_cast<uint8_t>(rng() % 2 ? 2 : 4),
+                  SwitchesOf(round % 2 ? ReplayKind::Tracker : ReplayKind::Book, round % 4 == 1));
+    std::vector<uint8_t> out(4 * 20000);
     PlayerRender(out.data(), 20000);
   }
 }

@@ -133,11 +133,49 @@ TEST(CpzModuleRender, WholeSongWhenNoLengthIsGiven) {
   fs::remove(out);
 }
 
+// The tracker replay writes 16-bit samples at exactly the rate asked for,
+// the player's own output; its whole song takes 2.5 / 125 s a tick.
+TEST(CpzModuleRender, TrackerReplayWrites16BitsAtTheRate) {
+  struct Case {
+    const char* Replay;
+    const char* Device;
+    int Channels;
+  };
+  for (const Case& c : {Case{"tracker", "b", 1}, Case{"tracker-linear", "e", 2}}) {
+    std::string out = Scratch(std::string("tracker_") + c.Replay + ".wav");
+    std::string text;
+    ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/apertura.mod " + out + " --rate=22050 --device=" +
+                             c.Device + " --replay=" + c.Replay,
+                         &text),
+              0)
+        << text;
+    Wav w;
+    ASSERT_TRUE(ParseWav(ReadFile(out), w));
+    EXPECT_EQ(w.Bits, 16);
+    EXPECT_EQ(w.Rate, 22050);
+    EXPECT_EQ(w.Channels, c.Channels);
+    // The whole song once, as the player renders it.
+    std::vector<uint8_t> m = ReadFile(Bin + "/apertura.mod");
+    ASSERT_EQ(LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())), 0);
+    ReplaySwitches replay;
+    ASSERT_TRUE(ParseReplay(c.Replay, replay));
+    PrepareReplay(22050, SoundDeviceTable[DeviceRowOfLetter(c.Device[0])].DeviceKind, replay);
+    PlayerShared.StopRequested = false;
+    std::vector<uint8_t> mine(w.Data.size());
+    PlayerRender(mine.data(), static_cast<int>(w.Data.size()) / PlayerFrameBytes());
+    EXPECT_EQ(mine, w.Data);
+    EXPECT_EQ(Player.SongRestarts, 1u);  // the render ends where the song starts again
+    ReleaseModule();
+    fs::remove(out);
+  }
+}
+
 TEST(CpzModuleRender, RefusesBadArguments) {
   std::string out = Scratch("bad.wav");
   for (const std::string& args :
        {std::string("render"), "render " + Bin + "/paginas.mod", "render " + Bin + "/paginas.mod " + out + " --rate=4000",
         "render " + Bin + "/paginas.mod " + out + " --device=g", "render " + Bin + "/paginas.mod " + out + " --device=p",
+        "render " + Bin + "/paginas.mod " + out + " --replay=fast",
         "play " + Bin + "/paginas.mod " + out})
     EXPECT_EQ(RunCommand(Bin + "/cpz module " + args), 2) << args;
   // Not a module: the player's load fails.
@@ -177,6 +215,37 @@ TEST(LectorAudioOut, IntroMusicIsRecorded) {
   std::vector<uint8_t> mine(2 * 13112);
   PlayerRender(mine.data(), static_cast<int>(mine.size()));
   ReleaseModule();
+  EXPECT_TRUE(std::equal(mine.begin(), mine.end(), w.Data.begin())) << "the recording is not the intro module";
+  fs::remove_all(dir);
+}
+
+// --replay=tracker reaches the reader's player: the intro recorded as 16-bit
+// samples at the menu's 13000 Hz.
+TEST(LectorAudioOut, TrackerReplayOption) {
+  ASSERT_TRUE(fs::exists(Bin + "/13.cpz")) << "the sample book is built with the reader";
+  std::string dir = Scratch("lector_tracker");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* f : {"13.cpz", "paginas.mod", "apertura.mod", "intro.mod", "final.mod"})
+    fs::copy_file(Bin + "/" + f, dir + "/" + f);
+  std::string wav = dir + "/out.wav", text;
+  EXPECT_EQ(RunCommand("cd " + dir + " && " + Bin + "/lector --headless --replay=tracker --book=" + dir +
+                           " --audio-out=" + wav + " --keys='b wait 2s esc'",
+                       &text),
+            0)
+      << text;
+  Wav w;
+  ASSERT_TRUE(ParseWav(ReadFile(wav), w)) << text;
+  EXPECT_EQ(w.Bits, 16);
+  EXPECT_EQ(w.Rate, 13000);
+  std::vector<uint8_t> m = ReadFile(Bin + "/intro.mod");
+  ASSERT_EQ(LoadModuleImage(m.data(), static_cast<uint32_t>(m.size())), 0);
+  PrepareReplay(13000, SoundDeviceTable[1].DeviceKind, SwitchesOf(ReplayKind::Tracker));
+  PlayerShared.StopRequested = false;
+  std::vector<uint8_t> mine(2 * 13000);
+  PlayerRender(mine.data(), 13000);
+  ReleaseModule();
+  ASSERT_GE(w.Data.size(), mine.size());
   EXPECT_TRUE(std::equal(mine.begin(), mine.end(), w.Data.begin())) << "the recording is not the intro module";
   fs::remove_all(dir);
 }

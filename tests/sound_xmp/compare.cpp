@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "sound/player.h"
 
@@ -45,14 +46,42 @@ bool RunsOutApart(const Trace& a, int t, int ch) {
   return false;
 }
 
+// Bytes apart: on the loop's circle when both play the same loop.
+int PositionDistance(const ChannelTick& a, const ChannelTick& b) {
+  int d = std::abs(a.SamplePos - b.SamplePos);
+  const int span = b.LoopEnd - b.LoopStart;
+  const bool inLoop = [](const ChannelTick& c) { return c.SamplePos >= c.LoopStart && c.SamplePos < c.LoopEnd; }(a) &&
+                      b.SamplePos >= b.LoopStart && b.SamplePos < b.LoopEnd;
+  if (a.Looping && b.Looping && span > 0 && inLoop && a.LoopStart == b.LoopStart && a.LoopEnd == b.LoopEnd)
+    d = std::min(d % span, span - d % span);
+  return d;
+}
+
+// A loop state that differs on one tick only (one player turns just before
+// the tick, the other just after) is not counted.
+bool LoopStateDiffers(const Trace& ours, const Trace& xmp, int t, int ch) {
+  auto differs = [&](int k) {
+    return k >= 0 && k < static_cast<int>(std::min(ours.size(), xmp.size())) &&
+           ours[k].Channels[ch].Looping != xmp[k].Channels[ch].Looping && ours[k].Channels[ch].Heard &&
+           xmp[k].Channels[ch].Heard;
+  };
+  return differs(t) && (differs(t - 1) || differs(t + 1));
+}
+
 }  // namespace
 
-TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
+TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp, bool positions) {
   TraceAgreement a;
   a.Ticks = static_cast<int>(std::min(ours.size(), xmp.size()));
   a.LengthDifference = static_cast<int>(ours.size()) - static_cast<int>(xmp.size());
   double offsets[4] = {};
   bool afterRepeat[4] = {};
+  // Bytes the two players may have drifted apart since the note: each tick
+  // adds the bytes played over it times one and a half the share by which
+  // the periods differed on it (libxmp plays tempered periods, 254.49 for
+  // the table's 254, keeps that offset through slides, and its steps at
+  // high notes run a little further still: 0.31% at 127.25 against 127).
+  double drift[4] = {}, lastPlayed[4] = {}, lastShare[4] = {};
   for (int t = 0; t < a.Ticks; t++) {
     const TickState& o = ours[t];
     const TickState& x = xmp[t];
@@ -76,10 +105,24 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
       bool volume = silent || (same && oc.Volume == xc.Volume);
       bool sample = silent || (same && oc.Sample == xc.Sample);
       bool trigger = oc.Trigger == xc.Trigger;
+      bool position = true, loop = true;
+      if (positions && !silent && same && oc.Heard) {
+        // Within 4 bytes and the drift. A tolerance that reaches a quarter
+        // of the loop leaves the loop's position uncompared.
+        if (oc.Trigger) drift[ch] = 0;
+        else drift[ch] += std::max(0.0, oc.Played - lastPlayed[ch]) * lastShare[ch];
+        lastPlayed[ch] = oc.Played;
+        lastShare[ch] = 1.5 * std::fabs(oc.Period / std::max(xc.Period, 1.0) - 1) + 0.0002;
+        const double tolerance = 4 + drift[ch];
+        const int span = xc.LoopEnd - xc.LoopStart;
+        const bool lost = oc.Looping && xc.Looping && span > 0 && tolerance >= span / 4.0;
+        position = lost || (oc.SamplePos >= 0 && xc.SamplePos >= 0 && PositionDistance(oc, xc) <= tolerance);
+        loop = !LoopStateDiffers(ours, xmp, t, ch);
+      }
       // The repeats of a delayed row run the row's effects on their tick 0
       // as well (ProTracker); libxmp leaves that tick out. A slide goes one
       // step further here until the channel is set again.
-      bool agree = period && volume && sample && trigger;
+      bool agree = period && volume && sample && trigger && position && loop;
       if (!agree && (o.DelayRepeat || afterRepeat[ch])) {
         afterRepeat[ch] = true;
         c.DelayedRowRepeats++;
@@ -90,12 +133,15 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
       c.VolumeDiffers += !volume;
       c.SampleDiffers += !sample;
       c.TriggerDiffers += !trigger;
-      if ((!period || !volume || !sample || !trigger) && c.FirstDifferences.size() < 600) {
-        char line[200];
+      c.PositionDiffers += !position;
+      c.LoopDiffers += !loop;
+      if (!agree && c.FirstDifferences.size() < 600) {
+        char line[240];
         std::snprintf(line, sizeof line,
-                      "\n  tick %d pos %d row %d: ours %.1f v%d s%d%s, libxmp %.2f v%d s%d%s", t, x.Position,
-                      x.Row, oc.Period, oc.Volume, oc.Sample, oc.Trigger ? " new" : "", xc.Period, xc.Volume,
-                      xc.Sample, xc.Trigger ? " new" : "");
+                      "\n  tick %d pos %d row %d: ours %.1f v%d s%d @%d%s%s, libxmp %.2f v%d s%d @%d%s%s", t,
+                      x.Position, x.Row, oc.Period, oc.Volume, oc.Sample, oc.SamplePos, oc.Looping ? " looping" : "",
+                      oc.Trigger ? " new" : "", xc.Period, xc.Volume, xc.Sample, xc.SamplePos,
+                      xc.Looping ? " looping" : "", xc.Trigger ? " new" : "");
         c.FirstDifferences += line;
       }
     }
@@ -105,6 +151,7 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp) {
 
 double Agreement(const ChannelAgreement& c) {
   if (c.Ticks == 0) return 1;
-  int worst = std::max({c.PeriodDiffers, c.VolumeDiffers, c.SampleDiffers, c.TriggerDiffers});
+  int worst = std::max({c.PeriodDiffers, c.VolumeDiffers, c.SampleDiffers, c.TriggerDiffers, c.PositionDiffers,
+                        c.LoopDiffers});
   return 1.0 - static_cast<double>(worst) / c.Ticks;
 }

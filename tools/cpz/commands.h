@@ -11,7 +11,7 @@ constexpr int CpzOk = 0;
 constexpr int CpzBadInput = 1;     // a damaged book, a bad source, a failed write
 constexpr int CpzUsage = 2;        // wrong arguments
 
-// cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]
+// cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p] [--ticks=FILE] [--replay=...]
 int CpzModuleCommand(const CpzArgs& args);
 
 // cpz build SRC OUTDIR [--loose] [--pictures=DIR]

@@ -22,7 +22,7 @@ static const char* const UsageText =
     "  text BOOK FROM TO OUT [--utf8]    the same pages as the saved text file (code page 437,\n"
     "                                    CR LF; UTF-8 with LF line ends with --utf8)\n"
     "  module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p]\n"
-    "                  [--ticks=FILE]\n"
+    "                  [--ticks=FILE] [--replay=book|tracker|tracker-linear]\n"
     "  epub BOOK OUT.epub                the whole book as an EPUB 3\n"
     "  render BOOK OUTDIR [--adapter=vga|ega|cga|herc|8514] [--pages=FROM-TO]\n"
     "                                    every page as PNG, with OUTDIR/index.html\n"

@@ -2,7 +2,7 @@
 """Compares the reader's module player with openmpt123, channel by channel,
 over the whole song.
 
-usage: solo_compare.py CPZ MODULE... [--keep=DIR] [--channels=1234] [--verbose]
+usage: solo_compare.py CPZ MODULE... [--keep=DIR] [--channels=1234] [--replay=book|tracker] [--verbose]
 
 For every module and channel a solo copy is written: the other channels'
 cells are emptied except for the effects that steer the song (B, D, F, E6,
@@ -140,6 +140,9 @@ def corr(a, b):
     return float(np.corrcoef(a, b)[0, 1])
 
 
+REPLAY = 'book'    # --replay= of our render
+
+
 def compare(cpz, path, ch, keep):
     data, length, orders, patterns = load_module(path)
     name = os.path.splitext(os.path.basename(path))[0]
@@ -148,7 +151,8 @@ def compare(cpz, path, ch, keep):
     solo = os.path.join(d, 'solo.mod')
     open(solo, 'wb').write(solo_copy(data, patterns, ch))
     ours_wav, ticks_path = os.path.join(d, 'ours.wav'), os.path.join(d, 'ours.ticks')
-    if subprocess.run([cpz, 'module', 'render', solo, ours_wav, f'--rate={RATE}', f'--ticks={ticks_path}'],
+    if subprocess.run([cpz, 'module', 'render', solo, ours_wav, f'--rate={RATE}', f'--ticks={ticks_path}',
+                       f'--replay={REPLAY}'],
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
         return {'module': name, 'skipped': 'not a module our player loads'}
     subprocess.run(['openmpt123', '--render', '--subsong', '0', '--repeat', '0', '--samplerate', str(MPT_RATE),
@@ -218,6 +222,8 @@ def main():
         print(__doc__)
         return 2
     cpz, modules = args[0], args[1:]
+    global REPLAY
+    REPLAY = opts.get('replay', 'book')
     keep = opts.get('keep') or tempfile.mkdtemp(prefix='solo-compare-')
     channels = [int(c) - 1 for c in opts.get('channels', '1234')]
     verbose = '--verbose' in sys.argv

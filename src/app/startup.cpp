@@ -154,7 +154,7 @@ void SetUpGraphicsMode(int16_t mode) {
 int16_t ReadBookmark() {
   DosFile f;
   const std::string name = ConfigFileToRead();
-  if (name.empty() || DosOpenRead(f, name) != 0) return NoBookmark;
+  if (name.empty() || DosOpenReadHere(f, name) != 0) return NoBookmark;
   int16_t value = NoBookmark;
   int err = DosReadWord(f, value);
   DosClose(f);
@@ -422,6 +422,9 @@ static void StartUp() {
   } else {
     State.CurrentPage = AskResume();
   }
+  // What the settings file held: at the end only what this reader changed
+  // is written over it.
+  TakeSettingsAsFound();
 }
 
 int LectorMain(int argc, char** argv) {

@@ -74,8 +74,11 @@ TEST_P(WholeWriteFaults, TheOlderFileStaysWhole) {
   const std::string bytes(128, 'x');
   EXPECT_EQ(DosWriteWhole("C:\\LIBRO\\N13.IDX", bytes.data(), 128), 101);
   EXPECT_EQ(Dir.Read("LIBRO/N13.IDX"), "viejo indice");
-  EXPECT_EQ(fs::exists(Dir.Path / "LIBRO/N13.IDX.tmp"), c.TemporaryStays);
-  // The next write goes through and takes the place of what was left.
+  bool temporaryLeft = false;
+  for (const std::string& n : Entries("LIBRO")) temporaryLeft |= n.rfind("N13.IDX.tmp-", 0) == 0;
+  EXPECT_EQ(temporaryLeft, c.TemporaryStays);
+  // The next write goes through, takes the place of what was left and
+  // removes the temporary file the killed write left.
   EXPECT_EQ(DosWriteWhole("C:\\LIBRO\\N13.IDX", bytes.data(), 128), 0);
   EXPECT_EQ(Dir.Read("LIBRO/N13.IDX"), bytes);
   EXPECT_EQ(Entries("LIBRO"), (std::vector<std::string>{"13.cpz", "N13.IDX"}));

@@ -99,9 +99,9 @@ std::vector<int16_t> Expanding;
 
 // The work one Message may cost, whatever its block holds: Messages that
 // include the next one twice, thirty deep, would otherwise expand a billion
-// times. A Message never needs more includes than it has characters, and
-// never scans more than a few times the block.
-constexpr int MaxIncludeSteps = 255;
+// times. A Message of 255 characters made of includes needs a few hundred
+// steps; none needs to scan more than a few times the block.
+constexpr int MaxIncludeSteps = 1024;
 constexpr uint32_t MaxScannedBytes = 4 * MessageBufferSize;
 int IncludeSteps = 0;
 uint32_t ScannedBytes = 0;

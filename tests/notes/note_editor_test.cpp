@@ -170,6 +170,54 @@ TEST_F(NoteLeaving, ShiftF5OnAPageWithoutANote) {
   EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
 }
 
+// Two readers of one book, interleaved: A read the index at start, B then
+// wrote a note on page 2, A writes one on page 12 and quits. Both notes
+// keep their bits, and A sees B's note when it shows page 2.
+TEST_F(NoteLeaving, TwoReadersOfOneBookKeepBothNotes) {
+  WithIndex(false);
+  Open("\"de A\" F5");
+  int16_t err = 0;
+  ReadNotesIndex(NotesIndexName(), err);
+  const NotesFields readerA = State;
+  // Reader B, with a memory of its own.
+  static_cast<NotesFields&>(State) = NotesFields{};
+  State.CurrentPage = 2;
+  ReadNotesIndex(NotesIndexName(), err);
+  ClearNoteBuffer();
+  SetNoteLine(1, "de B");
+  WriteNoteFile(NotesTextName(2), err);
+  SetPageBit(State.PageNoteBits, 2, 1);
+  WriteNotesIndex(NotesIndexName(), err);
+  ASSERT_EQ(err, 0);
+  // Reader A goes on.
+  static_cast<NotesFields&>(State) = readerA;
+  State.CurrentPage = 12;
+  Editor();
+  WriteNotesIndex(NotesIndexName(), err);   // at its end
+  const std::string index = ReadHost(Host("n13.idx"));
+  ASSERT_EQ(index.size(), 128u);
+  EXPECT_EQ(static_cast<uint8_t>(index[0]), 0x20) << "page 2, B's";
+  EXPECT_EQ(static_cast<uint8_t>(index[1]), 0x08) << "page 12, A's";
+  EXPECT_EQ(ReadHost(Host("n13-2.txt")), NoteText({"de B"}));
+  EXPECT_EQ(ReadHost(Host("n13-12.txt")), NoteText({"de A"}));
+  EXPECT_TRUE(TestPageBit(State.PageNoteBits, 2)) << "the index written is the one in memory now";
+}
+
+TEST_F(NoteLeaving, APageShownReadsItsBitAgain) {
+  WithIndex(false);
+  Open();
+  int16_t err = 0;
+  ReadNotesIndex(NotesIndexName(), err);
+  SetPageBit(State.PageNoteBits, 30, 1);   // changed here, not yet written
+  WithIndex(true);                          // another reader's note on page 12
+  RefreshNotesIndex();
+  EXPECT_TRUE(TestPageBit(State.PageNoteBits, 12));
+  EXPECT_TRUE(TestPageBit(State.PageNoteBits, 30)) << "this reader's change stays";
+  WithIndex(false);                         // and deleted again
+  RefreshNotesIndex();
+  EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
+}
+
 TEST_F(NoteLeaving, TheEditorOpensOnTheNoteWithTheCursorAfterItsLastLine) {
   WithIndex(true);
   WriteHost(Host("n13-12.txt"), NoteText({"uno", "", "tres"}));

@@ -148,6 +148,32 @@ const BadCase BadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Refuses, ::testing::ValuesIn(BadCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A book with no page that can be read (its one section file is missing):
+// nothing to export is an error, and nothing is written.
+TEST(Export, ABookWithoutAReadablePageIsRefused) {
+  const std::string dir = TempDir("empty_book");
+  fs::create_directories(dir + "/src");
+  fs::create_directories(dir + "/book");
+  std::ofstream(dir + "/src/book.txt") << "code 13\nmode loose\nmessages messages.txt\nsection 1 s1.txt\n"
+                                          "record first=0 columns=1 title=1 width=560\n"
+                                          "record first=0 columns=1 title=1 width=560\n"
+                                          "record first=0 columns=1 title=1 width=560\n"
+                                          "record first=1 columns=1 title=1 width=560\n";
+  std::ofstream(dir + "/src/messages.txt") << "1 Vac\xc3\xado\n";
+  std::ofstream(dir + "/src/s1.txt") << "@page -2\nA\n@page -1\nB\n@page 0\nC\n@page 1\nD\n";
+  ASSERT_EQ(Shell(Bin("cpz") + " build " + dir + "/src " + dir + "/book").Code, 0);
+  fs::remove(dir + "/book/13-1");
+  fs::create_directories(dir + "/out");
+  for (const std::string& cmd : {"epub " + dir + "/book " + dir + "/out/libro.epub",
+                                 "text " + dir + "/book 1 1 " + dir + "/out/libro.txt",
+                                 "text " + dir + "/book I 1 " + dir + "/out/libro.txt"}) {
+    Result r = Shell(Bin("cpz") + " " + cmd);
+    EXPECT_EQ(r.Code, 1) << cmd << "\n" << r.Out << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_TRUE(Entries(dir + "/out").empty()) << cmd;
+  }
+}
+
 // What a file manager passes: the content file, of any name, as --book= or
 // as a plain argument.
 TEST(Reader, OpensABookGivenByItsContentFile) {

@@ -3,6 +3,7 @@
 // leaves the page's bit as it was on disk), the free-space warning, the
 // panel's place and the note marker.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include "notes_support.h"
 #include "platform/speaker.h"
@@ -237,6 +238,28 @@ TEST_F(NoteLeaving, AFailedWriteIsShownAndTheBitCleared) {
   EXPECT_EQ(SpeakerLog()[0].LengthMs, 500u);
   EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
   EXPECT_EQ(State.NoteError, 3);
+}
+
+// The free space is that of the directory the note is written to: here a
+// notes directory on a file system without room (/proc), on a drive whose
+// root has plenty. The warning is given and the title shows 0.
+TEST_F(NotesTest, TheFreeSpaceIsTheNotesDirectorysFileSystem) {
+  struct statvfs proc {};
+  if (statvfs("/proc", &proc) != 0 || proc.f_bavail != 0) GTEST_SKIP() << "no /proc without room";
+  std::filesystem::create_symlink("/proc", Host("proc"));
+  Open("Esc Enter");
+  State.NotesDirectory = DosDir(Host("proc"));
+  ClearSpeakerLog();
+  Editor();
+  ASSERT_FALSE(SpeakerLog().empty()) << "no little-space warning";
+  EXPECT_EQ(SpeakerLog()[0].Hertz, 40);
+  EXPECT_EQ(State.NoteFree, 0);
+  // The book's own directory, on the same drive, has room: no warning.
+  Open("Esc");
+  ClearSpeakerLog();
+  Editor();
+  EXPECT_TRUE(SpeakerLog().empty());
+  EXPECT_GT(State.NoteFree, 1024);
 }
 
 // ---------------------------------------------------------------------------

@@ -71,8 +71,13 @@ void MergeNotesIndex(const std::vector<uint8_t>& disk, uint8_t* out) {
   }
 }
 
-// The index to write: what the disk holds now with this reader's changes.
-void IndexToWrite(std::vector<uint8_t>& bytes, bool, void*) {
+// The index to write: what the disk holds now with this reader's changes;
+// when there is none to read, the index in memory.
+void IndexToWrite(std::vector<uint8_t>& bytes, bool existed, void*) {
+  if (!existed) {
+    bytes.assign(State.PageNoteBits, State.PageNoteBits + NotesIndexSize);
+    return;
+  }
   uint8_t merged[NotesIndexSize];
   MergeNotesIndex(bytes, merged);
   bytes.assign(merged, merged + NotesIndexSize);

@@ -375,7 +375,16 @@ int OpenHost(DosFile& f, const ResolvedName& r, const char* mode, bool writable)
   if (OpenFiles >= MaxOpenFiles) return ErrTooManyFiles;
   if (r.Dev == Device::Printer && PrinterTypesets(r.HostPath)) return OpenTypesetPrinter(f, r);
   errno = 0;
-  std::FILE* h = std::fopen(r.HostPath.c_str(), mode);
+  std::FILE* h = nullptr;
+  if (r.Dev == Device::Printer && Host().Printer.empty()) {
+    // The default printer output lies in the directory the reader was
+    // started from, which may be a book's: a link there is not followed
+    // (one chosen with --printer is the user's own).
+    const int fd = ::open(r.HostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && (h = ::fdopen(fd, "ab")) == nullptr) ::close(fd);
+  } else {
+    h = std::fopen(r.HostPath.c_str(), mode);
+  }
   if (h == nullptr) {
     if (r.Dev == Device::Printer) return ErrWriteFault;
     return ErrorOfErrno(errno, writable);

@@ -230,3 +230,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// The printer output of a book that names a device lies in the directory
+// the reader was started from, often the book's own: a link left there by
+// the book's archive is not followed.
+TEST(HostilePrinter, TheDefaultPrinterOutputIsNoLink) {
+  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  const fs::path book = MakeTempDir("printer_link_book"), outside = MakeTempDir("printer_link_outside");
+  ASSERT_TRUE(CopySampleBook(book.string()));
+  WriteAll(outside / "bashrc", "del usuario");
+  fs::create_symlink(outside / "bashrc", book / "impresora.prn");
+  LectorRun r = RunLector({"--headless", "/NOSON", "--book=" + book.string(),
+                           "--keys=wait 10s Enter wait 10s F1 I Enter \"1\" Enter I wait 5s Enter wait 2s"},
+                          book.string());
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(ReadAll(outside / "bashrc"), "del usuario");
+  EXPECT_TRUE(fs::is_symlink(book / "impresora.prn"));
+  // Without the link, the same run prints there.
+  fs::remove(book / "impresora.prn");
+  r = RunLector({"--headless", "/NOSON", "--book=" + book.string(),
+                 "--keys=wait 10s Enter wait 10s F1 I Enter \"1\" Enter I wait 5s"},
+                book.string());
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(ReadAll(book / "impresora.prn").rfind("< ", 0), 0u) << "the page's heading first";
+}
+
+}  // namespace

@@ -175,7 +175,7 @@ TEST_P(HostileBook, ReachesNothingOutsideItsPlaces) {
       fs::create_symlink(Outside / "enlace", Book / n);
   }
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
+  if (watch < 0) GTEST_SKIP() << "no inotify to watch the files outside";
   ASSERT_GE(inotify_add_watch(watch, Outside.c_str(), IN_ALL_EVENTS & ~IN_CLOSE_NOWRITE), 0);
   ASSERT_GE(inotify_add_watch(watch, Root.c_str(), IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_TO | IN_ATTRIB), 0);
 

@@ -2,6 +2,7 @@
 // the sample book.
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <string>
 #include <random>
 #include <vector>
 #include "core/program_state.h"
@@ -41,6 +42,44 @@ void BM_LzssDecodeLiterals(benchmark::State& state) {
   DecodeRepeatedly(state, text);
 }
 BENCHMARK(BM_LzssDecodeLiterals);
+
+// Message expansion of hostile blocks: Messages that include the next one
+// twice, thirty deep, ending in an empty Message (the text never fills, only
+// the include steps end the work) or in one of a few letters; and a block
+// of the longest lines of includes of an empty Message that fit the 5120
+// bytes (the scanned-bytes bound). Each iteration expands Message 1.
+std::string DoublingChain(const std::string& last) {
+  std::string block;
+  for (int m = 1; m <= 30; ++m)
+    block += "\x02" + std::to_string(m + 1) + ".\x02" + std::to_string(m + 1) + ".\r\n";
+  return block + last + "\r\n\x1a";
+}
+
+std::string WideIncludes() {
+  // Message 1 includes 2 many times, 2 includes 3 many times, ... and the
+  // last is empty: every line as long as the block allows.
+  std::string block;
+  for (int m = 1; m <= 6; ++m) {
+    std::string line;
+    while (line.size() < 800) line += "\x02" + std::to_string(m + 1) + ".";
+    block += line + "\r\n";
+  }
+  return block + "\r\n\x1a";
+}
+
+void ExpandRepeatedly(benchmark::State& state, const std::string& block) {
+  ResetMessages();
+  IndexGlobalMessages(reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(GetMessage(1));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void BM_ExpandDoublingChainEmpty(benchmark::State& state) { ExpandRepeatedly(state, DoublingChain("")); }
+BENCHMARK(BM_ExpandDoublingChainEmpty)->Unit(benchmark::kMicrosecond);
+void BM_ExpandDoublingChainLetter(benchmark::State& state) { ExpandRepeatedly(state, DoublingChain("x")); }
+BENCHMARK(BM_ExpandDoublingChainLetter)->Unit(benchmark::kMicrosecond);
+void BM_ExpandWideIncludes(benchmark::State& state) { ExpandRepeatedly(state, WideIncludes()); }
+BENCHMARK(BM_ExpandWideIncludes)->Unit(benchmark::kMicrosecond);
 
 // Loading each section of the sample book in turn (from memory, as the
 // file system's cache would give it).

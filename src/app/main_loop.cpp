@@ -656,6 +656,8 @@ void DispatchCommand() {
 void MainLoop() {
   while (!State.QuitFlag) {
     ShowPageTraced(State.CurrentPage);
+    // Another reader of the book may have written a note on this page.
+    if (State.CurrentPage > 0) RefreshNotesIndex();
     if (State.CurrentPage > 0 && TestPageBit(State.PageNoteBits, static_cast<uint16_t>(State.CurrentPage)))
       DrawNoteMarker(static_cast<int16_t>(State.HalfX + 200), 0);
     DispatchCommand();

@@ -132,7 +132,8 @@ void ApplyOption(const std::string& raw) {
     if (a.compare(0, 7, "/NOTAS=") == 0 && a.size() >= 7) {
       std::string d = a.substr(7);
       if (d.empty() || d.back() != '\\') d += '\\';
-      State.NotesDirectory = d.substr(0, 80);
+      // Whole: a directory cut short would be another directory.
+      State.NotesDirectory = d;
     }
     if (a == "/O") {
       LoadSettings("13");
@@ -155,7 +156,7 @@ void SetUpGraphicsMode(int16_t mode) {
 int16_t ReadBookmark() {
   DosFile f;
   const std::string name = ConfigFileToRead();
-  if (name.empty() || DosOpenRead(f, name) != 0) return NoBookmark;
+  if (name.empty() || DosOpenReadHere(f, name) != 0) return NoBookmark;
   int16_t value = NoBookmark;
   int err = DosReadWord(f, value);
   DosClose(f);
@@ -378,7 +379,9 @@ static void StartUp() {
   size_t slash = path.find_last_of('\\');
   State.ProgramDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   if (State.ProgramDirectory == "..\\") State.ProgramDirectory.clear();
-  State.ProgramDirectory = State.ProgramDirectory.substr(0, 67);
+  // The directory is kept whole, however long: cut short it would name
+  // another directory (its parent, or a sibling), where the book's files
+  // are not and the reader's own must not go.
   State.StartDirectory = CurrentDirectory().substr(0, 80);
   // The console as it was, without the command line that started us.
   State.SavedTextAttribute = GetTextAttr();
@@ -447,6 +450,9 @@ static void StartUp() {
   } else {
     State.CurrentPage = AskResume();
   }
+  // What the settings file held: at the end only what this reader changed
+  // is written over it.
+  TakeSettingsAsFound();
 }
 
 int LectorMain(int argc, char** argv) {

@@ -47,8 +47,11 @@ static std::string ProgramPrefix() {
   return State.ProgramDirectory == "..\\" ? std::string() : State.ProgramDirectory;
 }
 
+std::string BookFileName(const std::string& name) { return DosNameInside(ProgramPrefix(), name); }
+
 int16_t OpenContentFile(const std::string& name) {
-  std::string path = ProgramPrefix() + name;
+  const std::string path = BookFileName(name);
+  if (path.empty()) return RaiseContentError(ErrFileMissing, name + ": fuera del directorio del libro");
   for (;;) {
     if (ContentOpen(ContentFileHandle, path) == 0) return 0;
     if (ContentWaitIcon) ContentWaitIcon(State.FollowX, static_cast<int16_t>(State.HalfY - 8));
@@ -62,11 +65,9 @@ int16_t OpenContentFile(const std::string& name) {
 }
 
 std::string LocateBookFile(const std::string& name) {
-  if (name.empty()) return "";
-  if (DosFileExists(name)) return name;
-  std::string prefix = ProgramPrefix();
-  if (!prefix.empty() && DosFileExists(prefix + name)) return prefix + name;
-  return "";
+  const std::string path = BookFileName(name);
+  if (path.empty() || !DosFileExists(path)) return "";
+  return path;
 }
 
 void CloseContentFile() {

@@ -49,11 +49,17 @@ int16_t DecodeCatalogue(const uint8_t* buffer, uint32_t n, const std::string& fi
 // Opens ProgramDirectory + name as ContentFileHandle. When the open fails the
 // reader is asked to try again (ContentRetryPrompt, kind 10); declining ends
 // the program with exit code 10.
+// A name that leaves the book's directory is not opened: the fault
+// ErrFileMissing is raised at once, without the prompt.
 int16_t OpenContentFile(const std::string& name);
 void CloseContentFile();
-// Where a file of the book beside the content file (a section or music file)
-// is: name in the current directory when it is there, else ProgramDirectory
-// + name when that is there; empty when neither is.
+// A file the book names (a picture file, a section, a module) is a file of
+// the book's directory: BookFileName is the name to open there, or "" when
+// the name would leave the directory (a drive, a root, "..", a device, a
+// link out of it), and such a name is never opened.
+std::string BookFileName(const std::string& name);
+// Where a file of the book beside the content file (a module) is: its name
+// in the book's directory when it is there; empty when it is not.
 std::string LocateBookFile(const std::string& name);
 
 int16_t SectionOfPage(PageNumber p);        // 0..NS

@@ -99,6 +99,15 @@ int16_t IncludeNumber(const std::string& text) {
 // Messages being expanded, to cut include cycles.
 std::vector<int16_t> Expanding;
 
+// The work one Message may cost, whatever its block holds: Messages that
+// include the next one twice, thirty deep, would otherwise expand a billion
+// times. A Message of 255 characters made of includes needs a few hundred
+// steps; none needs to scan more than a few times the block.
+constexpr int MaxIncludeSteps = 1024;
+constexpr uint32_t MaxScannedBytes = 4 * MessageBufferSize;
+int IncludeSteps = 0;
+uint32_t ScannedBytes = 0;
+
 std::string GlobalMessage(int16_t n) {
   for (int16_t m : Expanding)
     if (m == n) return std::string();   // an include cycle: it includes nothing
@@ -106,6 +115,7 @@ std::string GlobalMessage(int16_t n) {
   std::string result;
   bool cycle = false;
   for (uint32_t p = MessageTable[n]; p >= 1 && p <= MessageBufferSize; p++) {
+    if (++ScannedBytes > MaxScannedBytes) break;
     uint8_t b = MessageBuffer[p - 1];
     // The block's end byte 26 also ends the last Message.
     if (b == 13 || b == 0 || b == 26) break;
@@ -115,6 +125,7 @@ std::string GlobalMessage(int16_t n) {
       if (q <= MessageBufferSize) digits += static_cast<char>(MessageBuffer[q - 1]);
       for (q++; q <= MessageBufferSize && MessageBuffer[q - 1] != '.'; q++)
         digits += static_cast<char>(MessageBuffer[q - 1]);
+      ScannedBytes += static_cast<uint32_t>(digits.size());
       p = q;
       int16_t m = IncludeNumber(digits);
       if (m == n) {
@@ -122,6 +133,10 @@ std::string GlobalMessage(int16_t n) {
         cycle = true;
         break;
       }
+      // A full result takes nothing more: the rest of the line is only
+      // read (an include of the Message itself still empties it).
+      if (result.size() >= MaxMessageLength || m <= 0) continue;
+      if (++IncludeSteps > MaxIncludeSteps) continue;
       Append(result, GetMessage(m));
       continue;
     }
@@ -135,7 +150,14 @@ std::string GlobalMessage(int16_t n) {
 
 std::string GetMessage(int16_t n) {
   if (n <= 0) return std::string();
-  if (n <= GlobalMessageCount) return GlobalMessage(n);
+  if (n <= GlobalMessageCount) {
+    // The work is counted from the outermost Message asked for.
+    if (Expanding.empty()) {
+      IncludeSteps = 0;
+      ScannedBytes = 0;
+    }
+    return GlobalMessage(n);
+  }
   if (SectionStringsStart == 0 || n - GlobalMessageCount > SectionStringCount || n + 1 > MessageTableSize)
     return std::string();
   uint8_t key = SectionKeys[SectionOfPage(State.CurrentPage)];

@@ -30,6 +30,10 @@ int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t file
 int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer,
                     uint32_t compressedLimit, uint32_t& produced) {
   produced = 0;
+  // A picture file outside the book is a picture that cannot be had: the
+  // page shows the frame of a missing one and goes on.
+  if (BookFileName(fileName).empty())
+    return RaisePictureError(ErrFileMissing, fileName + ": fuera del directorio del libro");
   int16_t err = OpenContentFile(fileName);
   if (err) return err;
   uint32_t size = 0;

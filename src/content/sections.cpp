@@ -102,11 +102,11 @@ int16_t LoadSection(const std::string& name, bool compressed, int16_t block, Pag
   return err;
 }
 
-// Opens a section file: in the current directory, then beside the content
-// file, so that a book started from another directory still reads.
+// Opens a section file: beside the content file, in the book's directory
+// and nowhere else (the book code that makes its name is the book's).
 static bool OpenSectionFile(ContentHandle& file, const std::string& name) {
-  return ContentOpen(file, name) == 0 ||
-         (!State.ProgramDirectory.empty() && ContentOpen(file, State.ProgramDirectory + name) == 0);
+  const std::string path = BookFileName(name);
+  return !path.empty() && ContentOpen(file, path) == 0;
 }
 
 // The size of the open file and where block `block` lies in it (block 0:

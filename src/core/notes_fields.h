@@ -13,6 +13,9 @@ struct NotesFields {
   // The NotesIndex in memory: the bit of page p is in byte p div 8, mask
   // 128 shr (p mod 8).
   uint8_t PageNoteBits[NotesIndexSize] = {};
+  // The NotesIndex as this reader last read or wrote it: the bits in which
+  // PageNoteBits differs from it are the ones this reader changed since.
+  uint8_t NotesIndexBase[NotesIndexSize] = {};
   // The note of one page while it is edited: 16 lines of 64 columns, column
   // c of line l at [(l - 1) * 64 + c - 1].
   uint8_t NoteBuffer[NoteBufferSize] = {};

@@ -37,4 +37,8 @@ struct UiFields {
       {{0, 0, 25}, {34, 51, 52}},
   };
   int16_t SelectedColour = 1;           // the colour the dialog's level keys change
+  // The settings file's 147 integers as this reader found them at start
+  // (empty until then): at the write, an integer still equal to its value
+  // here is one this reader did not change, and the file's keeps it.
+  std::vector<int16_t> SettingsBase;
 };

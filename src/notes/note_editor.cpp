@@ -42,16 +42,6 @@ char At(const std::string& s, int16_t col) {
   return s[static_cast<size_t>(col - 1)];
 }
 
-// The drive the notes are written to: A = 1, ..., 0 for the current one.
-int NotesDrive(const std::string& directory) {
-  if (directory.size() >= 2 && directory[1] == ':') {
-    char d = directory[0];
-    if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
-    if (d >= 'A' && d <= 'Z') return d - 'A' + 1;
-  }
-  return 0;
-}
-
 std::string DirectoryLabel(const std::string& directory) {
   if (directory.empty()) return std::string(1, static_cast<char>(CodeColour20)) + "DISCO";
   if (directory.size() > 28) return directory.substr(0, 28) + "...";
@@ -219,7 +209,9 @@ Leave CarryOutExtendedKey(uint8_t scan) {
 }
 
 void WarnOfLittleSpace() {
-  N().NoteFree = DosDiskFree(NotesDrive(NotesWriteDirectory()));
+  // The file system the note will be written to (a stick, a separate
+  // home), not the one of the drive's root.
+  N().NoteFree = DosDirectoryFree(NotesWriteDirectory());
   if (N().NoteFree >= 1024) return;
   Sound(40);
   Delay(500);

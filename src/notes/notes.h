@@ -34,7 +34,13 @@ void SetPageBit(uint8_t* bits, uint16_t n, int16_t value);
 // File operations: each sets err to the DOS error number, 0 for success.
 // Errors are shown through ReportNoteError unless QuitFlag is set.
 void ReadNotesIndex(const std::string& name, int16_t& err);
+// Both merge with the index on disk: the bits this reader changed since it
+// last read or wrote the index keep its value, the others take the disk's
+// (another reader's notes); the write reads and writes under a lock.
 void WriteNotesIndex(const std::string& name, int16_t& err);
+// Reads the NotesIndex again, silently, before a page's bit is trusted:
+// another reader may have written a note since.
+void RefreshNotesIndex();
 void ReadNoteFile(const std::string& name, int16_t& err);
 void WriteNoteFile(const std::string& name, int16_t& err);
 // Removes a NotesText file; a missing one is no error.

@@ -56,21 +56,46 @@ void CheckNoteError(int e, int16_t& err) {
   }
 }
 
-// Reads a whole file; the DOS error number.
-int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  DosFile f;
-  int err = DosOpenRead(f, name);
-  if (err != 0) return err;
-  int32_t size = 0;
-  err = DosFileSize(f, size);
-  if (err == 0 && size > 0) {
-    bytes.resize(static_cast<size_t>(size));
-    uint32_t got = 0;
-    err = DosRead(f, bytes.data(), static_cast<uint32_t>(size), &got);
-    bytes.resize(got);
+// Reads a whole file; the DOS error number. A link that leads out of the
+// notes directory is not followed.
+int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) { return DosReadWhole(name, bytes); }
+
+// The index on disk merged with this reader's changes: the bits this reader
+// changed since it last read or wrote the index take its value, every other
+// bit the disk's.
+void MergeNotesIndex(const std::vector<uint8_t>& disk, uint8_t* out) {
+  for (int16_t i = 0; i < NotesIndexSize; ++i) {
+    const auto d = static_cast<size_t>(i) < disk.size() ? disk[static_cast<size_t>(i)] : uint8_t{0};
+    const auto changed = static_cast<uint8_t>(State.PageNoteBits[i] ^ State.NotesIndexBase[i]);
+    out[i] = static_cast<uint8_t>((d & ~changed) | (State.PageNoteBits[i] & changed));
   }
-  DosClose(f);
-  return err;
+}
+
+// The index to write: what the disk holds now with this reader's changes;
+// when there is none to read, the index in memory.
+void IndexToWrite(std::vector<uint8_t>& bytes, bool existed, void*) {
+  if (!existed) {
+    bytes.assign(State.PageNoteBits, State.PageNoteBits + NotesIndexSize);
+    return;
+  }
+  uint8_t merged[NotesIndexSize];
+  MergeNotesIndex(bytes, merged);
+  bytes.assign(merged, merged + NotesIndexSize);
+}
+
+// A missing index is made with every bit clear; one that another reader
+// has made meanwhile stays as it is.
+void IndexIfMissing(std::vector<uint8_t>& bytes, bool existed, void*) {
+  if (!existed) bytes.assign(NotesIndexSize, 0);
+}
+
+// Takes a merged index as the one on disk.
+void TakeIndex(const std::vector<uint8_t>& merged, const std::vector<uint8_t>& disk) {
+  for (int16_t i = 0; i < NotesIndexSize; ++i) {
+    const auto at = static_cast<size_t>(i);
+    State.PageNoteBits[i] = at < merged.size() ? merged[at] : 0;
+    State.NotesIndexBase[i] = at < disk.size() ? disk[at] : 0;
+  }
 }
 
 // The bytes a NoteBuffer holds: the note's characters 32 to 175, HardBlank,
@@ -184,22 +209,44 @@ void ReadNotesIndex(const std::string& name, int16_t& err) {
   err = static_cast<int16_t>(e);
   if (e == 0) {
     // A shorter file reads as far as it goes, the rest clear; bytes beyond
-    // the 128th are not looked at.
-    for (int16_t i = 0; i < NotesIndexSize; ++i)
-      State.PageNoteBits[i] = static_cast<size_t>(i) < bytes.size() ? bytes[static_cast<size_t>(i)] : 0;
+    // the 128th are not looked at. Bits this reader changed and has not
+    // written yet stay as they are.
+    uint8_t merged[NotesIndexSize];
+    MergeNotesIndex(bytes, merged);
+    TakeIndex(std::vector<uint8_t>(merged, merged + NotesIndexSize), bytes);
     return;
   }
   // An index that is there but cannot be read is left alone: only a
   // missing one is made anew.
   if (e != ErrFileNotFound && DosFileExists(source)) return;
-  const uint8_t zeros[NotesIndexSize] = {};
-  CheckNoteError(DosWriteWhole(NameToWrite(name), zeros, NotesIndexSize), err);
-  if (err == 0)
-    for (uint8_t& b : State.PageNoteBits) b = 0;
+  CheckNoteError(DosUpdateWhole(source, NameToWrite(name), IndexIfMissing, nullptr), err);
+  if (err == 0) {
+    std::vector<uint8_t> now;
+    if (ReadWholeFile(NameToRead(name), now) != 0) now.assign(NotesIndexSize, 0);
+    TakeIndex(now, now);
+  }
+}
+
+void RefreshNotesIndex() {
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(NameToRead(NotesIndexName()), bytes) != 0) return;
+  uint8_t merged[NotesIndexSize];
+  MergeNotesIndex(bytes, merged);
+  TakeIndex(std::vector<uint8_t>(merged, merged + NotesIndexSize), bytes);
 }
 
 void WriteNotesIndex(const std::string& name, int16_t& err) {
-  CheckNoteError(DosWriteWhole(NameToWrite(name), State.PageNoteBits, NotesIndexSize), err);
+  std::vector<uint8_t> written;
+  const int e = DosUpdateWhole(
+      NameToRead(name), NameToWrite(name),
+      [](std::vector<uint8_t>& bytes, bool existed, void* out) {
+        IndexToWrite(bytes, existed, nullptr);
+        *static_cast<std::vector<uint8_t>*>(out) = bytes;
+      },
+      &written);
+  CheckNoteError(e, err);
+  // Written: that is the index on disk now, other readers' notes included.
+  if (e == 0) TakeIndex(written, written);
 }
 
 // ---------------------------------------------------------------------------
@@ -263,6 +310,13 @@ void ReadNoteFile(const std::string& name, int16_t& err) {
 
 void EraseNoteFile(const std::string& name, int16_t& err) {
   const std::string source = NameToRead(name);
+  // A note that lies where the reader does not write (a note shipped in a
+  // book's read-only directory) stays there: the index written to the
+  // per-user place, with the page's bit clear, hides it.
+  if (source != NameToWrite(name)) {
+    CheckNoteError(0, err);
+    return;
+  }
   const int e = DosFileExists(source) ? DosErase(source) : 0;
   CheckNoteError(e, err);
 }

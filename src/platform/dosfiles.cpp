@@ -8,6 +8,8 @@
 #include "platform/dosfiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -373,7 +375,16 @@ int OpenHost(DosFile& f, const ResolvedName& r, const char* mode, bool writable)
   if (OpenFiles >= MaxOpenFiles) return ErrTooManyFiles;
   if (r.Dev == Device::Printer && PrinterTypesets(r.HostPath)) return OpenTypesetPrinter(f, r);
   errno = 0;
-  std::FILE* h = std::fopen(r.HostPath.c_str(), mode);
+  std::FILE* h = nullptr;
+  if (r.Dev == Device::Printer && Host().Printer.empty()) {
+    // The default printer output lies in the directory the reader was
+    // started from, which may be a book's: a link there is not followed
+    // (one chosen with --printer is the user's own).
+    const int fd = ::open(r.HostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && (h = ::fdopen(fd, "ab")) == nullptr) ::close(fd);
+  } else {
+    h = std::fopen(r.HostPath.c_str(), mode);
+  }
   if (h == nullptr) {
     if (r.Dev == Device::Printer) return ErrWriteFault;
     return ErrorOfErrno(errno, writable);
@@ -405,6 +416,156 @@ bool WildMatch(const std::vector<uint32_t>& pat, size_t p, const std::vector<uin
 }  // namespace
 
 int DosErrorOfHostError(int err, bool writing) { return ErrorOfErrno(err, writing); }
+
+// ---------------------------------------------------------------------------
+// Temporary files and names that must stay inside a directory.
+
+namespace {
+
+std::string HostDirName(const std::string& path) {
+  const size_t cut = path.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+std::string HostBaseName(const std::string& path) {
+  const size_t cut = path.find_last_of('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// "NAME.tmp-PID-" : what the temporary files of NAME begin with.
+std::string TemporaryPrefix(const std::string& base, long pid) {
+  return base + ".tmp-" + std::to_string(pid) + "-";
+}
+
+// The process that made a temporary file of `base` named `entry`, or -1
+// when `entry` is no such file.
+long TemporaryOwner(const std::string& base, const std::string& entry) {
+  const std::string lead = base + ".tmp-";
+  if (entry.size() <= lead.size() + 8 || entry.compare(0, lead.size(), lead) != 0) return -1;
+  size_t i = lead.size();
+  long pid = 0;
+  const size_t digits = i;
+  while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && i - digits < 10) pid = pid * 10 + (entry[i++] - '0');
+  if (i == digits || i >= entry.size() || entry[i] != '-' || entry.size() - i - 1 != 6) return -1;
+  return pid;
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& targetHost, std::string& tempHost) {
+  // mkstemp opens with O_CREAT | O_EXCL: it never follows a link and never
+  // takes a file that is already there.
+  std::string pattern = JoinHost(HostDirName(targetHost), TemporaryPrefix(HostBaseName(targetHost), ::getpid()) + "XXXXXX");
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back(0);
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  tempHost = temp.data();
+  return fd;
+}
+
+void RemoveLeftoverTemporaries(const std::string& targetHost) {
+  const std::string dir = HostDirName(targetHost), base = HostBaseName(targetHost);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> gone;
+  while (dirent* e = ::readdir(d)) {
+    const long pid = TemporaryOwner(base, e->d_name);
+    if (pid < 0) continue;
+    // Ours (a write of this run that did not finish), or of a process that
+    // no longer runs. A link is removed as a link.
+    if (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) gone.push_back(e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& n : gone) ::unlink(JoinHost(dir, n).c_str());
+}
+
+bool HostPathInside(const std::string& hostPath, const std::string& hostDir) {
+  char realFile[PATH_MAX], realDir[PATH_MAX];
+  if (::realpath(hostDir.c_str(), realDir) == nullptr) return false;
+  if (::realpath(hostPath.c_str(), realFile) == nullptr) {
+    // Not there (yet): its directory decides.
+    if (errno != ENOENT) return false;
+    if (::realpath(HostDirName(hostPath).c_str(), realFile) == nullptr) return false;
+  }
+  std::string rest;
+  return PathUnder(realFile, realDir, rest);
+}
+
+bool DosIsDeviceName(const std::string& name) {
+  const std::string t = Trim(name);
+  const size_t cut = t.find_last_of("\\/");
+  std::string base;
+  for (size_t i = cut == std::string::npos ? 0 : cut + 1; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' || c == ':') break;
+    base += UpperAscii(c);
+  }
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  static const char* const Devices[] = {"PRN", "LPT1", "LPT2", "LPT3", "AUX", "COM1",
+                                        "COM2", "COM3", "COM4", "CON", "NUL"};
+  for (const char* d : Devices)
+    if (base == d) return true;
+  return false;
+}
+
+bool DosIsPlainFileName(const std::string& name) {
+  const std::string t = Trim(name);
+  if (t.empty() || t.find_first_of("\\/:") != std::string::npos || t.find("..") != std::string::npos ||
+      t == ".")
+    return false;
+  for (char c : t)
+    if (static_cast<uint8_t>(c) < 32) return false;
+  return !DosIsDeviceName(t);
+}
+
+std::string DosNameInside(const std::string& directory, const std::string& name) {
+  const std::string t = Trim(name);
+  if (t.empty() || IsSeparator(t[0]) || t.find(':') != std::string::npos || DosIsDeviceName(t)) return "";
+  std::string part;
+  for (size_t i = 0; i <= t.size(); ++i) {
+    if (i == t.size() || IsSeparator(t[i])) {
+      if (Trim(part) == "..") return "";
+      part.clear();
+    } else {
+      part += t[i];
+    }
+  }
+  const std::string joined = DosJoin(directory, t);
+  const ResolvedName r = Resolve(joined);
+  // A name that does not resolve is not opened either way; one that does
+  // must not lead out of the directory through a link (the content file
+  // named on the command line is the user's, wherever it lies).
+  if (r.Error != 0 || !r.Exists || r.Dev != Device::None) return joined;
+  if (!HostBookFile().empty() && r.HostPath == HostBookFile()) return joined;
+  const ResolvedName d = Resolve(DosJoin(directory, "."));
+  if (d.Error != 0 || !HostPathInside(r.HostPath, d.HostPath)) return "";
+  return joined;
+}
+
+int DosOpenReadHere(DosFile& f, const std::string& name) {
+  if (f.Handle != nullptr) DosClose(f);
+  const ResolvedName r = Resolve(name);
+  if (r.Error != 0) return r.Error;
+  if (r.Dev != Device::None) return ErrAccessDenied;
+  if (!r.Exists) return ErrFileNotFound;
+  if (r.IsDir) return ErrAccessDenied;
+  // A link that leads out of the file's own directory is no file of it.
+  if (!HostPathInside(r.HostPath, r.HostDir)) return ErrFileNotFound;
+  return OpenHost(f, r, "rb", false);
+}
+
+int32_t DosDirectoryFree(const std::string& directory) {
+  const ResolvedName r = Resolve(DosJoin(directory, "."));
+  if (r.Error != 0 || !r.IsDir) return -1;
+  struct statvfs vs {};
+  if (::statvfs(r.HostPath.c_str(), &vs) != 0) return -1;
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(vs.f_bavail) * static_cast<unsigned long long>(vs.f_frsize);
+  return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+}
 
 std::string HostPrinterPath() {
   if (!Host().Printer.empty()) return Host().Printer;
@@ -491,7 +652,10 @@ int CloseReplacing(DosFile& f) {
   const std::string temp = f.HostPath, target = f.ReplaceTarget;
   const bool failed = f.WriteFailed;
   f = DosFile{};
-  if (rc == 0 && !failed && ::rename(temp.c_str(), target.c_str()) == 0) return 0;
+  if (rc == 0 && !failed && ::rename(temp.c_str(), target.c_str()) == 0) {
+    RemoveLeftoverTemporaries(target);
+    return 0;
+  }
   if (rc == 0 && !failed) rc = errno;
   ::unlink(temp.c_str());
   return failed && rc == 0 ? ErrDiskWrite : ErrorOfErrno(rc, true);
@@ -507,11 +671,11 @@ int DosCreateReplacing(DosFile& f, const std::string& name) {
   if (r.IsDir) return ErrAccessDenied;
   if (r.Exists && ::access(r.HostPath.c_str(), W_OK) != 0) return ErrorOfErrno(errno, true);
   if (OpenFiles >= MaxOpenFiles) return ErrTooManyFiles;
-  std::string pattern = JoinHost(r.HostDir, ".lector-XXXXXX");
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back(0);
-  const int fd = ::mkstemp(temp.data());
+  std::string tempPath;
+  const int fd = CreateTemporaryBeside(r.HostPath, tempPath);
   if (fd < 0) return ErrorOfErrno(errno, true);
+  std::vector<char> temp(tempPath.begin(), tempPath.end());
+  temp.push_back(0);
   // The new file gets the old one's permissions, or those of a new file.
   struct stat st {};
   mode_t mode;

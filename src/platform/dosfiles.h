@@ -47,7 +47,28 @@ int DosFilePos(DosFile& f, int32_t& position);
 bool DosEof(DosFile& f);
 bool DosFileExists(const std::string& name);          // find first
 int32_t DosDiskFree(int drive);                       // 0 current, 1 = A; -1 no such drive
+// Free bytes of the file system that holds `directory` (a DOS directory
+// name, "" for the current one); -1 when there is no such directory.
+int32_t DosDirectoryFree(const std::string& directory);
 int DosMakeDir(const std::string& name);
+
+// Opens for reading a file of the directory its name gives: a link that
+// leads out of that directory is not followed (error 2, as for a file that
+// is not there). For the reader's own files, which may lie among a book's.
+int DosOpenReadHere(DosFile& f, const std::string& name);
+
+// Names a book gives. A book names its own files (pictures, sections, music)
+// and never a host path: DosNameInside is `name` in `directory` (the book's
+// directory, a DOS name; "" for the current one), or "" when the name would
+// leave it: a drive, a name that starts with '\' or '/', a ".." part, a
+// device name, or a link that leads out of the directory.
+std::string DosNameInside(const std::string& directory, const std::string& name);
+// The DOS device names PRN, LPT1-3, AUX, COM1-4, CON and NUL, in any case,
+// with or without an extension or a ':', in any directory.
+bool DosIsDeviceName(const std::string& name);
+// A plain file name: no drive, no '\', '/' or ':', no "..", no control
+// character, not a device name.
+bool DosIsPlainFileName(const std::string& name);
 
 // The host path a DOS name resolves to ("" when its directory does not exist).
 std::string DosResolve(const std::string& name);

@@ -89,6 +89,17 @@ std::string HostPrinterPath();
 // path (0 when none) and that path's DOS form, e.g. C:\LIBROS or
 // Z:\home\ana (drive Z: stands for the host's root unless --drive maps it).
 std::string DosFormOfHostPath(const std::string& hostPath);
+// Temporary files (dosfiles.cpp): a new file beside the host path
+// `targetHost`, named NAME.tmp-PID-XXXXXX and created exclusively (never
+// through a link, never an existing file); its descriptor, or -1 (errno
+// set). After the temporary file has been renamed over the target, the
+// temporaries of that target left by this process or by processes that no
+// longer run are removed.
+int CreateTemporaryBeside(const std::string& targetHost, std::string& tempHost);
+void RemoveLeftoverTemporaries(const std::string& targetHost);
+// Whether the host path (followed through links; for a file not there,
+// its directory) lies in the host directory `hostDir`.
+bool HostPathInside(const std::string& hostPath, const std::string& hostDir);
 // The DOS error number of a host errno value.
 int DosErrorOfHostError(int err, bool writing);
 const std::string& HostTitle();

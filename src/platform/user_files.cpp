@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +15,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/dosfiles.h"
+#include "platform/host.h"
 #include "platform/host_internal.h"
 
 namespace {
 
+constexpr int ErrPathNotFound = 3;
+constexpr int ErrAccessDenied = 5;
 constexpr int ErrDiskWrite = 101;
+constexpr int32_t MaxWholeFile = 1 << 20;   // the reader's own files are far smaller
+
+void (*UpdateHook)() = nullptr;
 
 WriteWholeFault PendingFault = WriteWholeFault::None;
 uint32_t FaultAfterBytes = 0;
@@ -108,26 +116,6 @@ std::string DosDirectoryName(const std::string& hostDir) {
   return dos;
 }
 
-bool IsDeviceName(const std::string& name) {
-  const size_t cut = name.find_last_of("\\/:");
-  std::string base;
-  for (size_t i = cut == std::string::npos ? 0 : cut + 1; i < name.size(); ++i) {
-    const char c = name[i];
-    if (c == '.') break;
-    base += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  }
-  return base == "PRN" || base == "LPT1" || base == "LPT2" || base == "LPT3" || base == "NUL";
-}
-
-int WriteInPlace(const std::string& name, const void* data, uint32_t size) {
-  DosFile f;
-  int err = DosCreate(f, name);
-  if (err != 0) return err;
-  err = DosWrite(f, data, size);
-  const int closeErr = DosClose(f);
-  return err != 0 ? err : closeErr;
-}
-
 // Writes all of data to fd; the DOS error number.
 int WriteAll(int fd, const uint8_t* data, uint32_t size) {
   uint32_t done = 0;
@@ -173,17 +161,23 @@ std::string UserFileToRead(const std::string& directory, const std::string& name
 int DosWriteWhole(const std::string& name, const void* data, uint32_t size) {
   const WriteWholeFault fault = PendingFault;
   PendingFault = WriteWholeFault::None;
-  if (IsDeviceName(name)) return WriteInPlace(name, data, size);
+  // A device is no file of the reader's own: nothing is sent to it.
+  if (DosIsDeviceName(name)) return ErrAccessDenied;
   const std::string target = DosResolve(name);
   if (target.empty()) {
     // The directory does not exist or the name is not one DOS accepts:
-    // the create tells which error it is, and nothing is written.
-    return WriteInPlace(name, data, size);
+    // the open tells which error it is, and nothing is written.
+    DosFile f;
+    const int err = DosOpenRead(f, name);
+    if (err == 0) DosClose(f);
+    return err != 0 ? err : ErrPathNotFound;
   }
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 5;
-  const std::string temporary = target + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ErrAccessDenied;
+  // The final name is never opened: a new file made exclusively beside it
+  // is renamed over it (over a link as well, which the rename replaces).
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(target, temporary);
   if (fd < 0) return DosErrorOfHostError(errno, true);
   const auto* bytes = static_cast<const uint8_t*>(data);
   int err = 0;
@@ -194,13 +188,78 @@ int DosWriteWhole(const std::string& name, const void* data, uint32_t size) {
     if (fault == WriteWholeFault::DiskFull) ::unlink(temporary.c_str());
     return ErrDiskWrite;
   }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   err = WriteAll(fd, bytes, size);
   if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = DosErrorOfHostError(errno, true);
   if (::close(fd) != 0 && err == 0) err = DosErrorOfHostError(errno, true);
   if (err == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) err = DosErrorOfHostError(errno, true);
-  if (err != 0) ::unlink(temporary.c_str());
+  if (err != 0) {
+    ::unlink(temporary.c_str());
+    return err;
+  }
+  RemoveLeftoverTemporaries(target);
+  return 0;
+}
+
+int DosReadWhole(const std::string& name, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  DosFile f;
+  int err = DosOpenReadHere(f, name);
+  if (err != 0) return err;
+  int32_t size = 0;
+  err = DosFileSize(f, size);
+  if (err == 0 && size > 0) {
+    bytes.resize(static_cast<size_t>(size > MaxWholeFile ? MaxWholeFile : size));
+    uint32_t got = 0;
+    err = DosRead(f, bytes.data(), static_cast<uint32_t>(bytes.size()), &got);
+    bytes.resize(got);
+  }
+  DosClose(f);
   return err;
 }
+
+int DosUpdateWhole(const std::string& readName, const std::string& writeName, WholeFileChange change,
+                   void* context) {
+  // The lock: an advisory lock on the directory written to, held from the
+  // read to the rename. A directory that cannot be opened is written
+  // without it (the write then says what is wrong).
+  const std::string target = DosResolve(writeName);
+  int lockFd = -1;
+  if (!target.empty()) {
+    const size_t cut = target.find_last_of('/');
+    const std::string dir = cut == std::string::npos ? "." : (cut == 0 ? "/" : target.substr(0, cut));
+    lockFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd >= 0) {
+      while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  if (UpdateHook != nullptr) UpdateHook();
+  std::vector<uint8_t> bytes;
+  const int readErr = DosReadWhole(readName, bytes);
+  if (readErr != 0) bytes.clear();
+  change(bytes, readErr == 0, context);
+  const int err = DosWriteWhole(writeName, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (lockFd >= 0) ::close(lockFd);   // closing releases the lock
+  return err;
+}
+
+int DosOpenBookPrinter(DosFile& f, const std::string& bookDirectory, const std::string& bookName) {
+  // --printer decides alone; the DOS devices are the printer.
+  if (!Host().Printer.empty() || DosIsDeviceName(bookName)) return DosCreate(f, "PRN");
+  if (DosIsPlainFileName(bookName)) return DosCreateReplacing(f, UserFileDirectory(bookDirectory) + bookName);
+  static bool told = false;
+  if (!told) {
+    told = true;
+    ConsoleErrorLine("lector: la impresora del libro (\"" + bookName +
+                     "\") no es un nombre de archivo del libro; se imprime en la salida de la impresora");
+  }
+  return DosCreate(f, "PRN");
+}
+
+void SetDosUpdateHookForTests(void (*hook)()) { UpdateHook = hook; }
 
 void SetWriteWholeFaultForTests(WriteWholeFault fault, uint32_t afterBytes) {
   PendingFault = fault;

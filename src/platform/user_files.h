@@ -10,6 +10,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/dosfiles.h"
 
 // The directory (a DOS name ending in '\', or empty for the current one)
 // where the reader writes a file of its own that belongs in `directory`:
@@ -25,6 +28,26 @@ std::string UserFileToRead(const std::string& directory, const std::string& name
 // The DOS error number, 0 when written.
 int DosWriteWhole(const std::string& name, const void* data, uint32_t size);
 
+// Reads a whole file of the reader's own (at most 1 MiB of it), not
+// through a link that leads out of its directory. The DOS error number.
+int DosReadWhole(const std::string& name, std::vector<uint8_t>& bytes);
+// Reads and writes a file of the reader's own as one step among readers:
+// under an advisory lock on the directory of `writeName`, the file
+// `readName` is read (empty when it cannot be; `existed` says which),
+// `change` turns its bytes into those to write, and they are written to
+// `writeName` as DosWriteWhole does. The DOS error of the write.
+using WholeFileChange = void (*)(std::vector<uint8_t>& bytes, bool existed, void* context);
+int DosUpdateWhole(const std::string& readName, const std::string& writeName, WholeFileChange change,
+                   void* context);
+
+// Opens the printer for a print run; `bookName` is the printer the book
+// names, `bookDirectory` the book's directory. With --printer given, or a
+// DOS device name, the printer output; a plain file name is that file in
+// the book's directory (or the per-user place standing in for it), made
+// anew; any other name is not used (standard error says so, once) and the
+// printer output is opened. The DOS error number.
+int DosOpenBookPrinter(DosFile& f, const std::string& bookDirectory, const std::string& bookName);
+
 // The host path of the per-user directory kept for `directory` (a DOS name),
 // whether it exists or not; "" when there is no home to put it in.
 std::string UserFileHostDirectory(const std::string& directory);
@@ -35,3 +58,6 @@ std::string UserFileHostDirectory(const std::string& directory);
 // rename never happens; error 101 is returned to let the test go on).
 enum class WriteWholeFault { None, DiskFull, Killed };
 void SetWriteWholeFaultForTests(WriteWholeFault fault, uint32_t afterBytes);
+// For tests: called by DosUpdateWhole while it holds the lock, before it
+// reads (another reader's write can be put there); nullptr for none.
+void SetDosUpdateHookForTests(void (*hook)());

@@ -8,6 +8,7 @@
 #include "content/messages.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
+#include "platform/user_files.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
 #include "render/text.h"
@@ -348,7 +349,9 @@ void PrintDialog() {
     }
     DiscardKeys();
     HidePointer();
-    if (DosCreate(output.File, GetMessage(87)) != 0) {
+    // The book names its printer; what that name may reach is the
+    // platform's business (never a host path of the book's choosing).
+    if (DosOpenBookPrinter(output.File, State.ProgramDirectory, GetMessage(87)) != 0) {
       ShowPrompt(OpenErrorText());
       restore();
       return;

@@ -86,9 +86,10 @@ void PlayMusic(int16_t n) {
   for (int attempt = 0; attempt < 2; attempt++) {
     if (State.NowPlaying == n) return;
     if (State.ChosenDevice == NoSoundDevice) return;
-    std::string name = GetMessage(n);
-    std::string path = LocateBookFile(name);
-    if (!path.empty()) name = path;
+    // A module is a file of the book's directory; one that is not there
+    // (or whose name leaves it) cannot be opened, and the page is silent.
+    const std::string name = LocateBookFile(GetMessage(n));
+    if (name.empty()) return;
     SetChannelVolumes(255, 255, 255, 255);
     int16_t result = PlayModule(name, State.ChosenDevice, State.SampleRate);
     switch (result) {
@@ -122,8 +123,8 @@ void FadeOutMusic(int16_t withDelay) {
 bool ModuleFilePresent(int16_t n) {
   if (n < FirstModule || n > LastModule) return false;
   std::string name = GetMessage(n).substr(0, 12);
-  // The module is looked for where the section files are: in the current
-  // directory, then beside the content file.
+  // The module is looked for where the section files are: in the book's
+  // directory.
   std::string path = LocateBookFile(name);
   if (path.empty()) return false;
   uint8_t fingerprint[4];

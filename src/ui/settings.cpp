@@ -3,6 +3,7 @@
 // (the full settings and the dialog's short colour file).
 #include "ui/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "content/messages.h"
 #include "core/program_state.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
 #include "platform/host.h"
@@ -82,7 +84,7 @@ int ReadWords(const std::string& name, int count, std::vector<int16_t>& words) {
   words.clear();
   if (name.empty()) return 2;
   DosFile f;
-  int err = DosOpenRead(f, name);
+  int err = DosOpenReadHere(f, name);
   if (err != 0) return err;
   std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
   uint32_t got = 0;
@@ -94,22 +96,76 @@ int ReadWords(const std::string& name, int count, std::vector<int16_t>& words) {
   return 0;
 }
 
+// Says once on standard error that the settings are not written, when
+// Message 79 names no plain file (a device, a drive, a directory).
+void TellSettingsNotWritten() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  ConsoleErrorLine("lector: los ajustes no se guardan: \"" + GetMessage(79) +
+                   "\" no es un nombre de archivo del libro");
+}
+
+std::string ConfigFileToWrite(const std::string& name) {
+  return UserFileDirectory(State.ProgramDirectory) + name;
+}
+
 // Writes `bytes` as the settings file: in the program's directory, or in the
 // per-user directory when that cannot be written. The DOS error, 0 when
 // written.
 int WriteConfigFile(const std::vector<uint8_t>& bytes) {
   const std::string name = ConfigFileName();
-  if (name.empty()) return 3;
-  return DosWriteWhole(UserFileDirectory(State.ProgramDirectory) + name, bytes.data(),
-                       static_cast<uint32_t>(bytes.size()));
+  if (name.empty()) {
+    TellSettingsNotWritten();
+    return 3;
+  }
+  return DosWriteWhole(ConfigFileToWrite(name), bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+// The 147 integers of the settings file, from the settings in use.
+std::vector<int16_t> SettingsImage() {
+  std::vector<int16_t> w;
+  w.reserve(SettingsIntegerCount);
+  w.push_back(State.Bookmark);
+  for (int s = 0; s < 3; ++s)
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < 3; ++k) w.push_back(State.SchemeColours[s][c][k]);
+  for (int copy = 0; copy < 20; ++copy)
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < 3; ++k) w.push_back(State.SchemeColours[3][c][k]);
+  for (int pair = 0; pair < 3; ++pair) {
+    w.push_back(State.PageColour);
+    w.push_back(State.InkColour);
+  }
+  w.push_back(State.CursorShape);
+  w.push_back(State.TextStyle);
+  return w;
+}
+
+// The settings file to write: this reader's integers where it changed them
+// since start, the file's (another reader's) elsewhere. A short colour file
+// on disk shares only its first seven integers with the full layout.
+void SettingsToWrite(std::vector<uint8_t>& bytes, bool, void* mineContext) {
+  const auto& mine = *static_cast<const std::vector<int16_t>*>(mineContext);
+  const size_t onDisk = bytes.size() / 2;
+  const size_t shared = onDisk >= static_cast<size_t>(SettingsIntegerCount) ? onDisk : std::min<size_t>(onDisk, 7);
+  std::vector<uint8_t> out;
+  out.reserve(mine.size() * 2);
+  for (size_t i = 0; i < mine.size(); ++i) {
+    int16_t v = mine[i];
+    if (i < shared && i < State.SettingsBase.size() && mine[i] == State.SettingsBase[i])
+      v = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    PutWord(out, v);
+  }
+  bytes.swap(out);
 }
 
 }  // namespace
 
 std::string ConfigFileName() {
   const std::string name = GetMessage(79);
-  if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name == "." || name == "..")
-    return "";
+  // A device (PRN, LPT1.cfg, CON ...) or a path is no file of the book's.
+  if (!DosIsPlainFileName(name)) return "";
   return name;
 }
 
@@ -161,23 +217,17 @@ int16_t LoadSettings(const std::string& name) {
   return static_cast<int16_t>(w.size() < static_cast<size_t>(SettingsIntegerCount) ? ErrDiskRead : 0);
 }
 
+void TakeSettingsAsFound() { State.SettingsBase = SettingsImage(); }
+
 void SaveSettings() {
-  std::vector<uint8_t> out;
-  out.reserve(SettingsIntegerCount * 2);
-  PutWord(out, State.Bookmark);
-  for (int s = 0; s < 3; ++s)
-    for (int c = 0; c < 2; ++c)
-      for (int k = 0; k < 3; ++k) PutWord(out, State.SchemeColours[s][c][k]);
-  for (int copy = 0; copy < 20; ++copy)
-    for (int c = 0; c < 2; ++c)
-      for (int k = 0; k < 3; ++k) PutWord(out, State.SchemeColours[3][c][k]);
-  for (int pair = 0; pair < 3; ++pair) {
-    PutWord(out, State.PageColour);
-    PutWord(out, State.InkColour);
+  const std::string name = ConfigFileName();
+  if (name.empty()) {
+    TellSettingsNotWritten();
+    return;
   }
-  PutWord(out, State.CursorShape);
-  PutWord(out, State.TextStyle);
-  WriteConfigFile(out);
+  std::vector<int16_t> mine = SettingsImage();
+  if (DosUpdateWhole(ConfigFileToRead(), ConfigFileToWrite(name), SettingsToWrite, &mine) == 0)
+    State.SettingsBase = mine;
 }
 
 void RingBell() {

@@ -18,8 +18,8 @@ constexpr int SettingsIntegerCount = 147;
 constexpr int ShortColourIntegerCount = 9;
 
 // The settings file's name, Message 79; "" when the Message names no plain
-// file (empty, or with a drive or a directory in it): nothing is then
-// written or read.
+// file (empty, a device such as PRN or LPT1.cfg, or with a drive or a
+// directory in it): nothing is then written or read.
 std::string ConfigFileName();
 // Where the settings file is read from: the per-user copy when there is
 // one, else the program's directory. "" as ConfigFileName.
@@ -33,8 +33,14 @@ std::string ConfigFileToRead();
 int16_t LoadSettings(const std::string& name);
 // Writes the settings file (Message 79) whole, through a temporary file, to
 // the program's directory or, when that cannot be written, to the per-user
-// directory. A failure writes nothing and shows nothing.
+// directory. A failure writes nothing and shows nothing. Of the file on
+// disk (another reader's, perhaps) only the integers this reader changed
+// since TakeSettingsAsFound are replaced. A Message 79 that names no plain
+// file writes nothing and says so once on standard error.
 void SaveSettings();
+// Takes the settings in use as those the file held: called once the start
+// has read them (the bookmark included).
+void TakeSettingsAsFound();
 // The colour dialog: the current scheme's two colours, live.
 void ColourDialog();
 // The bell on the console; waiting keys are thrown away.

@@ -60,6 +60,7 @@ const OptionCase OptionCases[] = {
     {"/NOTAS=C:\\NOTAS gets a backslash", {"/NOTAS=C:\\NOTAS"}, 300, "C:\\NOTAS\\", false, true},
     {"/NOTAS= ending in a backslash", {"/NOTAS=D:\\N\\"}, 300, "D:\\N\\", false, true},
     {"/NOTAS= empty", {"/NOTAS="}, 300, "\\", false, true},
+    {"a long /NOTAS= stays whole, with its backslash", {"/NOTAS=C:\\CARPETA01\\CARPETA02\\CARPETA03\\CARPETA04\\CARPETA05\\CARPETA06\\CARPETA07\\CARPETA08\\CARPETA09"}, 300, "C:\\CARPETA01\\CARPETA02\\CARPETA03\\CARPETA04\\CARPETA05\\CARPETA06\\CARPETA07\\CARPETA08\\CARPETA09\\", false, true},
     {"/notas=c:\\x is upper-cased", {"/notas=c:\\x"}, 300, "C:\\X\\", false, true},
     {"/F", {"/F"}, 300, "", true, true},
     {"/FOO acts as /F", {"/FOO"}, 300, "", true, true},

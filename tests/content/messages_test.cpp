@@ -69,6 +69,41 @@ TEST_F(Messages, LongMessagesKeep255Characters) {
   EXPECT_EQ(GetMessage(2), "x" + std::string(254, 'a'));
 }
 
+// Messages that include the next one twice, thirty deep: a billion
+// expansions if nothing bounded the work. Expansion stops at the length
+// limit and after a fixed number of include steps; the text is what the
+// first steps give. (Without the bound this test does not end.)
+std::string DoublingChain(const std::string& last) {
+  std::string block;
+  for (int m = 1; m <= 30; ++m)
+    block += "\x02" + std::to_string(m + 1) + ".\x02" + std::to_string(m + 1) + ".\r\n";
+  return block + last + "\r\n";
+}
+
+TEST_F(Messages, ADoublingIncludeChainCostsBoundedWork) {
+  ASSERT_EQ(Index(DoublingChain("xy") + "\x1a"), 0);
+  std::string want;
+  while (want.size() < 255) want += "xy";
+  EXPECT_EQ(GetMessage(1), want.substr(0, 255)) << "the first 255 characters, as a full expansion begins";
+  EXPECT_EQ(GetMessage(30), "xyxy");
+  EXPECT_EQ(GetMessage(29), "xyxyxyxy");
+  // An empty end: nothing ever fills the text, only the steps end it.
+  ASSERT_EQ(Index(DoublingChain("") + "\x1a"), 0);
+  for (int16_t n = 1; n <= 31; ++n) EXPECT_EQ(GetMessage(n), "") << n;
+  // Each Message asked for has its own budget: a later one still expands.
+  ASSERT_EQ(Index(DoublingChain("z") + "a\x02" "31.b\r\n\x1a"), 0);
+  EXPECT_EQ(GetMessage(1).size(), 255u);
+  EXPECT_EQ(GetMessage(32), "azb");
+}
+
+TEST_F(Messages, AFullMessageStillEmptiesOnAnIncludeOfItself) {
+  // Past the 255th character the line is still read: an include of the
+  // Message itself there empties it, as anywhere else in it.
+  ASSERT_EQ(Index(std::string(300, 'a') + "\x02" "1.\r\n" + std::string(300, 'b') + "\x02" "3.\r\nc\r\n\x1a"), 0);
+  EXPECT_EQ(GetMessage(1), "");
+  EXPECT_EQ(GetMessage(2), std::string(255, 'b')) << "an include past the limit adds nothing";
+}
+
 TEST_F(Messages, IndexMarkersGiveTheRange) {
   ASSERT_EQ(Index("uno\r\n\xd0" "marca\r\na\r\nb\r\nc\r\n\xd1\r\nfin\r\n\x1a"), 0);
   EXPECT_EQ(IndexFirstMessage, 3);

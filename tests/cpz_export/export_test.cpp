@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,6 +173,69 @@ const BadCase BadCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Refuses, ::testing::ValuesIn(BadCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A book with no page that can be read (its one section file is missing):
+// nothing to export is an error, and nothing is written.
+TEST(Export, ABookWithoutAReadablePageIsRefused) {
+  const std::string dir = TempDir("empty_book");
+  fs::create_directories(dir + "/src");
+  fs::create_directories(dir + "/book");
+  std::ofstream(dir + "/src/book.txt") << "code 13\nmode loose\nmessages messages.txt\nsection 1 s1.txt\n"
+                                          "record first=0 columns=1 title=1 width=560\n"
+                                          "record first=0 columns=1 title=1 width=560\n"
+                                          "record first=0 columns=1 title=1 width=560\n"
+                                          "record first=1 columns=1 title=1 width=560\n";
+  std::ofstream(dir + "/src/messages.txt") << "1 Vac\xc3\xado\n";
+  std::ofstream(dir + "/src/s1.txt") << "@page -2\nA\n@page -1\nB\n@page 0\nC\n@page 1\nD\n";
+  ASSERT_EQ(Shell(Bin("cpz") + " build " + dir + "/src " + dir + "/book").Code, 0);
+  fs::remove(dir + "/book/13-1");
+  fs::create_directories(dir + "/out");
+  for (const std::string& cmd : {"epub " + dir + "/book " + dir + "/out/libro.epub",
+                                 "text " + dir + "/book 1 1 " + dir + "/out/libro.txt",
+                                 "text " + dir + "/book I 1 " + dir + "/out/libro.txt"}) {
+    Result r = Shell(Bin("cpz") + " " + cmd);
+    EXPECT_EQ(r.Code, 1) << cmd << "\n" << r.Out << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_TRUE(Entries(dir + "/out").empty()) << cmd;
+  }
+}
+
+// Messages that include the next one twice, 28 deep, the last one empty,
+// and a page that includes the first: every command and the reader finish
+// at once (without the bound on the include work each would run for hours;
+// `timeout` only guards against that).
+TEST(Export, ADoublingIncludeChainEndsInEveryCommand) {
+  const std::string dir = TempDir("include_chain");
+  fs::copy(std::string(LECTOR_SOURCE_DIR) + "/tests/app/fixtures/tiny", dir + "/src", fs::copy_options::recursive);
+  std::string messages = ReadAll(dir + "/src/messages.txt"), out;
+  std::istringstream lines(messages);
+  for (std::string line; std::getline(lines, line);) {
+    const int n = std::atoi(line.c_str());
+    if (n >= 100 && n < 128) line = std::to_string(n) + " {msg " + std::to_string(n + 1) + "}{msg " + std::to_string(n + 1) + "}";
+    if (n == 128) line = "128";
+    out += line + "\n";
+  }
+  std::ofstream(dir + "/src/messages.txt") << out;
+  std::string pages = ReadAll(dir + "/src/section1.txt");
+  pages.replace(pages.find("@page 1\n"), 8, "@page 1\nAntes{msg 100}despu\xc3\xa9s.\n");
+  std::ofstream(dir + "/src/section1.txt") << pages;
+  fs::create_directories(dir + "/book");
+  ASSERT_EQ(Shell(Bin("cpz") + " build " + dir + "/src " + dir + "/book --pictures=" + LECTOR_BINARY_DIR +
+                  "/gen/book-art").Code,
+            0);
+  const std::string book = dir + "/book";
+  for (const std::string& cmd : {"message " + book + " 100", "text " + book + " 1 1 " + dir + "/t.txt",
+                                 "print " + book + " 1 1 " + dir + "/p.prn", "epub " + book + " " + dir + "/l.epub",
+                                 "render " + book + " " + dir + "/web --pages=1-1"}) {
+    Result r = Shell("timeout 120 " + Bin("cpz") + " " + cmd);
+    EXPECT_EQ(r.Code, 0) << cmd << "\n" << r.Err;
+  }
+  EXPECT_NE(ReadAll(dir + "/t.txt").find("Antesdespu"), std::string::npos);
+  Result r = Shell("cd " + dir + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + dir +
+                   " timeout 120 " + Bin("lector") + " --headless /NOSON --book=" + book +
+                   " '--keys=wait 10s Enter wait 10s P \"1\" Enter wait 5s'");
+  EXPECT_EQ(r.Code, 0) << r.Err;
+}
 
 // What a file manager passes: the content file, of any name, as --book= or
 // as a plain argument.

@@ -132,6 +132,18 @@ int main(int argc, char** argv) {
     Word(seed, 41);
     Seed("messages", "section-" + std::to_string(s), seed);
   }
+  // Messages that include the next one twice, thirty deep, the last one
+  // empty: the include chain whose work must stay bounded.
+  {
+    Bytes seed;
+    for (int m = 1; m <= 30; ++m) Add(seed, "\x02" + std::to_string(m + 1) + ".\x02" + std::to_string(m + 1) + ".\r\n");
+    Add(seed, "\r\n\x1a");
+    Add(seed, Sep);
+    Add(seed, Sep);
+    seed.push_back(0);
+    Word(seed, 1);
+    Seed("messages", "include-chain", seed);
+  }
 
   // Pages: each page of the book as the page target reads it, with its
   // section's strings, on the four screens in turn.

@@ -3,6 +3,7 @@
 // leaves the page's bit as it was on disk), the free-space warning, the
 // panel's place and the note marker.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include "notes_support.h"
 #include "platform/speaker.h"
@@ -170,6 +171,54 @@ TEST_F(NoteLeaving, ShiftF5OnAPageWithoutANote) {
   EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
 }
 
+// Two readers of one book, interleaved: A read the index at start, B then
+// wrote a note on page 2, A writes one on page 12 and quits. Both notes
+// keep their bits, and A sees B's note when it shows page 2.
+TEST_F(NoteLeaving, TwoReadersOfOneBookKeepBothNotes) {
+  WithIndex(false);
+  Open("\"de A\" F5");
+  int16_t err = 0;
+  ReadNotesIndex(NotesIndexName(), err);
+  const NotesFields readerA = State;
+  // Reader B, with a memory of its own.
+  static_cast<NotesFields&>(State) = NotesFields{};
+  State.CurrentPage = 2;
+  ReadNotesIndex(NotesIndexName(), err);
+  ClearNoteBuffer();
+  SetNoteLine(1, "de B");
+  WriteNoteFile(NotesTextName(2), err);
+  SetPageBit(State.PageNoteBits, 2, 1);
+  WriteNotesIndex(NotesIndexName(), err);
+  ASSERT_EQ(err, 0);
+  // Reader A goes on.
+  static_cast<NotesFields&>(State) = readerA;
+  State.CurrentPage = 12;
+  Editor();
+  WriteNotesIndex(NotesIndexName(), err);   // at its end
+  const std::string index = ReadHost(Host("n13.idx"));
+  ASSERT_EQ(index.size(), 128u);
+  EXPECT_EQ(static_cast<uint8_t>(index[0]), 0x20) << "page 2, B's";
+  EXPECT_EQ(static_cast<uint8_t>(index[1]), 0x08) << "page 12, A's";
+  EXPECT_EQ(ReadHost(Host("n13-2.txt")), NoteText({"de B"}));
+  EXPECT_EQ(ReadHost(Host("n13-12.txt")), NoteText({"de A"}));
+  EXPECT_TRUE(TestPageBit(State.PageNoteBits, 2)) << "the index written is the one in memory now";
+}
+
+TEST_F(NoteLeaving, APageShownReadsItsBitAgain) {
+  WithIndex(false);
+  Open();
+  int16_t err = 0;
+  ReadNotesIndex(NotesIndexName(), err);
+  SetPageBit(State.PageNoteBits, 30, 1);   // changed here, not yet written
+  WithIndex(true);                          // another reader's note on page 12
+  RefreshNotesIndex();
+  EXPECT_TRUE(TestPageBit(State.PageNoteBits, 12));
+  EXPECT_TRUE(TestPageBit(State.PageNoteBits, 30)) << "this reader's change stays";
+  WithIndex(false);                         // and deleted again
+  RefreshNotesIndex();
+  EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
+}
+
 TEST_F(NoteLeaving, TheEditorOpensOnTheNoteWithTheCursorAfterItsLastLine) {
   WithIndex(true);
   WriteHost(Host("n13-12.txt"), NoteText({"uno", "", "tres"}));
@@ -189,6 +238,28 @@ TEST_F(NoteLeaving, AFailedWriteIsShownAndTheBitCleared) {
   EXPECT_EQ(SpeakerLog()[0].LengthMs, 500u);
   EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
   EXPECT_EQ(State.NoteError, 3);
+}
+
+// The free space is that of the directory the note is written to: here a
+// notes directory on a file system without room (/proc), on a drive whose
+// root has plenty. The warning is given and the title shows 0.
+TEST_F(NotesTest, TheFreeSpaceIsTheNotesDirectorysFileSystem) {
+  struct statvfs proc {};
+  if (statvfs("/proc", &proc) != 0 || proc.f_bavail != 0) GTEST_SKIP() << "no /proc without room";
+  std::filesystem::create_symlink("/proc", Host("proc"));
+  Open("Esc Enter");
+  State.NotesDirectory = DosDir(Host("proc"));
+  ClearSpeakerLog();
+  Editor();
+  ASSERT_FALSE(SpeakerLog().empty()) << "no little-space warning";
+  EXPECT_EQ(SpeakerLog()[0].Hertz, 40);
+  EXPECT_EQ(State.NoteFree, 0);
+  // The book's own directory, on the same drive, has room: no warning.
+  Open("Esc");
+  ClearSpeakerLog();
+  Editor();
+  EXPECT_TRUE(SpeakerLog().empty());
+  EXPECT_GT(State.NoteFree, 1024);
 }
 
 // ---------------------------------------------------------------------------

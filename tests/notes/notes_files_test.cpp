@@ -227,7 +227,10 @@ class IndexReading : public NotesFiles, public ::testing::WithParamInterface<Ind
 
 TEST_P(IndexReading, LoadsAsMuchAsThereIs) {
   const IndexCase& c = GetParam();
+  // Bits in memory as last read (no change of this reader's): the file
+  // read replaces them.
   for (uint8_t& b : State.PageNoteBits) b = 0xAA;
+  for (uint8_t& b : State.NotesIndexBase) b = 0xAA;
   if (c.Exists) WriteHost(Host("n13.idx"), c.Bytes);
   State.QuitFlag = true;
   int16_t err = -1;

@@ -123,6 +123,30 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheSettingsToThePerUserPlace) {
   fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// A note shipped with a book in a directory the reader cannot write: Shift+F5
+// deletes it for this reader (the per-user index, read first, has its bit
+// clear); the next F5 opens an empty note, and the book's files stay.
+TEST_F(NotesRun, ShiftF5OnANoteShippedInAReadOnlyBookDirectory) {
+  std::string index(128, '\0');
+  index[1] = '\x08';   // page 12
+  WriteHost(Book / "n13.idx", index);
+  WriteHost(Book / "n13-12.txt", NoteText({"de serie"}));
+  const uid_t as = BookReadOnly();
+  ASSERT_EQ(Run(ToPage12 + "F5 Shift+F5 wait 2s F5 \"!\" F5 wait 2s", as), 0);
+  fs::path place;
+  for (const auto& e : fs::directory_iterator(Xdg / "lector")) place = e.path();
+  ASSERT_FALSE(place.empty());
+  EXPECT_EQ(ReadHost(place / "n13-12.txt"), NoteText({"!"})) << "the shipped note did not come back";
+  EXPECT_EQ(ReadHost(Book / "n13.idx"), index);
+  EXPECT_EQ(ReadHost(Book / "n13-12.txt"), NoteText({"de serie"}));
+  // Deleted once more, it stays deleted in the next run.
+  ASSERT_EQ(Run(ToPage12 + "F5 Shift+F5 wait 2s", as), 0);
+  EXPECT_EQ(ReadHost(place / "n13.idx"), std::string(128, '\0'));
+  EXPECT_FALSE(fs::exists(place / "n13-12.txt"));
+  EXPECT_EQ(ReadHost(Book / "n13-12.txt"), NoteText({"de serie"}));
+  fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
+}
+
 // Leaving through the console with a key other than the blank writes the
 // index without showing its errors: nothing waits for a key once the text
 // screen is back, so the snapshot after the key is never taken.

@@ -292,13 +292,57 @@ TEST_F(SettingsFile, AMissingFileChangesNothingAndOutOfRangeValuesAreRefused) {
 }
 
 TEST_F(SettingsFile, AMessageThatNamesNoPlainFileWritesNothing) {
-  for (const char* name : {"", "..\\fuera.cfg", "a/b.cfg", "C:13.cfg"}) {
+  for (const char* name : {"", "..\\fuera.cfg", "a/b.cfg", "C:13.cfg", "PRN", "LPT1.cfg", "lpt2", "CON.cfg", "NUL",
+                           "AUX", "COM1.cfg"}) {
     DialogMessages(name);
     SaveSettings();
     EXPECT_EQ(ConfigFileToRead(), "") << name;
   }
   EXPECT_TRUE(std::filesystem::is_empty(Dir));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir).parent_path() / "fuera.cfg"));
+}
+
+// Two readers of one book: A took the settings at start, B then saved new
+// colours for scheme 1 and a bookmark; A changed scheme 2 only. A's save
+// keeps B's values and writes its own change.
+TEST_F(SettingsFile, AReaderWritesOnlyWhatItChanged) {
+  std::vector<int16_t> onDisk(SettingsIntegerCount, 0);
+  for (size_t i = 0; i < onDisk.size(); ++i) onDisk[i] = static_cast<int16_t>(i % 40);
+  onDisk[140] = 7;   // colours within their range
+  onDisk[141] = 8;
+  onDisk[142] = 7;
+  onDisk[143] = 8;
+  onDisk[144] = 7;
+  onDisk[145] = 8;
+  onDisk[146] = 0;
+  WriteWords(Dir + "/prueba.cfg", onDisk);
+  State.Bookmark = 5;
+  TakeSettingsAsFound();
+  // Reader B's save, meanwhile.
+  std::vector<int16_t> fromB = onDisk;
+  fromB[0] = 42;       // its bookmark
+  fromB[7] = 63;       // scheme 1, colour 0, red
+  WriteWords(Dir + "/prueba.cfg", fromB);
+  // Reader A's own change, then its save at the end.
+  State.SchemeColours[2][1][2] = 33;   // scheme 2, colour 1, blue: integer 19
+  SaveSettings();
+  const std::vector<uint8_t> bytes = ReadBytes(Dir + "/prueba.cfg");
+  ASSERT_EQ(bytes.size(), 294u);
+  auto word = [&](int i) { return static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8); };
+  EXPECT_EQ(word(0), 42) << "B's bookmark";
+  EXPECT_EQ(word(7), 63) << "B's level";
+  EXPECT_EQ(word(18), 33) << "A's level";
+  // The others as they stood, not A's memory of them.
+  for (int i = 1; i < SettingsIntegerCount; ++i) {
+    if (i != 7 && i != 18) {
+      EXPECT_EQ(word(i), fromB[static_cast<size_t>(i)]) << "integer " << i;
+    }
+  }
+  // Without the start's values (nothing taken), everything is this reader's.
+  State.SettingsBase.clear();
+  State.Bookmark = 9;
+  SaveSettings();
+  EXPECT_EQ(ReadBytes(Dir + "/prueba.cfg")[0], 9);
 }
 
 // ---------------------------------------------------------------------------

@@ -284,6 +284,12 @@ int CpzEpubCommand(const CpzArgs& args) {
   const std::string author = BookAuthorText();
 
   const std::vector<int16_t> pages = BookPages();
+  // A book none of whose pages can be read makes no EPUB (one without
+  // pages is no valid EPUB either).
+  if (pages.empty()) {
+    StopPageDrawing();
+    return fail(args[0] + ": no page of the book can be read, nothing to export");
+  }
   const std::set<int16_t> held(pages.begin(), pages.end());
   auto link = [&](int32_t target) -> std::string {
     return held.count(static_cast<int16_t>(target)) ? PageStem(static_cast<int16_t>(target)) + ".xhtml" : std::string();

@@ -1,5 +1,9 @@
 // cpz print and cpz text: the pages the print dialog prints or saves, from
 // the same page code, without a screen.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,24 +74,28 @@ std::string ToUtf8Lines(const std::string& cp437) {
   return out;
 }
 
-// Writes beside the target and renames it into place.
+// Writes beside the target and renames it into place. The temporary file
+// is made exclusively (mkstemp): it never follows a link left there.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp-cpz";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(temp.c_str());
-      return false;
-    }
+  std::string pattern = path + ".tmp-cpz-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::remove(temp.c_str());
-  return !ec;
+  const bool closed = ::close(fd) == 0;
+  if (done != bytes.size() || !closed || std::rename(pattern.c_str(), path.c_str()) != 0) {
+    std::remove(pattern.c_str());
+    return false;
+  }
+  return true;
 }
 
 int RangeCommand(const CpzArgs& args, bool printer) {
@@ -112,6 +120,9 @@ int RangeCommand(const CpzArgs& args, bool printer) {
     if (e != 0) return CpzFail(ContentFaultText());
     bytes += page;
   }
+  // Nothing to export (the pages hold no text the dialog would save): an
+  // error, and no empty file.
+  if (bytes.empty()) return CpzFail(rest[0] + ": pages " + rest[1] + " to " + rest[2] + " hold nothing to export");
   if (printer && out.size() >= 4 && PrinterTypesets(out) && out != "spool") {
     if (TypesetPrinterPdf(bytes, out) != 0) return CpzFail(rest[3] + ": cannot write the PDF");
     return CpzOk;

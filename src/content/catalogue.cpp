@@ -51,7 +51,8 @@ std::string BookFileName(const std::string& name) { return DosNameInside(Program
 
 int16_t OpenContentFile(const std::string& name) {
   const std::string path = BookFileName(name);
-  if (path.empty()) return RaiseContentError(ErrFileMissing, name + ": fuera del directorio del libro");
+  if (path.empty()) return RaiseContentError(ErrFileMissing, name + ": fuera del directorio del libro",
+                                            name + ": outside the book's directory");
   for (;;) {
     if (ContentOpen(ContentFileHandle, path) == 0) return 0;
     if (ContentWaitIcon) ContentWaitIcon(State.FollowX, static_cast<int16_t>(State.HalfY - 8));

@@ -33,7 +33,8 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   // A picture file outside the book is a picture that cannot be had: the
   // page shows the frame of a missing one and goes on.
   if (BookFileName(fileName).empty())
-    return RaisePictureError(ErrFileMissing, fileName + ": fuera del directorio del libro");
+    return RaisePictureError(ErrFileMissing, fileName + ": fuera del directorio del libro",
+                             fileName + ": outside the book's directory");
   int16_t err = OpenContentFile(fileName);
   if (err) return err;
   uint32_t size = 0;

@@ -23,7 +23,7 @@
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "sound/music.h"
 #include "ui/keys.h"
 #include "ui/button_bar.h"

@@ -11,10 +11,10 @@
 #include "core/program_state.h"
 #include "core/types.h"
 #include "platform/graph.h"
-#include "render/line.h"
-#include "render/palettes.h"
+#include "draw/line.h"
+#include "draw/palettes.h"
 #include "render/pictures.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "ui/widgets.h"
 
 namespace {

@@ -1,7 +1,7 @@
-// Polygon figures and figure panels: the table shapes (arrows, a square),
-// the polygon lettering, the rosette and its panel, the explanation diagram
-// and the panel layout of page code 240. The letter outlines are
-// polygon_letters.cpp.
+// Polygon figures and figure panels: the polygon lettering, the rosette and
+// its panel, the explanation diagram and the panel layout of page code 240.
+// The letter outlines are polygon_letters.cpp, the table shapes
+// draw/table_shapes.cpp.
 #include "render/figures.h"
 
 #include <algorithm>
@@ -15,33 +15,18 @@
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "render/interpreter.h"
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "render/pictures.h"
 #include "render/polygon_letters.h"
-#include "render/symbols.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/symbols.h"
+#include "draw/table_shapes.h"
+#include "draw/text.h"
+#include "draw/items.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
 
 namespace {
-
-// The ShapeTable: a count n and n (x, y) points on a 0..4 grid per record.
-const uint8_t ShapeTable[] = {
-    0, 0, 0, 0, 0, 0,                                        // 0 to 5: empty
-    8, 2, 0, 4, 2, 2, 4, 2, 3, 0, 3, 0, 1, 2, 1, 2, 0,      // 6: arrow right
-    8, 2, 0, 0, 2, 2, 4, 2, 3, 4, 3, 4, 1, 2, 1, 2, 0,      // 7: arrow left
-    8, 1, 0, 3, 0, 3, 2, 4, 2, 2, 4, 0, 2, 1, 2, 1, 0,      // 8: arrow down
-    8, 1, 4, 3, 4, 3, 2, 4, 2, 2, 0, 0, 2, 1, 2, 1, 4,      // 9: arrow up
-    5, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0,                        // 10: unit square
-    0,                                                       // 11: empty
-};
-
-// Screen coordinates stay 16-bit: a far-off point is pinned, never wrapped.
-int Coord(double v) {
-  return std::clamp(RoundHalfAway(std::clamp(v, -32768.0, 32767.0)), -32768, 32767);
-}
 
 int16_t Product16(int a, int b) { return static_cast<int16_t>(static_cast<int32_t>(a) * b); }
 
@@ -53,45 +38,6 @@ std::string PictureFile() { return BookCode + GetMessage(41); }
 constexpr int RosetteLayerSteps = 4;   // 40 ms a layer
 
 }  // namespace
-
-int16_t ShapePoints(int16_t shape, const uint8_t*& points) {
-  points = nullptr;
-  if (shape < 0) return 0;
-  size_t at = 0;
-  for (int16_t k = 0; k < shape; ++k) {
-    if (at >= sizeof ShapeTable) return 0;
-    at += 1 + 2 * static_cast<size_t>(ShapeTable[at]);
-  }
-  if (at >= sizeof ShapeTable) return 0;
-  size_t n = ShapeTable[at];
-  if (at + 1 + 2 * n > sizeof ShapeTable) n = (sizeof ShapeTable - at - 1) / 2;
-  points = ShapeTable + at + 1;
-  return static_cast<int16_t>(n);
-}
-
-void DrawTableShape(int16_t x, int16_t y, int16_t, int16_t, int16_t shape, double sx, double sy,
-                    int16_t pattern, int16_t fillColour, int16_t lineColour, int16_t, int16_t,
-                    uint8_t mode) {
-  FillSettingsType savedFill{};
-  GetFillSettings(savedFill);
-  const int savedColour = GetColor();
-  const double ty = sy * State.ScaleFactorY;
-  const uint8_t* p = nullptr;
-  const int16_t n = ShapePoints(shape, p);
-  if (n > 0) {
-    PointType pts[MaxFigurePoints + 1];
-    const int count = std::min<int>(n, MaxFigurePoints);
-    for (int i = 0; i < count; ++i)
-      pts[i] = {Coord(x + RoundHalfAway(p[2 * i] * sx)), Coord(y + RoundHalfAway(p[2 * i + 1] * ty))};
-    pts[count] = pts[0];
-    SetFillStyle(pattern, fillColour);
-    SetColor(lineColour);
-    if (mode == 0 || mode == 2) FillPoly(count + 1, pts);
-    else DrawPoly(count + 1, pts);
-  }
-  SetFillStyle(savedFill.Pattern, savedFill.Color);
-  SetColor(savedColour);
-}
 
 PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                           int16_t gap) {
@@ -129,10 +75,10 @@ void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2
       const int8_t* p = nullptr;
       const int n = std::min<int>(LetterOutline(k, p), MaxFigurePoints);
       PointType pts[MaxFigurePoints + 1];
-      const int left = Coord(pen);
+      const int left = ClampedCoord(pen);
       for (int j = 0; j < n; ++j)
-        pts[j] = {Coord(left + RoundHalfAway(p[2 * j] * fit.ScaleX)),
-                  Coord(base + RoundHalfAway(p[2 * j + 1] * fit.ScaleY))};
+        pts[j] = {ClampedCoord(left + RoundHalfAway(p[2 * j] * fit.ScaleX)),
+                  ClampedCoord(base + RoundHalfAway(p[2 * j + 1] * fit.ScaleY))};
       if (rays) {
         for (int j = n - 2; j >= 0; --j) {
           const PointType tri[4] = {vanish, pts[j], pts[j + 1], vanish};
@@ -145,7 +91,7 @@ void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2
       }
       pen = left + gap + RoundHalfAway(LetterAdvance[k] * fit.ScaleX);
     } else if (c == ' ') {
-      pen = Coord(pen) + gap + RoundHalfAway(40 * fit.ScaleX);
+      pen = ClampedCoord(pen) + gap + RoundHalfAway(40 * fit.ScaleX);
     }
   }
 }
@@ -176,8 +122,8 @@ void DrawRosette(int16_t x0, int16_t y0, int16_t n, int16_t size, double phase, 
         PointType v[6];
         for (int i = 0; i < 5; ++i) {
           const double t = 2 * j * step + phase + angle[i];
-          v[i] = {Coord(x0 + RoundHalfAway(std::cos(t) * radius[i])),
-                  Coord(y0 + RoundHalfAway(std::sin(t) * radius[i] * aspect))};
+          v[i] = {ClampedCoord(x0 + RoundHalfAway(std::cos(t) * radius[i])),
+                  ClampedCoord(y0 + RoundHalfAway(std::sin(t) * radius[i] * aspect))};
         }
         v[5] = v[0];
         FillPoly(5, v);
@@ -279,7 +225,7 @@ void LabelLeaderEnd(int16_t label, int16_t& x, int16_t& y) {
 
 void DrawExplanationDiagram() {
   // 1, 2.
-  State.ListKind = 8;
+  State.ListKind = ExplanationList;
   HidePointer();
   SetColor(0);
   const int16_t savedStyle = State.TextStyle;

@@ -8,8 +8,8 @@
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "platform/graph.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "ui/button_bar.h"
 #include "ui/widgets.h"
 

@@ -16,11 +16,11 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "render/figures.h"
-#include "render/line.h"
+#include "draw/line.h"
 #include "render/pictures.h"
 #include "render/elements.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/text.h"
+#include "draw/items.h"
 #include "ui/widgets.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "render/line.h"
+#include "draw/line.h"
 #include "search_print/search_print.h"
 #include "ui/keys.h"
 #include "ui/widgets.h"

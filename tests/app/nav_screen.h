@@ -14,7 +14,7 @@
 #include "content/content_io.h"
 #include "content/messages.h"
 #include "platform/graph.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "ui/fixed_texts.h"
 
 inline void SetUpNavGraphics() {

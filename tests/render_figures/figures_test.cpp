@@ -15,7 +15,7 @@
 #include "render/polygon_letters.h"
 #include "render_page/page_fixture.h"
 #include "sound/music.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/widgets.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "render/figures.h"
-#include "ui/items.h"
+#include "draw/items.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "content/sections.h"
 #include "page_fixture.h"
 #include "sound/music.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/widgets.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "render/elements.h"
 #include "render/header.h"
 #include "render/interpreter.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "ui/fixed_texts.h"
 #include "ui/widgets.h"
 

@@ -1,12 +1,12 @@
 // Text output: styles, metrics, measuring, centred and fitted text, glyphs.
-#include "render/text.h"
+#include "draw/text.h"
 
 #include <algorithm>
 
 #include "core/program_state.h"
 #include "platform/graph.h"
-#include "render/line.h"
-#include "render/text_glyphs.h"
+#include "draw/line.h"
+#include "draw/text_glyphs.h"
 #include "core/ui_fields.h"
 
 namespace {

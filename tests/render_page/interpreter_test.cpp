@@ -128,6 +128,17 @@ TEST_F(PageInterpreter, LeadingBlanksBecomeUnbreakable) {
   EXPECT_EQ(drawn, Screen());
 }
 
+TEST_F(PageInterpreter, CodeFourIsThreeUnbreakableBlanks) {
+  PageStart start;
+  int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
+  RunPage(PageOf("\x04Hola a b\r\nmas\r\n"), 5, 36, 1);
+  auto drawn = Screen();
+  start.Restore();
+  DrawTextLine(left, start.Top, "\xDB\xDB\xDBHola a b", start.Style, 36, 0);
+  DrawTextLine(left, static_cast<int16_t>(start.Top + start.Spacing), "mas", start.Style, 36, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
 std::string Lines(int count) {
   std::string s;
   for (int i = 1; i <= count; ++i) s += "linea " + std::to_string(i) + "\r\n";
@@ -307,6 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{5, 8, 14, true},      // Backspace
                       KeyCase{5, 'a', 30, true},    // upper-cased
                       KeyCase{5, 'x', 45, false},
+                      KeyCase{1, 0, 81, true},      // PgDn and Down leave page 1
+                      KeyCase{1, 0, 80, true},
                       KeyCase{1, 0, 71, false},     // Home does not leave page 1
                       KeyCase{1, 'i', 23, true},
                       KeyCase{0, 'i', 23, false},   // I is not in the set of 0 and -1

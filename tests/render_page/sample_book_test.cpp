@@ -105,7 +105,7 @@ TEST_P(SampleBook, EnlargedViewOfATwoColumnPage) {
 TEST_P(SampleBook, RecordTextStyleFollowsTheScreen) {
   const bool shortScreen = State.MaxY <= 200;
   struct { uint16_t Record; int16_t Tall, Short; } cases[] = {
-      {9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
+      {9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {8, 8, 0}, {10, 10, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
   const int16_t record = PageRecordOf(1);
   for (const auto& c : cases) {
     PageRecordTable[record].BaseTextStyle = c.Record;

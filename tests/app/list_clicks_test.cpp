@@ -95,7 +95,7 @@ std::string WrongClicks(const std::string& list) {
 class ListClicks : public ::testing::TestWithParam<ScreenCase> {
  protected:
   void SetUp() override {
-    if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+    REQUIRE_SAMPLE_BOOK();
     ASSERT_TRUE(OpenBookOn(GetParam()));
   }
   void TearDown() override { CloseGraph(); }

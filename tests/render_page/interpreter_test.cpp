@@ -627,7 +627,7 @@ class LaterCodes : public ::testing::TestWithParam<LaterCodeCase> {
   void SetUp() override {
     SetUpScreen("vga");
     // The elements and panels show pictures of the book's container.
-    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_TRUE(SampleBookReady()) << SampleBookFile() << " is missing: the build writes it";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.RevealPacingOff = true;
@@ -639,6 +639,7 @@ class LaterCodes : public ::testing::TestWithParam<LaterCodeCase> {
     ResetSections();
     ResetMessages();
     ResetCatalogue();
+    ContentMemoryFiles.clear();
   }
 };
 

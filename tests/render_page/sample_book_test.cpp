@@ -27,7 +27,7 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
  protected:
   void SetUp() override {
     SetUpScreen(GetParam().Adapter, GetParam().Mode);
-    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_TRUE(SampleBookReady()) << SampleBookFile() << " is missing: the build writes it";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.GraphicsReady = true;
@@ -39,6 +39,7 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
     ResetSections();
     ResetMessages();
     ResetCatalogue();
+    ContentMemoryFiles.clear();
   }
   // Ink in the page area, between the header and the button bar.
   int PageInk() {

@@ -273,7 +273,8 @@ void ShutDown() {
 
 namespace {
 
-// Step 7: the drivers and the two stroked fonts.
+// The graphics drivers and the two stroked fonts, registered before the
+// screen is set up.
 void RegisterGraphics() {
   static const struct { int Driver; const char* Name; } drivers[] = {
       {CGA, "CGA"}, {EGA, "EGA/VGA"}, {HercMono, "Herc"}, {PC3270, "PC 3270"}};
@@ -301,7 +302,7 @@ void ReportPictureFault(int16_t, const std::string& text) {
 
 }  // namespace
 
-// Step 26: the page and ink colours by the screen.
+// The page and ink colours by the screen, once the settings are read.
 void SettleColours() {
   if (State.MaxColor == 1) {
     if (!(State.SettingsOption && State.PageColour <= 1 && State.InkColour <= 1)) {

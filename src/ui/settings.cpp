@@ -48,7 +48,7 @@ bool LevelInRange(int16_t v) { return v >= 0 && v <= 63; }
 bool ColourInRange(int16_t v) { return v >= 0 && v <= 15; }
 
 bool BookmarkInRange(int16_t v) {
-  return v == NoBookmark || v == 1000 || (v >= -2 && v <= static_cast<int>(LastPage));
+  return v == NoBookmark || v == ReturnPageNumber || (v >= HelpPageNumber && v <= static_cast<int>(LastPage));
 }
 
 void PutWord(std::vector<uint8_t>& out, int16_t v) {
@@ -169,9 +169,13 @@ const std::string ItemStart(1, static_cast<char>(14)), ItemEnd(1, static_cast<ch
 constexpr int16_t ItemTextLabel = 1, ItemPaperLabel = 2, ItemLeave = 3, ItemSwitch = 4,
                   ItemExchange = 5, ItemFirstPreset = 6, ItemSave = 16, ItemLoad = 17,
                   ItemRandom = 18, ItemFirstLevel = 19, DialogItemCount = 24;
-const uint8_t ItemKeys[DialogItemCount + 1] = {0,   0,   0,   27,  'C', 'I', '0', '1', '2',
-                                               '3', '4', '5', '6', '7', '8', '9', 's', 'l',
-                                               13,  'r', 'g', 'b', 'R', 'G', 'B'};
+constexpr uint8_t ItemKeys[DialogItemCount + 1] = {0,   0,   0,   27,  'C', 'I', '0', '1', '2',
+                                                   '3', '4', '5', '6', '7', '8', '9', 's', 'l',
+                                                   13,  'r', 'g', 'b', 'R', 'G', 'B'};
+// The keys of the items, as the captions are drawn.
+static_assert(ItemKeys[ItemLeave] == 27 && ItemKeys[ItemSwitch] == 'C' && ItemKeys[ItemExchange] == 'I' &&
+              ItemKeys[ItemFirstPreset] == '0' && ItemKeys[ItemSave] == 's' && ItemKeys[ItemLoad] == 'l' &&
+              ItemKeys[ItemRandom] == 13 && ItemKeys[ItemFirstLevel] == 'r');
 
 void DrawLevelBoxes(bool& firstDraw) {
   const int s = CurrentSchemeIndex();
@@ -359,7 +363,7 @@ void RedrawLevelBoxes(bool& firstDraw) {
 }  // namespace
 
 void ColourDialog() {
-  // 1.
+  // What the dialog changes is remembered; the paper colour is chosen first.
   bool firstDraw = true;
   HidePointer();
   NextItemSlot = 1;
@@ -369,7 +373,7 @@ void ColourDialog() {
   const int savedColour = GetColor();
   FillSettingsType savedFill;
   GetFillSettings(savedFill);
-  // 2. to 5.
+  // The panel, the level boxes, the sample and the caption rows.
   SetColor(15);
   SetFillStyle(SolidFill, State.PanelFill);
   DrawPanel(20, 22, 620, static_cast<int16_t>(State.MaxY - 22), State.PanelLight, State.PanelDark, 1);
@@ -377,10 +381,10 @@ void ColourDialog() {
   DrawLevelBoxes(firstDraw);
   DrawSample();
   DrawCaptionRows();
-  // 6.
+  // Every caption drawn is an item.
   State.ItemCount = static_cast<int16_t>(NextItemSlot - 1);
   ShowPointer();
-  // 7. Until Esc or a waiting Space.
+  // Keys and clicks until Esc or a waiting Space.
   for (;;) {
     bool clicked = false;
     while (!KeyWaiting() && !HostQuitRequested()) {
@@ -415,7 +419,7 @@ void ColourDialog() {
     if (!ActOnKey(c)) break;
     RedrawLevelBoxes(firstDraw);
   }
-  // 8.
+  // The keys typed ahead go; colour, fill and text style come back.
   DiscardKeys();
   SetColor(savedColour);
   SetFillStyle(savedFill.Pattern, savedFill.Color);

@@ -86,11 +86,11 @@ std::vector<int16_t> BookPages() {
     if (LoadPage(p, start, end) == 0 && end > start) pages.push_back(p);
     ClearContentError();
   };
-  add(-1);
-  add(0);
-  for (int p = 1; p <= LastPage && p < 1000; p++) add(static_cast<int16_t>(p));
-  add(1000);
-  add(-2);
+  add(OpeningPageNumber);
+  add(ContentsPageNumber);
+  for (int p = 1; p <= LastPage && p < ReturnPageNumber; p++) add(static_cast<int16_t>(p));
+  add(ReturnPageNumber);
+  add(HelpPageNumber);
   return pages;
 }
 

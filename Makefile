@@ -15,10 +15,11 @@ DEPS := cmake ninja-build g++ pkg-config \
 # and an independent module player (libxmp) to compare against; the checkers
 # of the EPUB (and calibre, which reads it as an e-reader does; unzip opens
 # it), desktop file, man pages and PDF outputs; clang for the fuzz targets;
-# what makes and checks the Debian package (lintian, appstreamcli) and the
-# MIME database its install registers the books' type in.
+# clang-format for tools/check-format.sh; what makes and checks the Debian
+# package (lintian, appstreamcli) and the MIME database its install registers
+# the books' type in.
 TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
-             epubcheck calibre unzip desktop-file-utils man-db groff-base poppler-utils clang \
+             epubcheck calibre unzip desktop-file-utils man-db groff-base poppler-utils clang clang-format \
              dpkg-dev file lintian appstream shared-mime-info
 
 # The fuzz targets (tests/fuzz): seconds each target runs in `make fuzz`,
@@ -27,7 +28,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 MONKEY_STEPS ?= 150
 FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-             -DLECTOR_TESTS=OFF -DLECTOR_FUZZ=ON
+             -DLECTOR_TESTS=OFF -DLECTOR_FUZZ=ON -DLECTOR_WERROR=ON
 
 .PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall deb deb-test
 
@@ -71,7 +72,7 @@ run: build
 
 # Tests run in a sanitizer build of their own (AddressSanitizer + UBSan).
 test: test-deps
-	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLECTOR_SANITIZE=ON -DLECTOR_TESTS=ON
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLECTOR_SANITIZE=ON -DLECTOR_TESTS=ON -DLECTOR_WERROR=ON
 	cmake --build build-test -j $(JOBS)
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-short; \
 	 else echo "fuzz targets: skipped: no clang"; fi

@@ -14,7 +14,7 @@
 #include "platform/keyboard.h"
 #include "render/figures.h"
 #include "render/interpreter.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "render_page/page_fixture.h"
 
 namespace {

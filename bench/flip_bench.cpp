@@ -12,7 +12,7 @@
 #include "content/sections.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "app/nav_screen.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "render/interpreter.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "app/startup.h"
 #include "render_page/page_fixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/program_state.h"
 #include "platform/graph.h"
-#include "render/line.h"
-#include "render/text.h"
+#include "draw/line.h"
+#include "draw/text.h"
 #include "app/startup.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "render/pictures.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "sound/music.h"
 #include "ui/keys.h"
 #include "ui/widgets.h"
@@ -132,44 +132,45 @@ void DrawTitleScreen() {
 }
 
 uint8_t RunIntro() {
-  // 1, 2.
+  // The bar will need drawing again; the clock is measured once, under the
+  // wait symbol.
   State.BarDrawnSet = 0;
   if (State.ClockReadsPerSecond == 0) {
     DrawWaitIcon(static_cast<int16_t>(State.HalfX - 8), static_cast<int16_t>(State.HalfY - 8));
     Delay(0);   // the window shows the symbol while the clock is measured
     CalibrateClock();
   }
-  // 3, 4.
+  // A fresh screen and palette; the music of the page before fades out.
   State.MouseButtons = 0;
   SetUpGraphicsMode(State.GraphMode);
   SetStandardPalette();
   SetPromptShade();
   if (State.NowPlaying != 0) FadeOutMusic(1);
-  // 5, 6.
+  // The title screen and its music.
   DrawTitleScreen();
   PlayMusic(132);
-  // 7.
+  // The animation, on colour screens.
   if (State.MaxColor > 1) {
     const int16_t y = State.MaxY >= 400 ? 339 : 252;
     PlayIntroAnimation(432, y, SoundDeviceInUse() ? 12 : 30);
     ReleaseAnimation();
   }
-  // 8.
+  // A button already down counts.
   if (State.MousePresent && State.MouseButtons == 0) {
     int mx = 0, my = 0, buttons = 0;
     MouseGetState(mx, my, buttons);
     State.MouseButtons = static_cast<uint16_t>(buttons);
   }
-  // 9.
+  // Ten seconds, then on until a key or a click.
   for (int i = 0; i < 100 && State.MouseButtons == 0 && !KeyWaiting(); ++i) Delay(100);
   while (State.MouseButtons == 0 && !KeyWaiting()) Delay(10);
-  // 10.
+  // A key is the answer (the music fades first); a click answers a blank.
   uint8_t result = 32;
   const bool key = KeyInBuffer();
   if (key && SoundDeviceInUse()) FadeOutMusic(1);
   if (key) result = ReadKeyCode();
   if (State.MouseButtons != 0) result = 32;
-  // 11.
+  // The screen is set up afresh for the page.
   SetUpGraphicsMode(State.GraphMode);
   return result;
 }

@@ -18,9 +18,9 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "sound/music.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/keys.h"
 #include "ui/button_bar.h"
 #include "ui/pointer.h"
@@ -51,7 +51,7 @@ void WaitForRelease() {
   if (!State.MousePresent) State.MouseButtons = 0;
 }
 
-// Step 5 of a cycle: until a key is waiting or no button is down. A button
+// The end of a command cycle: until a key is waiting or no button is down. A button
 // that is already up ends the wait at once, before the keyboard or the
 // mouse is polled: in a scripted run either poll would take the next step.
 void WaitKeyOrRelease() {
@@ -109,7 +109,7 @@ void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage) {
     return;
   }
   if (y > State.MaxY - 2 * State.LineHeight && y < State.MaxY - State.LineHeight && x > State.MaxX - 20 &&
-      State.HistoryCount > 1 && State.CurrentPage == 1000) {
+      State.HistoryCount > 1 && State.CurrentPage == ReturnPageNumber) {
     WaitForRelease();
     PopHistory();
     ShowPageTraced(State.CurrentPage);
@@ -158,10 +158,10 @@ bool Backspace(bool fromKeyboard) {
   bool redraw = false;
   if (State.ZoomMode) {
     redraw = ZoomBack();
-  } else if (State.CurrentPage > 1 || State.CurrentPage == 0) {
+  } else if (State.CurrentPage > 1 || State.CurrentPage == ContentsPageNumber) {
     // The back button on a page beyond the last (page 1000) steps back
     // along the history too, never to a page the book does not have.
-    if (State.CurrentPage == 1000 && (fromKeyboard || State.CurrentPage - 1 > LastPageValue()))
+    if (State.CurrentPage == ReturnPageNumber && (fromKeyboard || State.CurrentPage - 1 > LastPageValue()))
       PopHistory();
     else
       State.CurrentPage--;
@@ -414,7 +414,7 @@ bool CarryOutSecondCode(uint8_t code, bool&) {
     case ScanF1: PrintDialog(); return true;
     case ScanF2: State.ZoomMode = false; TextSearch(false); return true;
     case ScanF5:
-      if (State.CurrentPage <= 0) return false;
+      if (State.CurrentPage <= ContentsPageNumber) return false;
       NoteEditor(static_cast<int16_t>(State.HalfX + 220), static_cast<int16_t>(State.MaxY > 200 ? 24 : 0));
       return true;
     case ScanHome:
@@ -424,7 +424,7 @@ bool CarryOutSecondCode(uint8_t code, bool&) {
       return true;
     case ScanUp: return ZoomBack();
     case ScanPgUp:
-      if (!(State.CurrentPage > 1 || State.CurrentPage == 0)) return false;
+      if (!(State.CurrentPage > 1 || State.CurrentPage == ContentsPageNumber)) return false;
       State.CurrentPage--;
       ResetZoomPosition();
       return true;
@@ -487,7 +487,7 @@ bool CarryOutLetterCommand(uint8_t c, bool& secondSet) {
     case 'B':
       if (State.Bookmark == NoBookmark) return false;
       MarkBookmark(NoBookmark);
-      return State.PageInterrupted || State.CurrentPage <= 0;
+      return State.PageInterrupted || State.CurrentPage <= ContentsPageNumber;
     case 'C':
       HidePointer();
       State.CursorShape = State.CursorShape >= 22 ? 0 : static_cast<int16_t>(State.CursorShape + 1);
@@ -504,7 +504,7 @@ bool CarryOutLetterCommand(uint8_t c, bool& secondSet) {
     case 'I':
       if (State.ListKind == SteppedList) return false;
       if (State.ListKind == IndexMenuList) {
-        State.CurrentPage = -1;
+        State.CurrentPage = OpeningPageNumber;
         State.LastChosenItem[IndexMenuList] = 1;
         return true;
       }
@@ -536,7 +536,7 @@ bool CarryOutLetterCommand(uint8_t c, bool& secondSet) {
       State.ListKind = StyleChooserList;
       return false;
     case 'U':
-      if (State.CurrentPage != 0) {
+      if (State.CurrentPage != ContentsPageNumber) {
         State.CurrentPage = 0;
         ResetZoomPosition();
       }
@@ -657,8 +657,8 @@ void MainLoop() {
   while (!State.QuitFlag) {
     ShowPageTraced(State.CurrentPage);
     // Another reader of the book may have written a note on this page.
-    if (State.CurrentPage > 0) RefreshNotesIndex();
-    if (State.CurrentPage > 0 && TestPageBit(State.PageNoteBits, static_cast<uint16_t>(State.CurrentPage)))
+    if (State.CurrentPage > ContentsPageNumber) RefreshNotesIndex();
+    if (State.CurrentPage > ContentsPageNumber && TestPageBit(State.PageNoteBits, static_cast<uint16_t>(State.CurrentPage)))
       DrawNoteMarker(static_cast<int16_t>(State.HalfX + 200), 0);
     DispatchCommand();
     if (State.QuitFlag) {

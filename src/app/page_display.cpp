@@ -7,15 +7,12 @@
 #include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
-#include "content/messages.h"
 #include "content/sections.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "render/header.h"
-#include "render/interpreter.h"
-#include "render/palettes.h"
-#include "render/elements.h"
-#include "render/text.h"
+#include "render/page_setup.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "sound/music.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
@@ -28,41 +25,31 @@ void ShowPage(int16_t page) {
   State.ItemCount = 0;
   State.CurrentItem = 0;
   int16_t record = PageRecordOf(page);
-  if (page == 0) State.ListKind = PageZeroList;
+  if (page == ContentsPageNumber) State.ListKind = PageZeroList;
   DisplayPage(record);
 }
 
-void DisplayPage(int16_t record) {
-  // A record number outside the table shows the page with record 0.
-  const PageRecord& rec = PageRecordTable[record >= 0 && record < MaxPageRecords ? record : 0];
-  HidePointer();
-  ClearPage(rec.BackgroundColour == 100 ? State.PageColour
-                                        : static_cast<int16_t>(rec.BackgroundColour));
-  SetStandardPalette();
-  const int16_t savedStyle = State.TextStyle;
-  if (rec.BaseTextStyle < 100) {
-    int16_t style = static_cast<int16_t>(rec.BaseTextStyle);
-    const int low = style & 255;
-    if (State.MaxY <= 200 && low >= 7 && low <= 12) style = 0;
-    SelectTextStyle(style, 0, 0);
-  }
-  State.CurrentScheme = static_cast<int16_t>(rec.ColourScheme);
-  DrawPageHeader(GetMessage(static_cast<int16_t>(rec.TitleMessage)));
-  if (State.CurrentPage == 1000 && State.HistoryCount > 1)
+namespace {
+
+// The reader's additions to a page: the back button of the page the history
+// returns from, and the page's music.
+void BackButtonAndMusic() {
+  if (State.CurrentPage == ReturnPageNumber && State.HistoryCount > 1)
     DrawCaptionBox(std::string(1, static_cast<char>(216)), State.MaxX,
                    static_cast<int16_t>(State.MaxY - State.LineHeight - 1), 0, 11, 6, 11, 0, 2, 2);
-  if (State.CurrentPage == 1)
-    DrawBookTitle(static_cast<int16_t>(State.HalfX - 170),
-                  static_cast<int16_t>(State.LineHeight + ScaleY(10)));
-  if (State.CurrentPage == -1) State.ShadowColour = 0;
   PageMusic(State.CurrentPage);
-  DrawPageText(State.CurrentPage, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
+}
+
+}  // namespace
+
+void DisplayPage(int16_t record) {
+  HidePointer();
+  DrawPageOfRecord(record, PageSetupSteps{ClearPage, BackButtonAndMusic});
   // With --trace: the page whose bytes were drawn and the section held, so
   // that a scripted run can check them against the page the state says.
   if (State.TracePages)
     std::fprintf(stderr, "drawn %d section %d of %d\n", State.CurrentPage, LoadedSection,
                  SectionOfPage(State.CurrentPage));
-  SelectTextStyle(savedStyle, 0, 0);
   ShowPointer();
 }
 
@@ -71,7 +58,7 @@ void ShowHelpPage() {
   SelectTextStyle(2, 0, 0);
   DiscardKeys();
   const int16_t savedPage = State.CurrentPage;
-  State.CurrentPage = -2;
+  State.CurrentPage = HelpPageNumber;
   DisplayPage(0);
   // The button that opened the page (a click on the bar) is let go first;
   // only a new key or a new press closes it.

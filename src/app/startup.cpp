@@ -23,7 +23,7 @@
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "sound/music.h"
 #include "sound/player.h"
 #include "ui/keys.h"
@@ -298,7 +298,8 @@ void ShutDown() {
 
 namespace {
 
-// Step 7: the drivers and the two stroked fonts.
+// The graphics drivers and the two stroked fonts, registered before the
+// screen is set up.
 void RegisterGraphics() {
   static const struct { int Driver; const char* Name; } drivers[] = {
       {CGA, "CGA"}, {EGA, "EGA/VGA"}, {HercMono, "Herc"}, {PC3270, "PC 3270"}};
@@ -326,7 +327,7 @@ void ReportPictureFault(int16_t, const std::string& text) {
 
 }  // namespace
 
-// Step 26: the page and ink colours by the screen.
+// The page and ink colours by the screen, once the settings are read.
 void SettleColours() {
   if (State.MaxColor == 1) {
     if (!(State.SettingsOption && State.PageColour <= 1 && State.InkColour <= 1)) {

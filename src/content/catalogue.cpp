@@ -191,22 +191,22 @@ int16_t ReadCatalogue() {
 
 int16_t SectionOfPage(PageNumber p) {
   if (static_cast<int32_t>(p) > static_cast<int32_t>(LastPage)) return 1;
-  if (p < -2) return 0;
+  if (p < HelpPageNumber) return 0;
   for (int i = 1; i < 50; i++)
     if (FirstPages[i] <= p && p < FirstPages[i + 1]) return static_cast<int16_t>(i);
   return 1;
 }
 
 int16_t IndexInSection(PageNumber p) {
-  if (p < -2) return 1;
+  if (p < HelpPageNumber) return 1;
   if (p < FirstPages[2]) return static_cast<int16_t>(p + 3);
   return static_cast<int16_t>(p - FirstPages[SectionOfPage(p)] + 1);
 }
 
 int16_t PageRecordOf(PageNumber p) {
-  if (p <= -2) return 0;
-  if (p == -1) return 1;
-  if (p == 0) return 2;
+  if (p <= HelpPageNumber) return 0;
+  if (p == OpeningPageNumber) return 1;
+  if (p == ContentsPageNumber) return 2;
   uint16_t u = static_cast<uint16_t>(p);
   if (u == PageRecordTable[47].FirstPage) return 47;
   for (int i = 3; i < 47; i++)

@@ -5,8 +5,6 @@
 #include <string>
 #include "core/types.h"
 
-
-// Also written by ui: the list drawers.
 // Values of ListKind. Kinds 1 to 7 and 9 to 20 are lists whose items lead
 // to a page; kinds 7 and 9 to 19 push the current page on the history when
 // an item is chosen.
@@ -56,12 +54,15 @@ struct AppFields {
   // Intro.
   uint16_t ClockReadsPerSecond = 0;
   // Navigation and lists (main loop).
-  int16_t ListKind = 0;           // NoList or one of the list kinds below
+  // Also written by ui and render: the list drawers (SelectItem, the message
+  // menu) and the explanation diagram.
+  int16_t ListKind = 0;           // NoList or one of the list kinds above
   // Also written by ui: the list drawers set the highlighted item.
   int16_t CurrentItem = 0;
-  // Also written by ui: the list drawers.
+  // Also written by ui, render and search_print: the list drawers, the colour
+  // dialog, the explanation diagram and the print dialog.
   int16_t ItemCount = 0;
-  // The page each item leads to is ItemTable.Target (ui/items.h).
+  // The page each item leads to is ItemTable.Target (draw/items.h).
   int16_t LastChosenItem[21] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                                 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};   // 1..20, per list kind
   PageNumber PageHistory[65] = {};      // 1..64

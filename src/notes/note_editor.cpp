@@ -10,7 +10,7 @@
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
-#include "render/line.h"
+#include "draw/line.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"

@@ -11,10 +11,10 @@
 #include "core/program_state.h"
 #include "core/types.h"
 #include "platform/graph.h"
-#include "render/line.h"
-#include "render/palettes.h"
+#include "draw/line.h"
+#include "draw/palettes.h"
 #include "render/pictures.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -48,7 +48,7 @@ std::string Escaped(uint8_t selector, const std::string& text) {
 }  // namespace
 
 void DrawContentsPage(int16_t a) {
-  // 1, 2. The page panel and its two sunken panels.
+  // The page panel and its two sunken panels.
   SetFillStyle(SolidFill, TwoColourScreen() ? 0 : 1);
   State.ShadowColour = 0;
   DrawPanel(4, static_cast<int16_t>(State.LineHeight + 3), static_cast<int16_t>(State.MaxX - 4),
@@ -59,18 +59,18 @@ void DrawContentsPage(int16_t a) {
             State.PanelDark, State.PanelLight, 4);
   DrawPanel(static_cast<int16_t>(State.HalfX + 50), top, static_cast<int16_t>(State.HalfX + 301), bottom,
             State.PanelDark, State.PanelLight, 4);
-  // 3. The list on the right, one line per section string.
+  // The list on the right, one line per section string.
   SetColor(State.MaxColor);
   const int s = State.MaxY > 200 ? 12 : 8;
   const int lines = State.MaxY < 200 ? 17 : 22;
   for (int i = 1; i <= lines; ++i)
     DrawTextLine(static_cast<int16_t>(State.HalfX + 70), static_cast<int16_t>(i * s + 22),
                  Escaped(22, GetMessage(static_cast<int16_t>(a + i))), 0, 0, 0);
-  // 4. The title.
+  // The title.
   std::string t = GetMessage(a);
   DrawTextLine(static_cast<int16_t>(State.HalfX - 130 - (static_cast<int>(t.size()) - 2) * 8), ScaleY(36), t, 8,
                0, 0);
-  // 5, 6. Four lines, then five in colour 10, centred on the left panel.
+  // Four lines, then five in colour 10, centred on the left panel.
   const int s2 = State.MaxY > 200 ? 23 : 13;
   for (int i = 1; i <= 4; ++i) {
     t = GetMessage(static_cast<int16_t>(a + 27 + i));
@@ -86,11 +86,11 @@ void DrawContentsPage(int16_t a) {
 }
 
 void DrawTitleBox(int16_t a) {
-  // 1. The box.
+  // The box.
   SetFillStyle(SolidFill, 3);
   DrawPanel(static_cast<int16_t>(State.HalfX - 300), static_cast<int16_t>(State.HalfY - ScaleY(150)),
             static_cast<int16_t>(State.HalfX + 300), static_cast<int16_t>(State.HalfY + ScaleY(150)), 11, 6, 7);
-  // 2, 3. The title, with a light copy over it on colour screens.
+  // The title, with a light copy over it on colour screens.
   const std::string title = GetMessage(a);
   SetColor(0);
   DrawFittedText(title, 3, 1, static_cast<int16_t>(State.HalfX - 170), static_cast<int16_t>(State.HalfX + 170),
@@ -101,7 +101,7 @@ void DrawTitleBox(int16_t a) {
                    static_cast<int16_t>(State.HalfY - ScaleY(102)),
                    static_cast<int16_t>(State.HalfY - ScaleY(48)));
   }
-  // 4. Four centred lines with a shadow.
+  // Four centred lines with a shadow.
   const int16_t savedStyle = State.TextStyle;
   SelectTextStyle(12, 0, 0);
   State.ShadowColour = 6;
@@ -112,7 +112,7 @@ void DrawTitleBox(int16_t a) {
     DrawTextLine(static_cast<int16_t>(State.HalfX - w / 2), static_cast<int16_t>(ScaleY(26) * (i - 1) + State.HalfY),
                  line, 12, 0, 23);
   }
-  // 5.
+  // Fill, colour and style come back.
   SetFillStyle(SolidFill, 3);
   SetColor(State.InkColour);
   SelectTextStyle(savedStyle, 0, 0);
@@ -121,22 +121,22 @@ void DrawTitleBox(int16_t a) {
 void PlaceOrnament(int16_t picture, int16_t where) {
   const bool centred = where == 0;
   const int16_t lineTop = static_cast<int16_t>(GetY());
-  // 1. Measure.
+  // Measure.
   PictureCall measure;
   measure.ForceImage = true;
   Show(picture, measure);
-  // 2. Below the current line, centred across the screen.
+  // Below the current line, centred across the screen.
   const int16_t x = static_cast<int16_t>(State.HalfX - State.FollowX / 2);
   State.FollowX = x;
   State.FollowY = lineTop;
-  // 3. Draw.
+  // Draw.
   PictureCall draw;
   draw.ForceImage = true;
   draw.Negative = true;
   draw.Effect = 110;
   draw.Centre = centred;
   Show(picture, draw);
-  // 4.
+  // A centred ornament leaves the next position below it.
   if (centred) {
     State.FollowY = static_cast<int16_t>(lineTop + State.FollowY);
     State.FollowX = x;
@@ -262,7 +262,7 @@ void PicturePreset(int16_t kind, int16_t picture, int16_t effect) {
 void DrawBookTitle(int16_t x, int16_t y) {
   if (BeyondFirstQuarter()) return;
   const std::string t = GetMessage(27);
-  // 1. Fourteen growing copies.
+  // Fourteen growing copies.
   for (int i = 7; i <= 20; ++i) {
     if (TwoColourScreen()) SetColor(State.InkColour);
     else SetColor(i % 2 == 0 ? 1 : 9);
@@ -270,7 +270,7 @@ void DrawBookTitle(int16_t x, int16_t y) {
     DrawFittedText(t, 2, 1, x, static_cast<int16_t>(x + 20 * i - 80), static_cast<int16_t>(top),
                    static_cast<int16_t>(top + RoundHalfAway(i * State.TextLineSpacing * 0.15)));
   }
-  // 2. A dark outline four ways, 3. the title itself.
+  // A dark outline four ways, then the title itself.
   SetColor(TwoColourScreen() ? State.InkColour : 0);
   const int16_t y1 = static_cast<int16_t>(y + ScaleY(40));
   const int16_t y2 = static_cast<int16_t>(y1 + 3 * State.TextLineSpacing);
@@ -280,7 +280,7 @@ void DrawBookTitle(int16_t x, int16_t y) {
                    static_cast<int16_t>(y1 + d[1]), static_cast<int16_t>(y2 + d[1]));
   SetColor(TwoColourScreen() ? State.PageColour : 15);
   DrawFittedText(t, 3, 1, x, static_cast<int16_t>(x + 320), y1, y2);
-  // 4.
+  // The ink and the fill come back.
   SetColor(State.InkColour);
   SetFillStyle(SolidFill, 1);
 }

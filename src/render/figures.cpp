@@ -1,7 +1,7 @@
-// Polygon figures and figure panels: the table shapes (arrows, a square),
-// the polygon lettering, the rosette and its panel, the explanation diagram
-// and the panel layout of page code 240. The letter outlines are
-// polygon_letters.cpp.
+// Polygon figures and figure panels: the polygon lettering, the rosette and
+// its panel, the explanation diagram and the panel layout of page code 240.
+// The letter outlines are polygon_letters.cpp, the table shapes
+// draw/table_shapes.cpp.
 #include "render/figures.h"
 
 #include <algorithm>
@@ -15,33 +15,18 @@
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "render/interpreter.h"
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "render/pictures.h"
 #include "render/polygon_letters.h"
-#include "render/symbols.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/symbols.h"
+#include "draw/table_shapes.h"
+#include "draw/text.h"
+#include "draw/items.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
 
 namespace {
-
-// The ShapeTable: a count n and n (x, y) points on a 0..4 grid per record.
-const uint8_t ShapeTable[] = {
-    0, 0, 0, 0, 0, 0,                                        // 0 to 5: empty
-    8, 2, 0, 4, 2, 2, 4, 2, 3, 0, 3, 0, 1, 2, 1, 2, 0,      // 6: arrow right
-    8, 2, 0, 0, 2, 2, 4, 2, 3, 4, 3, 4, 1, 2, 1, 2, 0,      // 7: arrow left
-    8, 1, 0, 3, 0, 3, 2, 4, 2, 2, 4, 0, 2, 1, 2, 1, 0,      // 8: arrow down
-    8, 1, 4, 3, 4, 3, 2, 4, 2, 2, 0, 0, 2, 1, 2, 1, 4,      // 9: arrow up
-    5, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0,                        // 10: unit square
-    0,                                                       // 11: empty
-};
-
-// Screen coordinates stay 16-bit: a far-off point is pinned, never wrapped.
-int Coord(double v) {
-  return std::clamp(RoundHalfAway(std::clamp(v, -32768.0, 32767.0)), -32768, 32767);
-}
 
 int16_t Product16(int a, int b) { return static_cast<int16_t>(static_cast<int32_t>(a) * b); }
 
@@ -53,45 +38,6 @@ std::string PictureFile() { return BookCode + GetMessage(41); }
 constexpr int RosetteLayerSteps = 4;   // 40 ms a layer
 
 }  // namespace
-
-int16_t ShapePoints(int16_t shape, const uint8_t*& points) {
-  points = nullptr;
-  if (shape < 0) return 0;
-  size_t at = 0;
-  for (int16_t k = 0; k < shape; ++k) {
-    if (at >= sizeof ShapeTable) return 0;
-    at += 1 + 2 * static_cast<size_t>(ShapeTable[at]);
-  }
-  if (at >= sizeof ShapeTable) return 0;
-  size_t n = ShapeTable[at];
-  if (at + 1 + 2 * n > sizeof ShapeTable) n = (sizeof ShapeTable - at - 1) / 2;
-  points = ShapeTable + at + 1;
-  return static_cast<int16_t>(n);
-}
-
-void DrawTableShape(int16_t x, int16_t y, int16_t, int16_t, int16_t shape, double sx, double sy,
-                    int16_t pattern, int16_t fillColour, int16_t lineColour, int16_t, int16_t,
-                    uint8_t mode) {
-  FillSettingsType savedFill{};
-  GetFillSettings(savedFill);
-  const int savedColour = GetColor();
-  const double ty = sy * State.ScaleFactorY;
-  const uint8_t* p = nullptr;
-  const int16_t n = ShapePoints(shape, p);
-  if (n > 0) {
-    PointType pts[MaxFigurePoints + 1];
-    const int count = std::min<int>(n, MaxFigurePoints);
-    for (int i = 0; i < count; ++i)
-      pts[i] = {Coord(x + RoundHalfAway(p[2 * i] * sx)), Coord(y + RoundHalfAway(p[2 * i + 1] * ty))};
-    pts[count] = pts[0];
-    SetFillStyle(pattern, fillColour);
-    SetColor(lineColour);
-    if (mode == 0 || mode == 2) FillPoly(count + 1, pts);
-    else DrawPoly(count + 1, pts);
-  }
-  SetFillStyle(savedFill.Pattern, savedFill.Color);
-  SetColor(savedColour);
-}
 
 PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                           int16_t gap) {
@@ -129,10 +75,10 @@ void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2
       const int8_t* p = nullptr;
       const int n = std::min<int>(LetterOutline(k, p), MaxFigurePoints);
       PointType pts[MaxFigurePoints + 1];
-      const int left = Coord(pen);
+      const int left = ClampedCoord(pen);
       for (int j = 0; j < n; ++j)
-        pts[j] = {Coord(left + RoundHalfAway(p[2 * j] * fit.ScaleX)),
-                  Coord(base + RoundHalfAway(p[2 * j + 1] * fit.ScaleY))};
+        pts[j] = {ClampedCoord(left + RoundHalfAway(p[2 * j] * fit.ScaleX)),
+                  ClampedCoord(base + RoundHalfAway(p[2 * j + 1] * fit.ScaleY))};
       if (rays) {
         for (int j = n - 2; j >= 0; --j) {
           const PointType tri[4] = {vanish, pts[j], pts[j + 1], vanish};
@@ -145,7 +91,7 @@ void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2
       }
       pen = left + gap + RoundHalfAway(LetterAdvance[k] * fit.ScaleX);
     } else if (c == ' ') {
-      pen = Coord(pen) + gap + RoundHalfAway(40 * fit.ScaleX);
+      pen = ClampedCoord(pen) + gap + RoundHalfAway(40 * fit.ScaleX);
     }
   }
 }
@@ -176,8 +122,8 @@ void DrawRosette(int16_t x0, int16_t y0, int16_t n, int16_t size, double phase, 
         PointType v[6];
         for (int i = 0; i < 5; ++i) {
           const double t = 2 * j * step + phase + angle[i];
-          v[i] = {Coord(x0 + RoundHalfAway(std::cos(t) * radius[i])),
-                  Coord(y0 + RoundHalfAway(std::sin(t) * radius[i] * aspect))};
+          v[i] = {ClampedCoord(x0 + RoundHalfAway(std::cos(t) * radius[i])),
+                  ClampedCoord(y0 + RoundHalfAway(std::sin(t) * radius[i] * aspect))};
         }
         v[5] = v[0];
         FillPoly(5, v);
@@ -205,21 +151,21 @@ void RosetteLineTops(int16_t tops[18]) {
 }
 
 void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int16_t) {
-  // 1, 2. Drawn after a key, which is consumed; not at all in a hidden quarter.
+  // Drawn after a key, which is consumed; not at all in a hidden quarter.
   if (QuarterHidden(2, 1)) return;
   while (!KeyWaiting()) Delay(5);
   DiscardKeys();
-  // 3, 4.
+  // The screen's aspect, and colour 5 for the rosette.
   int xasp = 1, yasp = 1;
   GetAspectRatio(xasp, yasp);
   if (yasp == 0) yasp = 1;
   if (State.GraphDriver == VGA) SetRGBPalette(5, 0, 35, 35);
   else if (State.GraphDriver == EGA) SetPalette(5, 48);
-  // 5.
+  // The rosette, turned at random.
   DrawRosette(static_cast<int16_t>(State.ColumnLeft - 20), State.PageTextTop,
               static_cast<int16_t>(Random(11) + 6), 500, RandomReal() * M_PI,
               static_cast<double>(xasp) / yasp);
-  // 6 to 8: the black margin and the panel.
+  // The black margin and the panel.
   HidePointer();
   const int16_t bottom = static_cast<int16_t>(State.MaxY - top);
   SetFillStyle(SolidFill, 0);
@@ -229,7 +175,7 @@ void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int1
     DrawPanel(static_cast<int16_t>(x - 20), top, static_cast<int16_t>(x + width + 20), bottom, 0, 0, 0);
   else
     DrawPanel(static_cast<int16_t>(x - 20), top, static_cast<int16_t>(x + width + 20), bottom, 11, 5, 1);
-  // 9, 10. The 18 lines.
+  // The 18 lines.
   const int16_t centre = static_cast<int16_t>(x + width / 2);
   SetFillStyle(SolidFill, State.PanelFill);
   const int16_t savedStyle = State.TextStyle;
@@ -241,14 +187,14 @@ void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int1
     if (!TwoColourScreen()) SetColor(i == 1 || i == 2 || i == 5 || i == 17 ? 15 : 11);
     DrawCentredLine(GetMessage(static_cast<int16_t>(first + i)), 0, tops[i - 1], centre);
   }
-  // 11. The arrow into the panel.
+  // The arrow into the panel.
   if (!TwoColourScreen())
     DrawTableShape(static_cast<int16_t>(x - 45), static_cast<int16_t>(top + 237), 0, 0, 6, 12.0, 12.0, 1,
                    12, 15, 0, 0, 0);
   else
     DrawTableShape(static_cast<int16_t>(x - 38), static_cast<int16_t>(top + ScaleY(237)), 0, 0, 6, 12.0,
                    12.0, 1, 0, 1, 0, 0, 0);
-  // 12.
+  // Style, colour and fill come back.
   SelectTextStyle(savedStyle, 0, 0);
   SetColor(State.InkColour);
   SetFillStyle(SolidFill, 3);
@@ -278,8 +224,8 @@ void LabelLeaderEnd(int16_t label, int16_t& x, int16_t& y) {
 }
 
 void DrawExplanationDiagram() {
-  // 1, 2.
-  State.ListKind = 8;
+  // A list of its own kind, drawn with the pointer hidden.
+  State.ListKind = ExplanationList;
   HidePointer();
   SetColor(0);
   const int16_t savedStyle = State.TextStyle;
@@ -287,11 +233,11 @@ void DrawExplanationDiagram() {
   const double s = tall ? 1.0 : State.MaxY / 349.0;
   const int yo = tall ? 65 : 0;
   const int16_t g = GlobalMessageCount;
-  // 3, 4. Picture 14, centred.
+  // Picture 14, centred.
   if (State.MaxY < 200) Bar(0, State.MaxY - State.LineHeight - 2, State.MaxX, State.MaxY);
   ShowPicture(PictureFile(), State.FollowX, State.FollowY, true, true, true, false, false, 0, 1, 1, 1, 0, 0,
               0, 0, 14, false);
-  // 5. The titles.
+  // The titles.
   SelectTextStyle(4, 0, 0);
   const int16_t y0 = static_cast<int16_t>(State.LineHeight + ScaleY(8));
   auto message = [g](int n) { return GetMessage(static_cast<int16_t>(g + n)); };
@@ -300,7 +246,7 @@ void DrawExplanationDiagram() {
   DrawCentredLine(message(61), 0, y0, static_cast<int16_t>(State.HalfX - 106));
   DrawCentredLine(message(62), 0, static_cast<int16_t>(y0 - 10), static_cast<int16_t>(State.HalfX + 106));
   DrawCentredLine(message(63), 0, y0, static_cast<int16_t>(State.HalfX + 106));
-  // 6 to 8. The labels and their leader lines; the labels record the items.
+  // The labels and their leader lines; the labels record the items.
   SelectTextStyle(0, 0, 0);
   const int leader = TwoColourScreen() ? 0 : 12;
   for (int i = 0; i <= 38; ++i) {
@@ -324,7 +270,7 @@ void DrawExplanationDiagram() {
       Line(State.HalfX + 310 - 2 * h - 3, ry + RoundHalfAway(13 * s), tx, ty);
     }
   }
-  // 9. The explanation list, its first item highlighted.
+  // The explanation list, its first item highlighted.
   // (No label with an item leaves an empty list: nothing to highlight.)
   NextItemSlot = static_cast<int16_t>(std::max(0, NextItemSlot - 1));
   State.ItemCount = NextItemSlot;
@@ -333,7 +279,7 @@ void DrawExplanationDiagram() {
   SetWriteMode(XORPut);
   if (State.ItemCount >= 1) ToggleItemHighlight();
   SetWriteMode(CopyPut);
-  // 10.
+  // The style comes back; the picture covered the button bar.
   SelectTextStyle(savedStyle, 0, 0);
   State.BarDrawnSet = 0;
   ShowPointer();
@@ -342,7 +288,7 @@ void DrawExplanationDiagram() {
 void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16_t width,
                      int16_t leftCaption, int16_t left, int16_t rayDX, int16_t rayDY,
                      int16_t pictureDX, int16_t pictureDY, int16_t plane) {
-  // 1, 2.
+  // Picture 10 stands for 1, a plane out of range for 0.
   if (picture == 10) picture = 1;
   if (plane < 0 || plane > 3) plane = 0;
   State.ShadowColour = 6;
@@ -351,12 +297,12 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
   const int16_t yb = static_cast<int16_t>(top + 6 * State.TextLineSpacing);
   const int16_t rightLeft = static_cast<int16_t>(State.MaxX - left - width);
   const int16_t rightEnd = static_cast<int16_t>(State.MaxX - left);
-  // 3. The header panels.
+  // The header panels.
   DrawPanel(left, static_cast<int16_t>(top + 7), static_cast<int16_t>(left + width),
             static_cast<int16_t>(yb - 3), State.PanelLight, State.PanelDark, 1);
   DrawPanel(rightLeft, static_cast<int16_t>(top + 7), rightEnd, static_cast<int16_t>(yb - 3), State.PanelLight,
             State.PanelDark, 1);
-  // 4. The captions, shadowed.
+  // The captions, shadowed.
   auto caption = [](int16_t n) {
     return std::string{27, 23} + GetMessage(n) + std::string{17, 20, static_cast<char>(219)};
   };
@@ -364,13 +310,13 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
                  State.PanelLight, State.PanelDark, 11, 0, 0, 0);
   DrawCaptionBox(caption(rightCaption), rightLeft, static_cast<int16_t>(yb - 2), rightEnd, State.PanelLight,
                  State.PanelDark, 11, 0, 0, 0);
-  // 5. The lower panel and the one between the header panels.
+  // The lower panel and the one between the header panels.
   const int16_t t = static_cast<int16_t>(State.FollowY - 1);
   DrawPanel(left, t, rightEnd, static_cast<int16_t>(State.MaxY - top), State.PanelLight, State.PanelDark, 1);
   DrawPanel(static_cast<int16_t>(left + width + 1), static_cast<int16_t>(top + 7),
             static_cast<int16_t>(rightLeft - 1), static_cast<int16_t>(t - 1), State.PanelLight, State.PanelDark,
             1);
-  // 6 to 8. The title in polygon letters, with rays on colour screens.
+  // The title in polygon letters, with rays on colour screens.
   SetTextJustify(LeftText, CenterText);
   const int16_t o = picture == 7 ? 10 : 0;
   const int16_t bx1 = static_cast<int16_t>(left + 28 - o), by1 = static_cast<int16_t>(top + ScaleY(36));
@@ -383,7 +329,7 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
   }
   SetColor(TwoColourScreen() ? 0 : 15);
   DrawPolygonText(titleText, bx1, by1, bx2, by2, 2, 0, 0);
-  // 9, 10. The flags beside the right caption.
+  // The flags beside the right caption.
   SetFillStyle(SolidFill, State.PanelFill);
   SetColor(State.InkColour);
   if (!TwoColourScreen()) {
@@ -404,7 +350,7 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
       DrawFlag(kind, static_cast<int16_t>(cx + h + 35), fy, 20);
     }
   }
-  // 11, 12. The picture.
+  // The picture.
   SetFillStyle(SolidFill, State.PanelFill);
   State.FollowX = static_cast<int16_t>(left + 215 + pictureDX);
   State.FollowY = static_cast<int16_t>(top + ScaleY(pictureDY));
@@ -414,7 +360,7 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
   }
   ShowPicture(PictureFile(), State.FollowX, State.FollowY, false, false, true, false, false, 0, 0, 0,
               static_cast<int16_t>(plane + 110), 0, 0, 0, 0, picture, false);
-  // 13. Picture 11 on a tall screen: its edge mended at fixed places.
+  // Picture 11 on a tall screen: its edge mended at fixed places.
   if (picture == 11 && State.MaxY > 400) {
     SetColor(State.PanelLight);
     Line(298, 90, 298, 130);
@@ -424,7 +370,7 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
     Line(230, 116, 296, 116);
     Line(230, 115, 296, 115);
   }
-  // 14.
+  // Justification, colour and style come back.
   SetTextJustify(LeftText, TopText);
   SetColor(State.InkColour);
   SelectTextStyle(savedStyle, 0, 0);

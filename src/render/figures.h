@@ -1,22 +1,13 @@
-// Polygon figures and figure panels: table shapes, polygon lettering, the
-// rosette and its panel, the explanation diagram and the panel layout. The
-// page interpreter, the enlarged-view panel and the colour dialog call these.
+// Polygon figures and figure panels: polygon lettering, the rosette and its
+// panel, the explanation diagram and the panel layout, with the table shapes
+// (draw/table_shapes.h). The page interpreter and the enlarged-view panel
+// call these.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// The longest outline a figure draws (the point list of DrawPolygonText).
-constexpr int MaxFigurePoints = 64;
+#include "draw/table_shapes.h"
 
-// Shape `shape` of the ShapeTable with its grid origin at (x, y), x units
-// scaled by sx and y units by sy x ScaleFactorY; mode 0 or 2 filled with
-// (pattern, fillColour) and outlined in lineColour, others outline only.
-// a3, a4, a11 and a12 have no effect. Colour and fill are restored.
-void DrawTableShape(int16_t x, int16_t y, int16_t a3, int16_t a4, int16_t shape, double sx,
-                    double sy, int16_t pattern, int16_t fillColour, int16_t lineColour,
-                    int16_t a11, int16_t a12, uint8_t mode);
-// The points of a ShapeTable record as x, y byte pairs; 0 for none.
-int16_t ShapePoints(int16_t shape, const uint8_t*& points);
 
 // How DrawPolygonText fits a text into its box: the fitted width in design
 // units, the tallest fitted letter and the two scales (Total 0: nothing to fit).

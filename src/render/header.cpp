@@ -8,8 +8,8 @@
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "platform/graph.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "ui/button_bar.h"
 #include "ui/widgets.h"
 
@@ -46,10 +46,10 @@ void DrawPageHeader(const std::string& title) {
   }
   Caption(GetMessage(1), State.MaxX - 80, State.MaxX + 1);
   const int16_t page = State.CurrentPage;
-  if (page == -2) {
+  if (page == HelpPageNumber) {
     Caption(GetMessage(26), 0, 80);
     Caption(GetMessage(20), State.FollowX - 1, State.MaxX - 80);
-  } else if (page == -1 || page == 0) {
+  } else if (page == OpeningPageNumber || page == ContentsPageNumber) {
     Caption(GetMessage(24), 0, 80);
     CentreTitle(GetMessage(31));
     Caption(State.WorkString, State.FollowX - 1, State.MaxX - 80);

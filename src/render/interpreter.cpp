@@ -16,11 +16,12 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "render/figures.h"
-#include "render/line.h"
+#include "draw/line.h"
 #include "render/pictures.h"
 #include "render/elements.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/text.h"
+#include "draw/items.h"
+#include "ui/keys.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -192,16 +193,17 @@ bool KeyLeavesPage() {
   if (!PeekKey(ch, scan)) return false;
   uint8_t up = (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 32) : ch;
   const bool digit = up >= '1' && up <= '9';
-  const bool inS = up == 13 || up == 27 || up == 32 || digit || InSet(up, "ABDFIPSTUV");
+  const bool inS = up == CharEnter || up == CharEsc || up == ' ' || digit || InSet(up, "ABDFIPSTUV");
+  const bool backward = scan == ScanHome || scan == ScanUp || scan == ScanPgUp;
+  const bool forward = scan == ScanEnd || scan == ScanDown || scan == ScanPgDn;
   const int16_t page = Run.Page;
   const int last = LastPage;
-  if (page == -1 || page == 0)
-    return up == 27 || up == 32 || digit || InSet(up, "ABDFPTUV") || scan == 71 || scan == 79 ||
-           scan == 81;
-  if (page == 1) return inS || scan == 79 || scan == 80 || scan == 81;
-  if (page >= 2 && page <= last - 1)
-    return inS || up == 8 || (scan >= 71 && scan <= 73) || (scan >= 79 && scan <= 81);
-  if (page == last) return inS || (scan >= 71 && scan <= 73);
+  if (page == OpeningPageNumber || page == ContentsPageNumber)
+    return up == CharEsc || up == ' ' || digit || InSet(up, "ABDFPTUV") || scan == ScanHome ||
+           scan == ScanEnd || scan == ScanPgDn;
+  if (page == 1) return inS || forward;
+  if (page >= 2 && page <= last - 1) return inS || up == CharBackspace || backward || forward;
+  if (page == last) return inS || backward;
   return false;
 }
 
@@ -408,7 +410,7 @@ void BoxMarks() {
   int colour = State.ShadowColour;
   if (colour > 15 || colour < 0) {
     int r = Random(100);
-    int f = Run.Page == 0 ? 1 : 0;
+    int f = Run.Page == ContentsPageNumber ? 1 : 0;
     if (r <= 8) colour = 7 * f + 2;
     else if (r <= 18) colour = f + 3;
     else if (r <= 30) colour = f + 7;

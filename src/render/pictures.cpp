@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "render/line.h"
-#include "render/text.h"
+#include "draw/line.h"
+#include "draw/text.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
 

@@ -11,7 +11,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "render/line.h"
+#include "draw/line.h"
 #include "search_print/search_print.h"
 #include "ui/keys.h"
 #include "ui/widgets.h"
@@ -49,7 +49,8 @@ bool MatchesAt(const std::string& t, uint32_t p, uint8_t key) {
   return true;
 }
 
-// Steps 2 to 7 of the scan in the loaded section, from just after p.
+// The scan of the loaded section from just after p: the next candidate that
+// matches is the hit (its page becomes the current page), else SearchPos is 0.
 void ScanLoadedSection(const std::string& t, uint32_t p) {
   const uint8_t key = LoadedSectionKey();
   const uint8_t first = UpCase(static_cast<uint8_t>(t[0]));

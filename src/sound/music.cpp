@@ -175,7 +175,7 @@ void ChooseSoundDevice() {
 }
 
 void PageMusic(int16_t page) {
-  if (page == -1)
+  if (page == OpeningPageNumber)
     PlayMusic(131);
   else if (page >= 1 && page <= 3)
     PlayMusic(130);

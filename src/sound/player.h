@@ -11,6 +11,22 @@
 
 // --- The device table ------------------------------------------------------
 
+// The device kinds: how the mixed samples reach the output.
+enum DeviceKinds : uint8_t {
+  SpeakerKind = 0,        // the PC speaker, by the length of a pulse
+  BlasterKind = 1,        // the Sound Blaster's DAC
+  DacKind = 2,            // an 8-bit converter on one parallel port
+  StereoDacKind = 4,      // two converters on two ports, left and right
+  MonoPairDacKind = 5,    // two converters on two ports, the same sample
+  StereoOnOneKind = 7,    // a stereo converter on one port
+  SoundSourceKind = 8,    // the Disney Sound Source
+  SilentKind = 9,         // a row with no output
+};
+
+// The timer's input clock: the interrupt rate at sample rate R is
+// TimerClockHz / (TimerClockHz div R).
+constexpr uint32_t TimerClockHz = 1193182;
+
 struct SoundDeviceRow {
   char Name[23];          // 22 characters and a zero byte
   uint16_t FirstPort;     // 0 = not available
@@ -33,10 +49,10 @@ int16_t PlayModule(const std::string& name, int16_t device, uint16_t rate);
 void SetChannelVolumes(uint8_t v1, uint8_t v2, uint8_t v3, uint8_t v4);
 void StopModule();
 
-// Host channel count of a device kind: 2 for the stereo kinds 4 and 7,
-// 1 for the others; 0 for kind 9 (no output).
+// Host channel count of a device kind: 2 for the stereo kinds, 1 for the
+// others; 0 for SilentKind.
 int OutputChannels(uint8_t kind);
-// Interrupts per second at sample rate R: 1193182 / (1193182 div R).
+// Interrupts per second at sample rate R: TimerClockHz / (TimerClockHz div R).
 int InterruptRate(uint16_t rate);
 // The row's letter a..p to its index, -1 when it is not a letter a..p.
 int DeviceRowOfLetter(char letter);
@@ -178,7 +194,7 @@ struct ModulePlayer {
   ChannelState Channels[4];
   // Output.
   int16_t Device = 0;
-  uint8_t DeviceKind = 2;
+  uint8_t DeviceKind = DacKind;
   int16_t LastError = 0;
   char FileName[53] = "tAAA.mod";
   uint64_t TicksRun = 0;

@@ -3,11 +3,11 @@
 //
 // The host has no timer interrupt, no ports and no DAC. The interrupt
 // routine's work runs in the host audio device's callback at the rate the
-// timer would have interrupted (1193182 / PitDivisor), and each device kind
-// becomes a host output: the speaker (kind 0) through the level of its
-// pulse, the 8-bit DAC kinds (1, 2, 5, 8) as 8-bit mono, the stereo kinds
-// (4, 7) as 8-bit stereo. The tracker replay (ChosenReplay) opens it at the
-// rate asked for with 16-bit samples, mono or stereo.
+// timer would have interrupted (TimerClockHz / PitDivisor), and each device
+// kind becomes a host output: the speaker through the level of its pulse,
+// the 8-bit converters and the Sound Blaster as 8-bit mono, the stereo kinds
+// as 8-bit stereo. The tracker replay (ChosenReplay) opens it at the rate
+// asked for with 16-bit samples, mono or stereo.
 #include <algorithm>
 #include <cstring>
 
@@ -18,22 +18,22 @@
 namespace {
 
 const SoundDeviceRow InitialDeviceTable[SoundDeviceRows] = {
-    {"Parlante de la PC     ", AlwaysThereMarker, 0, 0},
-    {"Compusound en (LPT1)  ", 0, 0, 2},
-    {"Compusound en (LPT2)  ", 0, 0, 2},
-    {"D/A converter on LPT3 ", 0, 0, 2},
-    {"D/A on 1&2   (Stereo) ", 0, 0, 4},
-    {"D/A on 1&2     (Mono) ", 0, 0, 5},
-    {"Reservada             ", 0, 0, 9},
-    {"Sound Blaster   (2?0) ", 0, 0, 1},
-    {"D/A Mono Definida p/Ud", 0, 0, 2},
-    {"Stereo D/A Def p/Ud   ", 0, 0, 4},
-    {"\"Stereo-on-1\"  (LPT?) ", 0, 0, 7},
-    {"Disney Snd Src (LPT1) ", 0, 0, 8},
-    {"Disney Snd Src (LPT2) ", 0, 0, 8},
-    {"Disney Snd Src (LPT3) ", 0, 0, 8},
-    {"Quad-on-one    (LPT?) ", 0, 0, 9},
-    {"Sin sonido            ", NoSoundMarker, 0, 0},
+    {"Parlante de la PC     ", AlwaysThereMarker, 0, SpeakerKind},
+    {"Compusound en (LPT1)  ", 0, 0, DacKind},
+    {"Compusound en (LPT2)  ", 0, 0, DacKind},
+    {"D/A converter on LPT3 ", 0, 0, DacKind},
+    {"D/A on 1&2   (Stereo) ", 0, 0, StereoDacKind},
+    {"D/A on 1&2     (Mono) ", 0, 0, MonoPairDacKind},
+    {"Reservada             ", 0, 0, SilentKind},
+    {"Sound Blaster   (2?0) ", 0, 0, BlasterKind},
+    {"D/A Mono Definida p/Ud", 0, 0, DacKind},
+    {"Stereo D/A Def p/Ud   ", 0, 0, StereoDacKind},
+    {"\"Stereo-on-1\"  (LPT?) ", 0, 0, StereoOnOneKind},
+    {"Disney Snd Src (LPT1) ", 0, 0, SoundSourceKind},
+    {"Disney Snd Src (LPT2) ", 0, 0, SoundSourceKind},
+    {"Disney Snd Src (LPT3) ", 0, 0, SoundSourceKind},
+    {"Quad-on-one    (LPT?) ", 0, 0, SilentKind},
+    {"Sin sonido            ", NoSoundMarker, 0, SpeakerKind},   // never played
 };
 
 // The machine the host stands for: two parallel ports and a Sound Blaster.
@@ -89,9 +89,9 @@ struct DeviceTableInit {
 
 int OutputChannels(uint8_t kind) {
   switch (kind) {
-    case 4:
-    case 7: return 2;
-    case 9: return 0;
+    case StereoDacKind:
+    case StereoOnOneKind: return 2;
+    case SilentKind: return 0;
     default: return 1;
   }
 }

@@ -137,8 +137,8 @@ void MixSamples(uint8_t* out, int count) {
     return;
   }
   switch (Player.DeviceKind) {
-    case 4:
-    case 7: {  // stereo: L = channels 1 and 4, R = channels 2 and 3
+    case StereoDacKind:
+    case StereoOnOneKind: {  // stereo: L = channels 1 and 4, R = channels 2 and 3
       std::memset(out, 0, static_cast<size_t>(count) * 2);
       MixChannel<7>(Player.Channels[0], out, count, 2);
       MixChannel<7>(Player.Channels[3], out, count, 2);
@@ -147,13 +147,13 @@ void MixSamples(uint8_t* out, int count) {
       for (int i = 0; i < count * 2; i++) out[i] = static_cast<uint8_t>(out[i] + 128);
       break;
     }
-    case 0: {  // the speaker: the level of the pulse the sample gives
+    case SpeakerKind: {  // the level of the pulse the sample gives
       std::memset(out, 0, static_cast<size_t>(count));
       for (ChannelState& c : Player.Channels) MixChannel<8>(c, out, count, 1);
       for (int i = 0; i < count; i++) out[i] = SpeakerLevels[out[i]];
       break;
     }
-    case 9:
+    case SilentKind:
       std::memset(out, 128, static_cast<size_t>(count));
       break;
     default: {  // the 8-bit DACs and the Sound Blaster: u(s)
@@ -177,8 +177,8 @@ uint8_t SpeakerLevel(uint8_t count, uint8_t divisor) {
 
 int InterruptRate(uint16_t rate) {
   if (rate == 0) return 0;
-  uint8_t d = static_cast<uint8_t>(1193182 / rate);
-  return d ? (1193182 + d / 2) / d : 0;   // rounded: 13112 for 13000
+  uint8_t d = static_cast<uint8_t>(TimerClockHz / rate);
+  return d ? static_cast<int>((TimerClockHz + d / 2) / d) : 0;   // rounded: 13112 for 13000
 }
 
 ReplaySwitches SwitchesOf(ReplayKind kind, bool interpolate) {
@@ -256,7 +256,7 @@ void PrepareReplay(uint16_t rate, uint8_t deviceKind, const ReplaySwitches& swit
   Player.RowPosition = 0;
   if (rate == 0) rate = 13000;
   Player.Rate = rate;
-  Player.PitDivisor = static_cast<uint8_t>(1193182 / rate);   // kept in 8 bits
+  Player.PitDivisor = static_cast<uint8_t>(TimerClockHz / rate);   // kept in 8 bits
   Player.StepBase = static_cast<uint32_t>(Player.PitDivisor) * (Player.LargeSampleMode ? 384u : 768u);
   Player.TickSamples = static_cast<uint16_t>(rate / 51);
   Player.BiosSamples = static_cast<uint16_t>(static_cast<uint32_t>(rate) * 10 / 182);

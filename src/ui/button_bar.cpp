@@ -5,7 +5,7 @@
 #include "core/program_state.h"
 #include "content/messages.h"
 #include "platform/graph.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
 

@@ -18,12 +18,12 @@
 #include "platform/host.h"
 #include "platform/speaker.h"
 #include "platform/user_files.h"
-#include "render/figures.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/table_shapes.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "ui/button_bar.h"
 #include "ui/fixed_texts.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
@@ -69,7 +69,7 @@ void TakeScheme(int s, const SchemeLevels& l) {
 bool ColourInRange(int16_t v) { return v >= 0 && v <= 15; }
 
 bool BookmarkInRange(int16_t v) {
-  return v == NoBookmark || v == 1000 || (v >= -2 && v <= static_cast<int>(LastPage));
+  return v == NoBookmark || v == ReturnPageNumber || (v >= HelpPageNumber && v <= static_cast<int>(LastPage));
 }
 
 void PutWord(std::vector<uint8_t>& out, int16_t v) {
@@ -250,9 +250,13 @@ const std::string ItemStart(1, static_cast<char>(14)), ItemEnd(1, static_cast<ch
 constexpr int16_t ItemTextLabel = 1, ItemPaperLabel = 2, ItemLeave = 3, ItemSwitch = 4,
                   ItemExchange = 5, ItemFirstPreset = 6, ItemSave = 16, ItemLoad = 17,
                   ItemRandom = 18, ItemFirstLevel = 19, DialogItemCount = 24;
-const uint8_t ItemKeys[DialogItemCount + 1] = {0,   0,   0,   27,  'C', 'I', '0', '1', '2',
-                                               '3', '4', '5', '6', '7', '8', '9', 's', 'l',
-                                               13,  'r', 'g', 'b', 'R', 'G', 'B'};
+constexpr uint8_t ItemKeys[DialogItemCount + 1] = {0,   0,   0,   27,  'C', 'I', '0', '1', '2',
+                                                   '3', '4', '5', '6', '7', '8', '9', 's', 'l',
+                                                   13,  'r', 'g', 'b', 'R', 'G', 'B'};
+// The keys of the items, as the captions are drawn.
+static_assert(ItemKeys[ItemLeave] == 27 && ItemKeys[ItemSwitch] == 'C' && ItemKeys[ItemExchange] == 'I' &&
+              ItemKeys[ItemFirstPreset] == '0' && ItemKeys[ItemSave] == 's' && ItemKeys[ItemLoad] == 'l' &&
+              ItemKeys[ItemRandom] == 13 && ItemKeys[ItemFirstLevel] == 'r');
 
 void DrawLevelBoxes(bool& firstDraw) {
   const int s = CurrentSchemeIndex();
@@ -442,7 +446,7 @@ void RedrawLevelBoxes(bool& firstDraw) {
 }  // namespace
 
 void ColourDialog() {
-  // 1.
+  // What the dialog changes is remembered; the paper colour is chosen first.
   bool firstDraw = true;
   HidePointer();
   NextItemSlot = 1;
@@ -452,7 +456,7 @@ void ColourDialog() {
   const int savedColour = GetColor();
   FillSettingsType savedFill;
   GetFillSettings(savedFill);
-  // 2. to 5.
+  // The panel, the level boxes, the sample and the caption rows.
   SetColor(15);
   SetFillStyle(SolidFill, State.PanelFill);
   DrawPanel(20, 22, 620, static_cast<int16_t>(State.MaxY - 22), State.PanelLight, State.PanelDark, 1);
@@ -460,10 +464,10 @@ void ColourDialog() {
   DrawLevelBoxes(firstDraw);
   DrawSample();
   DrawCaptionRows();
-  // 6.
+  // Every caption drawn is an item.
   State.ItemCount = static_cast<int16_t>(NextItemSlot - 1);
   ShowPointer();
-  // 7. Until Esc or a waiting Space.
+  // Keys and clicks until Esc or a waiting Space.
   for (;;) {
     bool clicked = false;
     while (!KeyWaiting() && !HostQuitRequested()) {
@@ -498,7 +502,7 @@ void ColourDialog() {
     if (!ActOnKey(c)) break;
     RedrawLevelBoxes(firstDraw);
   }
-  // 8.
+  // The keys typed ahead go; colour, fill and text style come back.
   DiscardKeys();
   SetColor(savedColour);
   SetFillStyle(savedFill.Pattern, savedFill.Color);

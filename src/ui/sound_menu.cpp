@@ -9,9 +9,9 @@
 #include "core/program_state.h"
 #include "content/messages.h"
 #include "platform/graph.h"
-#include "render/line.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/line.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "ui/keys.h"
 #include "ui/widgets.h"
 

@@ -25,7 +25,7 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(BookFiles, MusicBesideTheContentFileIsFoundFromAnotherDirectory) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   std::string book = MakeTempDir("music-book"), elsewhere = MakeTempDir("music-cwd");
   ASSERT_TRUE(CopySampleBook(book));
   for (const char* m : {"paginas.mod", "apertura.mod", "intro.mod", "final.mod"})
@@ -47,7 +47,7 @@ TEST(BookFiles, AMissingContentFileIsNamedOnStandardError) {
 }
 
 TEST(BookFiles, ABookWhosePicturesCannotBeReadIsStillRead) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   // The sample book without its picture table: every picture number is
   // outside the container.
   std::string src = MakeTempDir("nopic-src"), out = MakeTempDir("nopic-book");
@@ -76,7 +76,7 @@ TEST(BookFiles, ABookWhosePicturesCannotBeReadIsStillRead) {
 }
 
 TEST(BookFiles, TheConsolePromptEndsItsLineBeforeTheFarewell) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   std::string book = MakeTempDir("prompt-book");
   ASSERT_TRUE(CopySampleBook(book));
   LectorRun r = RunLector({"--headless", "--book=" + book, "/NOSON",
@@ -118,7 +118,7 @@ TEST(BookFiles, TheConsolePromptSaysWhichKeyReturnsInTheTitle) {
 namespace {
 
 TEST(Clipboard, ThePageShownAsSavedTextWithoutItsCodes) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   ASSERT_TRUE(LoadSampleMessages());
   State.CurrentPage = 5;
   const std::string text = ClipboardPageText();
@@ -160,7 +160,7 @@ std::string Bytes(const std::string& path) {
 }
 
 TEST(BookFiles, ColoursChosenInTheDialogComeBackWithSlashO) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   std::string book = MakeTempDir("colours-kept");
   ASSERT_TRUE(CopySampleBook(book));
   const std::string chosen = book + "/chosen.png", again = book + "/again.png", plain = book + "/plain.png";

@@ -17,8 +17,8 @@
 #include "content/catalogue.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/text.h"
+#include "draw/items.h"
 #include "ui/widgets.h"
 
 namespace {

@@ -22,10 +22,10 @@
 #include "core/program_state.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "ui/button_bar.h"
 #include "ui/fixed_texts.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/settings.h"
 #include "ui/widgets.h"
 #include "search_print/search_print.h"
@@ -95,7 +95,7 @@ std::string WrongClicks(const std::string& list) {
 class ListClicks : public ::testing::TestWithParam<ScreenCase> {
  protected:
   void SetUp() override {
-    if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+    REQUIRE_SAMPLE_BOOK();
     ASSERT_TRUE(OpenBookOn(GetParam()));
   }
   void TearDown() override { CloseGraph(); }

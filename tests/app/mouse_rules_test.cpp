@@ -9,12 +9,12 @@
 #include "core/program_state.h"
 #include "app/run_lector.h"
 #include "content/content_io.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
-#include "ui/items.h"
+#include "draw/items.h"
 
 namespace {
 

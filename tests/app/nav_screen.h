@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_book.h"
 #include "core/program_state.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/content_io.h"
 #include "content/messages.h"
 #include "platform/graph.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "ui/fixed_texts.h"
 
 inline void SetUpNavGraphics() {
@@ -37,14 +38,9 @@ inline void OpenNavScreen() {
 // (LECTOR_BINARY_DIR/13.cpz) held in memory as the content file; false when
 // the book is not built.
 inline bool HoldSampleBook() {
-  std::ifstream in(std::string(LECTOR_BINARY_DIR) + "/13.cpz", std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ResetAllState();
   RestoreFixedTexts();
-  ContentMemoryFiles.clear();
-  SetContentMemoryFile("13.cpz", bytes);
-  return true;
+  return HoldSampleBookFile();
 }
 
 // The sample book (LECTOR_BINARY_DIR/13.cpz) as start-up opens it: the

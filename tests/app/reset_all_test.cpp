@@ -7,10 +7,10 @@
 #include "content/messages.h"
 #include "content/sections.h"
 #include "core/program_state.h"
-#include "render/line.h"
-#include "render/palettes.h"
+#include "draw/line.h"
+#include "draw/palettes.h"
 #include "sound/player.h"
-#include "ui/items.h"
+#include "draw/items.h"
 
 namespace {
 

@@ -83,11 +83,11 @@ std::string MakeTempDir(const std::string& name) {
   return p.string();
 }
 
-bool SampleBookExists() { return fs::exists(fs::path(LECTOR_BINARY_DIR) / "13.cpz"); }
+bool SampleBookExists() { return SampleBookBuilt(); }
 
 bool CopySampleBook(const std::string& dir) {
   std::error_code ec;
-  fs::copy_file(fs::path(LECTOR_BINARY_DIR) / "13.cpz", fs::path(dir) / "13.cpz",
+  fs::copy_file(SampleBookFile(), fs::path(dir) / "13.cpz",
                 fs::copy_options::overwrite_existing, ec);
   return !ec;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_book.h"
+
 struct LectorRun {
   int ExitCode = -1;      // -1: did not end by itself in time
   std::string Out;        // standard output (UTF-8)

@@ -408,7 +408,7 @@ const ScreenCase ScreenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Adapters, Screens, ::testing::ValuesIn(ScreenCases));
 
 TEST(SampleBook, OpensAndEndsWithItsFarewell) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   std::string dir = MakeTempDir("sample");
   ASSERT_TRUE(CopySampleBook(dir));
   LectorRun r = RunLector({"--headless", "--trace", "--book=" + dir, "--keys=Enter wait 3s PgDn wait 3s Esc Esc"}, dir);

@@ -141,7 +141,7 @@ bool ShowsAnElement(const std::string& b) {
 }
 
 TEST(SampleBookPictures, EveryPictureShownIsOfTheKindItsEffectDraws) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   const std::map<int, bool> kinds = PictureKinds();
   ASSERT_GE(kinds.size(), 24u);
   const std::map<int, std::string> pages = Pages();
@@ -169,7 +169,7 @@ TEST(SampleBookPictures, EveryPictureShownIsOfTheKindItsEffectDraws) {
 }
 
 TEST(SampleBookPictures, ElementAndColourPagesAreReachableFromTheContentsOrTheIndex) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   const std::map<int, std::string> pages = Pages();
   ASSERT_TRUE(pages.count(0));
   // The index: the Messages between its marker lines.

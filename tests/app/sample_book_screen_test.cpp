@@ -11,7 +11,7 @@
 namespace {
 
 TEST(SampleBookScreen, EveryPageDraws) {
-  if (!SampleBookExists()) GTEST_SKIP() << "no sample book";
+  REQUIRE_SAMPLE_BOOK();
   ASSERT_TRUE(OpenSampleBookScreen());
   ASSERT_GT(LastPage, 1);
   for (int p = -1; p <= static_cast<int>(LastPage); p++) {

@@ -13,7 +13,7 @@
 #include "search_print/search_print.h"
 #include "ui/settings.h"
 #include "app/startup.h"
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "content/catalogue.h"
 #include "content/content_io.h"
 #include "content/messages.h"

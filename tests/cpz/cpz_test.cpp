@@ -496,7 +496,7 @@ TEST(Cpz, UnbuildThenBuildKeepsTheSampleBook) {
 // is page 0, before any first page from 1 up, which gives the first alone.
 TEST(Cpz, TextRangeReadsZeroAsTheLastPageAndIAsPageZero) {
   const std::string book = LECTOR_BINARY_DIR;
-  if (!fs::exists(book + "/13.cpz")) GTEST_SKIP() << "no sample book";
+  ASSERT_TRUE(fs::exists(book + "/13.cpz")) << "the build writes the sample book";
   const std::string d = TempDir("range");
   auto text = [&](const std::string& from, const std::string& to) {
     const std::string out = d + "/" + from + "-" + to + ".txt";

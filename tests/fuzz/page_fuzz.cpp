@@ -11,8 +11,8 @@
 #include "fuzz_support.h"
 #include "app/page_display.h"
 #include "render/interpreter.h"
-#include "render/line.h"
-#include "ui/items.h"
+#include "draw/line.h"
+#include "draw/items.h"
 
 static FuzzBytes SampleBook;
 

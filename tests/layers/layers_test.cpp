@@ -1,8 +1,8 @@
 // The layers of the reader point one way: app; search_print and notes;
-// render and sound; ui; content; core; platform. A file may include its own
-// folder and any folder below it, never one above or beside it, except the
-// few places where the user interface draws with the page renderer (listed
-// here and in docs/layout.md). The book tool never includes the application.
+// render and sound; ui; draw; content; core; platform. A file may include
+// its own folder and any folder below it, never one above or beside it, and
+// each layer's library uses no symbol that only a library above or beside
+// it defines. The book tool never includes the application.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,21 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "shell_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::map<std::string, int> LayerRank = {
-    {"platform", 0}, {"core", 1},          {"content", 2}, {"ui", 3},  {"render", 4},
-    {"sound", 4},    {"search_print", 5}, {"notes", 5},   {"app", 6},
-};
-
-// Includes that point up on purpose: the widgets, the colour settings and
-// the sound-device menu draw text and set palettes with the renderer.
-const std::set<std::pair<std::string, std::string>> AllowedUpward = {
-    {"src/ui/widgets.cpp", "render"},
-    {"src/ui/settings.cpp", "render"},
-    {"src/ui/sound_menu.cpp", "render"},
+    {"platform", 0}, {"core", 1},  {"content", 2},      {"draw", 3},  {"ui", 4},
+    {"render", 5},   {"sound", 5}, {"search_print", 6}, {"notes", 6}, {"app", 7},
 };
 
 struct Include {
@@ -74,7 +68,6 @@ std::string Fault(const Include& inc) {
   if (t == LayerRank.end()) return "";   // generated headers (sound/book_music.h lives in sound)
   if (from == to) return "";
   if (t->second < f->second) return "";
-  if (AllowedUpward.count({inc.File, to})) return "";
   return from + " may not include " + to;
 }
 
@@ -100,20 +93,87 @@ TEST(Layers, TheBookToolNeverIncludesTheApplication) {
   EXPECT_TRUE(all.empty()) << all;
 }
 
-TEST(Layers, EveryAllowedUpwardIncludeIsStillUsed) {
-  // An exception that nothing needs any more is taken out of the list.
-  fs::path root = LECTOR_SOURCE_DIR;
-  std::set<std::pair<std::string, std::string>> used;
-  for (const Include& inc : QuotedIncludes(root, "src")) used.insert({inc.File, FirstFolder(inc.Target)});
-  for (const auto& allowed : AllowedUpward) EXPECT_TRUE(used.count(allowed)) << allowed.first << " -> " << allowed.second;
-}
-
 TEST(Layers, TheCheckSeesAnUpwardInclude) {
   EXPECT_NE(Fault({"src/content/x.cpp", 1, "app/startup.h"}), "");
   EXPECT_NE(Fault({"src/render/x.cpp", 1, "sound/music.h"}), "");
-  EXPECT_NE(Fault({"src/core/x.h", 1, "ui/items.h"}), "");
-  EXPECT_EQ(Fault({"src/app/x.cpp", 1, "render/line.h"}), "");
-  EXPECT_EQ(Fault({"src/render/x.cpp", 1, "ui/items.h"}), "");
-  EXPECT_EQ(Fault({"src/ui/widgets.cpp", 1, "render/text.h"}), "");
-  EXPECT_NE(Fault({"src/ui/items.cpp", 1, "render/text.h"}), "");
+  EXPECT_NE(Fault({"src/core/x.h", 1, "draw/items.h"}), "");
+  EXPECT_EQ(Fault({"src/app/x.cpp", 1, "draw/line.h"}), "");
+  EXPECT_EQ(Fault({"src/render/x.cpp", 1, "ui/widgets.h"}), "");
+  EXPECT_EQ(Fault({"src/ui/widgets.cpp", 1, "draw/text.h"}), "");
+  EXPECT_NE(Fault({"src/ui/widgets.cpp", 1, "render/interpreter.h"}), "");
+  EXPECT_NE(Fault({"src/draw/items.cpp", 1, "ui/widgets.h"}), "");
+}
+
+namespace {
+
+// The symbols a layer's library defines and those it uses without
+// defining, read with nm from the build's liblector_<layer>.a.
+struct LibrarySymbols {
+  std::set<std::string> Defined, Used;
+};
+
+std::set<std::string> NmLines(const std::string& args) {
+  const ShellResult r = RunShell("nm -C " + args);
+  EXPECT_EQ(r.Code, 0) << "nm " << args << ": " << r.Err;
+  std::set<std::string> lines;
+  std::istringstream in(r.Out);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line.back() != ':') lines.insert(line);
+  return lines;
+}
+
+LibrarySymbols ReadLibrary(const std::string& layer) {
+  const std::string lib = std::string(LECTOR_BINARY_DIR) + "/liblector_" + layer + ".a";
+  LibrarySymbols s;
+  EXPECT_TRUE(fs::exists(lib)) << lib;
+  // "address type name" for definitions (strong ones: weak inline copies
+  // are everybody's), "U name" for uses.
+  for (const std::string& line : NmLines("--defined-only " + lib)) {
+    const size_t a = line.find(' '), b = line.find(' ', a + 1);
+    if (b == std::string::npos) continue;
+    const char type = line[a + 1];
+    if (std::string("TDBR").find(type) != std::string::npos) s.Defined.insert(line.substr(b + 1));
+  }
+  for (const std::string& line : NmLines("-u " + lib)) {
+    const size_t u = line.find("U ");
+    if (u != std::string::npos) s.Used.insert(line.substr(u + 2));
+  }
+  return s;
+}
+
+// The uses of a library that only a library of the same rank or above
+// defines: "layer uses symbol of other".
+std::vector<std::string> UpwardUses(const std::map<std::string, LibrarySymbols>& libs) {
+  std::vector<std::string> faults;
+  for (const auto& [layer, symbols] : libs)
+    for (const std::string& used : symbols.Used) {
+      if (symbols.Defined.count(used)) continue;
+      for (const auto& [other, theirs] : libs)
+        if (other != layer && LayerRank.at(other) >= LayerRank.at(layer) && theirs.Defined.count(used))
+          faults.push_back(layer + " uses " + used + " of " + other);
+    }
+  return faults;
+}
+
+}  // namespace
+
+TEST(Layers, NoLibraryCallsUpTheOrder) {
+  std::map<std::string, LibrarySymbols> libs;
+  for (const auto& [layer, rank] : LayerRank) libs[layer] = ReadLibrary(layer);
+  ASSERT_FALSE(libs["draw"].Used.empty());
+  std::string all;
+  for (const std::string& f : UpwardUses(libs)) all += f + "\n";
+  EXPECT_TRUE(all.empty()) << all;
+}
+
+TEST(Layers, TheSymbolCheckSeesAnUpwardCall) {
+  std::map<std::string, LibrarySymbols> libs;
+  libs["ui"] = {{"DrawPrompt()"}, {"DrawTextLine()", "DrawPageText()"}};
+  libs["draw"] = {{"DrawTextLine()"}, {}};
+  libs["render"] = {{"DrawPageText()"}, {"DrawPrompt()"}};
+  libs["sound"] = {{"PlayMusic()"}, {"DrawPageText()"}};
+  const std::vector<std::string> faults = UpwardUses(libs);
+  EXPECT_EQ(faults, (std::vector<std::string>{"sound uses DrawPageText() of render",
+                                              "ui uses DrawPageText() of render"}));
 }

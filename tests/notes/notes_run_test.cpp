@@ -10,16 +10,17 @@
 #include <filesystem>
 
 #include "notes_support.h"
+#include "support/other_user.h"
 
 using namespace notestest;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-
-// Runs lector with args in cwd, as `uid` when not 0; the exit code.
-int RunReader(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& xdg, uid_t uid) {
+// Runs lector (the built one, or `program`) with args in cwd, as `uid` when
+// not 0; the exit code.
+int RunReader(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& xdg, uid_t uid,
+              const std::string& program = LECTOR_BINARY_DIR "/lector") {
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
@@ -30,7 +31,6 @@ int RunReader(const std::vector<std::string>& args, const fs::path& cwd, const f
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(125);
-    const std::string program = LECTOR_BINARY_DIR "/lector";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -47,6 +47,8 @@ const std::string ToPage12 = "wait 10s Enter wait 10s P \"12\" Enter wait 10s ";
 class NotesRun : public NotesTest {
  protected:
   fs::path Book, Xdg;
+  uid_t As = 0;            // who runs the reader
+  std::string Program = LECTOR_BINARY_DIR "/lector";
   void SetUp() override {
     NotesTest::SetUp();
     ASSERT_TRUE(fs::exists(LECTOR_BINARY_DIR "/13.cpz"));
@@ -58,20 +60,27 @@ class NotesRun : public NotesTest {
     fs::create_directories(Xdg);
     fs::copy_file(LECTOR_BINARY_DIR "/13.cpz", Book / "13.cpz");
   }
-  int Run(const std::string& keys, uid_t uid = 0) {
-    return RunReader({"--headless", "--book=" + Book.string(), "/NOSON", "--keys=" + keys}, Book, Xdg, uid);
+  int Run(const std::string& keys) {
+    return RunReader({"--headless", "--book=" + Book.string(), "/NOSON", "--keys=" + keys}, Book, Xdg, As,
+                     Program);
   }
   // Who runs the reader so that it cannot write the book's directory: as
-  // root, "nobody" (the per-user place is made theirs); otherwise this user,
-  // with the directory made read-only.
-  uid_t BookReadOnly() {
+  // root, "nobody" (the per-user place is made theirs), with a copy of the
+  // reader it can run; otherwise this user, with the directory made
+  // read-only. Skips, saying why, when "nobody" cannot reach the book.
+  void BookReadOnly() {
     if (geteuid() == 0) {
-      EXPECT_EQ(chown(Xdg.c_str(), Nobody, Nobody), 0);
-      return Nobody;
+      EXPECT_EQ(chown(Xdg.c_str(), NobodyUid, NobodyUid), 0);
+      As = NobodyUid;
+      Program = ReaderCopyIn(Dir);
+      ASSERT_FALSE(Program.empty()) << "the reader cannot be copied into " << Dir;
+      if (!UserCanReach(NobodyUid, Program, X_OK) || !UserCanReach(NobodyUid, Book / "13.cpz", R_OK))
+        GTEST_SKIP() << "\"nobody\" cannot reach " << Dir << " (a temporary directory under a directory only root "
+                     << "enters): set TEST_TMPDIR to a directory every user can enter";
+      return;
     }
     fs::permissions(Book, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    return 0;
   }
   std::vector<std::string> NotesIn(const fs::path& d) {
     std::vector<std::string> out;
@@ -92,8 +101,9 @@ TEST_F(NotesRun, ANoteTypedOnAPage) {
 }
 
 TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
-  const uid_t as = BookReadOnly();
-  ASSERT_EQ(Run(ToPage12 + "F5 \"nota\" F5 wait 2s", as), 0);
+  BookReadOnly();
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_EQ(Run(ToPage12 + "F5 \"nota\" F5 wait 2s"), 0);
   // The one directory under lector/ is this book's.
   fs::path place;
   for (const auto& e : fs::directory_iterator(Xdg / "lector")) place = e.path();
@@ -103,16 +113,17 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheNotesToThePerUserPlace) {
   EXPECT_EQ(NotesIn(place), (std::vector<std::string>{"n13-12.txt", "n13.idx"}));
   EXPECT_EQ(ReadHost(place / "n13-12.txt"), NoteText({"nota"}));
   // The next run reads the note there and writes it back there.
-  ASSERT_EQ(Run(ToPage12 + "F5 \" y más\" F5 wait 2s", as), 0);
+  ASSERT_EQ(Run(ToPage12 + "F5 \" y más\" F5 wait 2s"), 0);
   EXPECT_EQ(ReadHost(place / "n13-12.txt"), NoteText({"nota y m\xA0s"}));
   EXPECT_EQ(NotesIn(Book), std::vector<std::string>{});
   fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheSettingsToThePerUserPlace) {
-  const uid_t as = BookReadOnly();
+  BookReadOnly();
+  if (IsSkipped() || HasFatalFailure()) return;
   // The bookmark on page 12, then out: the settings file is written at the end.
-  ASSERT_EQ(Run(ToPage12 + "S wait 2s Esc wait 2s Esc", as), 0);
+  ASSERT_EQ(Run(ToPage12 + "S wait 2s Esc wait 2s Esc"), 0);
   fs::path place;
   for (const auto& e : fs::directory_iterator(Xdg / "lector")) place = e.path();
   ASSERT_FALSE(place.empty());
@@ -131,8 +142,9 @@ TEST_F(NotesRun, ShiftF5OnANoteShippedInAReadOnlyBookDirectory) {
   index[1] = '\x08';   // page 12
   WriteHost(Book / "n13.idx", index);
   WriteHost(Book / "n13-12.txt", NoteText({"de serie"}));
-  const uid_t as = BookReadOnly();
-  ASSERT_EQ(Run(ToPage12 + "F5 Shift+F5 wait 2s F5 \"!\" F5 wait 2s", as), 0);
+  BookReadOnly();
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_EQ(Run(ToPage12 + "F5 Shift+F5 wait 2s F5 \"!\" F5 wait 2s"), 0);
   fs::path place;
   for (const auto& e : fs::directory_iterator(Xdg / "lector")) place = e.path();
   ASSERT_FALSE(place.empty());
@@ -140,7 +152,7 @@ TEST_F(NotesRun, ShiftF5OnANoteShippedInAReadOnlyBookDirectory) {
   EXPECT_EQ(ReadHost(Book / "n13.idx"), index);
   EXPECT_EQ(ReadHost(Book / "n13-12.txt"), NoteText({"de serie"}));
   // Deleted once more, it stays deleted in the next run.
-  ASSERT_EQ(Run(ToPage12 + "F5 Shift+F5 wait 2s", as), 0);
+  ASSERT_EQ(Run(ToPage12 + "F5 Shift+F5 wait 2s"), 0);
   EXPECT_EQ(ReadHost(place / "n13.idx"), std::string(128, '\0'));
   EXPECT_FALSE(fs::exists(place / "n13-12.txt"));
   EXPECT_EQ(ReadHost(Book / "n13-12.txt"), NoteText({"de serie"}));

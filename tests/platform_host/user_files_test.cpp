@@ -15,13 +15,14 @@
 #include "platform/dosfiles.h"
 #include "platform/host.h"
 #include "platform/user_files.h"
+#include "support/other_user.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
+constexpr uid_t Nobody = NobodyUid;
 
 class UserFilesTest : public ::testing::Test {
  protected:
@@ -124,6 +125,9 @@ TEST_F(UserFilesTest, AReadOnlyBookDirectorySendsFilesToThePerUserPlace) {
   if (geteuid() == 0) {
     ASSERT_EQ(chown((Dir / "datos").c_str(), Nobody, Nobody), 0);
     chmod(Dir.Path.c_str(), 0755);
+    if (!UserCanReach(Nobody, Dir / "LIBRO", R_OK | X_OK))
+      GTEST_SKIP() << "\"nobody\" cannot reach " << Dir.Path << " (a temporary directory under a directory only "
+                   << "root enters): set TEST_TMPDIR to a directory every user can enter";
   } else {
     ASSERT_EQ(chmod((Dir / "LIBRO").c_str(), 0555), 0);
   }

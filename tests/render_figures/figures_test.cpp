@@ -15,7 +15,7 @@
 #include "render/polygon_letters.h"
 #include "render_page/page_fixture.h"
 #include "sound/music.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -274,7 +274,7 @@ class ElementPages : public ::testing::Test {
  protected:
   void Open(const std::string& adapter, int mode = -1) {
     SetUpScreen(adapter, mode);
-    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_TRUE(SampleBookReady()) << SampleBookFile() << " is missing: the build writes it";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.GraphicsReady = true;
@@ -287,6 +287,7 @@ class ElementPages : public ::testing::Test {
     ResetSections();
     ResetMessages();
     ResetCatalogue();
+    ContentMemoryFiles.clear();
   }
   // The first page of the book whose text holds code 145 with `letter`.
   int16_t PageWith(uint8_t letter) {

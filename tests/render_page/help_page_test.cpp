@@ -34,7 +34,7 @@ class HelpPage : public ::testing::Test {
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(HostStart(static_cast<int>(argv.size()), argv.data()), 0);
     SetUpScreen("vga");
-    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_TRUE(SampleBookReady()) << SampleBookFile() << " is missing: the build writes it";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.GraphicsReady = true;
@@ -48,6 +48,7 @@ class HelpPage : public ::testing::Test {
     ResetSections();
     ResetMessages();
     ResetCatalogue();
+    ContentMemoryFiles.clear();
     HostStop();
   }
 };

@@ -8,7 +8,7 @@
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "render/figures.h"
-#include "ui/items.h"
+#include "draw/items.h"
 
 namespace {
 
@@ -121,6 +121,17 @@ TEST_F(PageInterpreter, LeadingBlanksBecomeUnbreakable) {
   PageStart start;
   int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
   RunPage(PageOf("   Hola a b\r\nmas\r\n"), 5, 36, 1);
+  auto drawn = Screen();
+  start.Restore();
+  DrawTextLine(left, start.Top, "\xDB\xDB\xDBHola a b", start.Style, 36, 0);
+  DrawTextLine(left, static_cast<int16_t>(start.Top + start.Spacing), "mas", start.Style, 36, 0);
+  EXPECT_EQ(drawn, Screen());
+}
+
+TEST_F(PageInterpreter, CodeFourIsThreeUnbreakableBlanks) {
+  PageStart start;
+  int16_t left = ColumnX(static_cast<uint16_t>(36 * AverageWidth()), 1, 1);
+  RunPage(PageOf("\x04Hola a b\r\nmas\r\n"), 5, 36, 1);
   auto drawn = Screen();
   start.Restore();
   DrawTextLine(left, start.Top, "\xDB\xDB\xDBHola a b", start.Style, 36, 0);
@@ -325,6 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{5, 8, 14, true},      // Backspace
                       KeyCase{5, 'a', 30, true},    // upper-cased
                       KeyCase{5, 'x', 45, false},
+                      KeyCase{1, 0, 81, true},      // PgDn and Down leave page 1
+                      KeyCase{1, 0, 80, true},
                       KeyCase{1, 0, 71, false},     // Home does not leave page 1
                       KeyCase{1, 'i', 23, true},
                       KeyCase{0, 'i', 23, false},   // I is not in the set of 0 and -1
@@ -632,7 +645,7 @@ class LaterCodes : public ::testing::TestWithParam<LaterCodeCase> {
   void SetUp() override {
     SetUpScreen("vga");
     // The elements and panels show pictures of the book's container.
-    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_TRUE(SampleBookReady()) << SampleBookFile() << " is missing: the build writes it";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.RevealPacingOff = true;
@@ -644,6 +657,7 @@ class LaterCodes : public ::testing::TestWithParam<LaterCodeCase> {
     ResetSections();
     ResetMessages();
     ResetCatalogue();
+    ContentMemoryFiles.clear();
   }
 };
 

@@ -12,13 +12,14 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "render/interpreter.h"
-#include "render/line.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "draw/line.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
 #include "content/sections.h"
+#include "support/sample_book.h"
 
 inline void SetUpScreen(const std::string& adapter, int mode = -1) {
   ResetAllState();
@@ -89,15 +90,14 @@ struct PageStart {
   }
 };
 
-// Whether the sample book is built beside the tests; when it is, the content
-// store is emptied so that the test can read it afresh from the build dir.
+// The sample book (LECTOR_BINARY_DIR/13.cpz) held in memory as the content
+// file, the content store emptied so that the test reads it afresh; false
+// when the book is not built.
 inline bool SampleBookReady() {
-  std::FILE* f = std::fopen("13.cpz", "rb");
-  if (!f) return false;
-  std::fclose(f);
   ResetCatalogue();
   ResetSections();
   ResetMessages();
   State.ProgramDirectory = "";
-  return true;
+  State.ContentFileName = "13.cpz";
+  return HoldSampleBookFile();
 }

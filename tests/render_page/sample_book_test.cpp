@@ -11,7 +11,7 @@
 #include "content/sections.h"
 #include "page_fixture.h"
 #include "sound/music.h"
-#include "ui/items.h"
+#include "draw/items.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -27,7 +27,7 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
  protected:
   void SetUp() override {
     SetUpScreen(GetParam().Adapter, GetParam().Mode);
-    if (!SampleBookReady()) GTEST_SKIP() << "the sample book is not built";
+    ASSERT_TRUE(SampleBookReady()) << SampleBookFile() << " is missing: the build writes it";
     ASSERT_EQ(ReadCatalogue(), 0);
     ASSERT_EQ(LoadGlobalMessages(), 0);
     State.GraphicsReady = true;
@@ -39,6 +39,7 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
     ResetSections();
     ResetMessages();
     ResetCatalogue();
+    ContentMemoryFiles.clear();
   }
   // Ink in the page area, between the header and the button bar.
   int PageInk() {
@@ -105,7 +106,7 @@ TEST_P(SampleBook, EnlargedViewOfATwoColumnPage) {
 TEST_P(SampleBook, RecordTextStyleFollowsTheScreen) {
   const bool shortScreen = State.MaxY <= 200;
   struct { uint16_t Record; int16_t Tall, Short; } cases[] = {
-      {9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
+      {9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {8, 8, 0}, {10, 10, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
   const int16_t record = PageRecordOf(1);
   for (const auto& c : cases) {
     PageRecordTable[record].BaseTextStyle = c.Record;

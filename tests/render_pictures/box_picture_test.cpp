@@ -7,7 +7,7 @@
 #include "picture_fixture.h"
 #include "platform/graph.h"
 #include "render/pictures.h"
-#include "render/text.h"
+#include "draw/text.h"
 
 namespace {
 

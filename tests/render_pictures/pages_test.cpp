@@ -11,7 +11,7 @@
 #include "app/page_display.h"
 #include "picture_fixture.h"
 #include "sound/music.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "ui/widgets.h"
 
 namespace fs = std::filesystem;

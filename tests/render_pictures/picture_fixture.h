@@ -18,7 +18,7 @@
 #include "content/sections.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "render/text.h"
+#include "draw/text.h"
 #include "app/startup.h"
 
 using Bytes = std::vector<uint8_t>;

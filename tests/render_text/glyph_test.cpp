@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "render/text_glyphs.h"
+#include "draw/text_glyphs.h"
 #include "screen.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/line.h"
+#include "draw/line.h"
 #include "screen.h"
 
 namespace {

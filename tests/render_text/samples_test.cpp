@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "render/line.h"
+#include "draw/line.h"
 #include "screen.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/program_state.h"
 #include "platform/graph.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/text.h"
+#include "draw/items.h"
 #include "app/startup.h"
 
 struct ScreenSpec {

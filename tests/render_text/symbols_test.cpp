@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "render/line.h"
-#include "render/symbols.h"
+#include "draw/line.h"
+#include "draw/symbols.h"
 #include "screen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "render/line.h"
+#include "draw/line.h"
 #include "screen.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "ui/button_bar.h"
 #include "ui/pointer.h"
 #include "ui/ui_support.h"

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/speaker.h"
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
 #include "ui/settings.h"

@@ -17,8 +17,8 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "render/text.h"
-#include "ui/items.h"
+#include "draw/text.h"
+#include "draw/items.h"
 #include "app/startup.h"
 
 namespace uitest {

@@ -34,7 +34,7 @@
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "progress.h"
-#include "render/palettes.h"
+#include "draw/palettes.h"
 #include "render/pictures.h"
 #include "content/content_error.h"
 #include "ui/widgets.h"

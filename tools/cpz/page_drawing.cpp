@@ -8,7 +8,6 @@
 #include "book_access.h"
 #include "content/catalogue.h"
 #include "content/content_error.h"
-#include "content/messages.h"
 #include "content/sections.h"
 #include "core/program_state.h"
 #include "page_html.h"
@@ -19,10 +18,10 @@
 #include "render/elements.h"
 #include "render/header.h"
 #include "render/interpreter.h"
-#include "render/palettes.h"
-#include "render/text.h"
+#include "render/page_setup.h"
+#include "draw/palettes.h"
+#include "draw/text.h"
 #include "ui/fixed_texts.h"
-#include "ui/widgets.h"
 
 namespace fs = std::filesystem;
 
@@ -42,29 +41,11 @@ void TakeColours() {
   }
 }
 
-// A page as the reader's page display draws it, without the pointer, the
-// music and the history's back button: the record's page colour, palette,
-// text style, header and text.
-void DrawWholePage(int16_t page, int16_t record, int16_t style) {
-  const PageRecord& rec = PageRecordTable[record >= 0 && record < MaxPageRecords ? record : 0];
-  ClearPageArea(rec.BackgroundColour == 100 ? State.PageColour : static_cast<int16_t>(rec.BackgroundColour));
+// The page area cleared as the reader's page display clears it, on a screen
+// that is always in its mode.
+void ClearForExport(int16_t colour) {
+  ClearPageArea(colour);
   SetTextJustify(LeftText, TopText);
-  SetStandardPalette();
-  const int16_t savedStyle = State.TextStyle;
-  if (style >= 0) {
-    SelectTextStyle(style, 0, 0);
-  } else if (rec.BaseTextStyle < 100) {
-    int16_t s = static_cast<int16_t>(rec.BaseTextStyle);
-    const int low = s & 255;
-    if (State.MaxY <= 200 && low >= 7 && low <= 12) s = 0;
-    SelectTextStyle(s, 0, 0);
-  }
-  State.CurrentScheme = static_cast<int16_t>(rec.ColourScheme);
-  DrawPageHeader(GetMessage(static_cast<int16_t>(rec.TitleMessage)));
-  if (page == 1) DrawBookTitle(static_cast<int16_t>(State.HalfX - 170), static_cast<int16_t>(State.LineHeight + ScaleY(10)));
-  if (page == -1) State.ShadowColour = 0;
-  DrawPageText(page, rec.LineWidth, rec.ColourScheme, rec.ColumnCount);
-  SelectTextStyle(savedStyle, 0, 0);
 }
 
 // A picture that cannot be read costs that picture: one line on standard
@@ -118,13 +99,13 @@ std::vector<int16_t> BookPages() {
     if (LoadPage(p, start, end) == 0 && end > start) pages.push_back(p);
     ClearContentError();
   };
-  add(-1);
-  add(0);
+  add(OpeningPageNumber);
+  add(ContentsPageNumber);
   // Every page the book holds, past 1000 too; 1000, the page the history
   // returns from, has its place in the order, or comes after the last page.
   for (int p = 1; p <= LastPage && p <= 32767; p++) add(static_cast<int16_t>(p));
-  if (LastPage < 1000) add(1000);
-  add(-2);
+  if (LastPage < ReturnPageNumber) add(ReturnPageNumber);
+  add(HelpPageNumber);
   return pages;
 }
 
@@ -133,12 +114,21 @@ std::string DrawBookPage(int16_t page) {
   State.CurrentPage = page;
   State.PageInterrupted = false;
   State.GraphicsReady = true;
-  State.ListKind = page == 0 ? 2 : 0;
+  State.ListKind = page == ContentsPageNumber ? PageZeroList : NoList;
   State.ItemCount = 0;
   State.CurrentItem = 0;
-  // The help page is shown in text style 2 with the record of page 0.
-  if (page == -2) DrawWholePage(page, 0, 2);
-  else DrawWholePage(page, PageRecordOf(page), -1);
+  // A page as the reader's page display draws it, without the pointer, the
+  // music and the history's back button. The help page is shown in text
+  // style 2 with the record of page 0.
+  const PageSetupSteps steps{ClearForExport, nullptr};
+  if (page == HelpPageNumber) {
+    const int16_t savedStyle = State.TextStyle;
+    SelectTextStyle(2, 0, 0);
+    DrawPageOfRecord(0, steps);
+    SelectTextStyle(savedStyle, 0, 0);
+  } else {
+    DrawPageOfRecord(PageRecordOf(page), steps);
+  }
   if (State.ContentError != 0) return ContentFaultText();
   return std::string();
 }

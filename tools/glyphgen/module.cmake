@@ -20,4 +20,4 @@ add_custom_command(
   DEPENDS glyphgen ${GLYPHGEN_FONTS}
   COMMENT "Making the glyph tables"
   VERBATIM)
-target_sources(lector_reader PRIVATE ${LECTOR_GEN_DIR}/glyph_tables.cpp)
+target_sources(lector_draw PRIVATE ${LECTOR_GEN_DIR}/glyph_tables.cpp)

@@ -28,5 +28,5 @@ add_custom_command(
   COMMENT "Taking the fingerprints of the book's modules"
   VERBATIM)
 add_custom_target(book_music ALL DEPENDS ${BOOK_MUSIC_FILES} ${LECTOR_GEN_DIR}/sound/book_music.h)
-target_sources(lector_reader PRIVATE ${LECTOR_GEN_DIR}/sound/book_music.h)
-add_dependencies(lector_reader book_music)
+target_sources(lector_sound PRIVATE ${LECTOR_GEN_DIR}/sound/book_music.h)
+add_dependencies(lector_sound book_music)

@@ -1,5 +1,5 @@
 // The text line drawer.
-#include "render/line.h"
+#include "draw/line.h"
 
 #include <algorithm>
 #include <bitset>
@@ -7,10 +7,10 @@
 #include "content/page_codes.h"
 #include "core/program_state.h"
 #include "platform/graph.h"
-#include "render/symbols.h"
-#include "render/text.h"
-#include "ui/items.h"
-#include "ui/widgets.h"
+#include "draw/symbols.h"
+#include "draw/text.h"
+#include "draw/items.h"
+#include "draw/panels.h"
 
 int16_t ItemRowHeight = 0;
 static const StateReset LineReset([] { ItemRowHeight = 0; });

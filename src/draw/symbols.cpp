@@ -1,12 +1,12 @@
 // Inline symbols: flags, globe, bullets, the special symbol, box-drawing
 // cells and the initial letter.
-#include "render/symbols.h"
+#include "draw/symbols.h"
 
 #include <algorithm>
 
 #include "core/program_state.h"
 #include "platform/graph.h"
-#include "render/text.h"
+#include "draw/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/items.h"
+#include "draw/items.h"
 
 #include "core/program_state.h"
 

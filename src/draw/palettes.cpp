@@ -1,5 +1,5 @@
 // Palettes, colour schemes, the prompt shade and the page transitions.
-#include "render/palettes.h"
+#include "draw/palettes.h"
 
 #include <cstdlib>
 

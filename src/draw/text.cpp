@@ -1,12 +1,14 @@
 // Text output: styles, metrics, measuring, centred and fitted text, glyphs.
-#include "render/text.h"
+#include "draw/text.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "core/program_state.h"
 #include "platform/graph.h"
-#include "render/line.h"
-#include "render/text_glyphs.h"
+#include "draw/line.h"
+#include "draw/text_glyphs.h"
 #include "core/ui_fields.h"
 
 namespace {
@@ -140,27 +142,45 @@ void GetStyleMetrics(int16_t style, int16_t& charWidth, int16_t& yOffset, int16_
   lineHeight = style == 2 ? static_cast<int16_t>(TextHeight("T")) : StyleLineHeights[style];
 }
 
+namespace {
+
+// How MeasureText passes over the line drawer's codes. It measures the cells
+// a line takes: an initial letter's letter is drawn large, not in the line,
+// so it goes with its code, while its six parameters keep a cell each.
+enum class Measured : uint8_t { Kept, CodeAlone, WithNextByte, UpToFullStop };
+
+constexpr std::array<Measured, 256> MakeMeasuredTable() {
+  std::array<Measured, 256> t{};
+  for (uint8_t c : std::initializer_list<uint8_t>{CodeMessage, CodeCondition}) t[c] = Measured::UpToFullStop;
+  for (uint8_t c : std::initializer_list<uint8_t>{CodeEscape, CodeEscape2, CodeShadow, CodeInitial, CodeLabel}) t[c] = Measured::WithNextByte;
+  // Bytes 5, 26 and 244 draw nothing either.
+  for (uint8_t c : std::initializer_list<uint8_t>{5, CodeLineTop, CodeItem, CodeBold, CodeItalic, CodePlain, 26,
+                                                   CodeDarkInks, CodeSoftHyphen, CodeRaise, CodeLower, CodeHighlight,
+                                                   CodeUnderline, CodeHighlightEnd, CodeSeparator, CodeLabelEnd,
+                                                   CodeRaiseCga, CodeLowerCga, 244})
+    t[c] = Measured::CodeAlone;
+  for (int c = CodeInk0; c <= CodeInk7; ++c) t[static_cast<size_t>(c)] = Measured::CodeAlone;
+  return t;
+}
+
+constexpr std::array<Measured, 256> MeasuredTable = MakeMeasuredTable();
+
+}  // namespace
+
 std::string PrintableText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    uint8_t c = static_cast<uint8_t>(text[i]);
-    switch (c) {
-      case 2: case 29: {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    switch (MeasuredTable[c]) {
+      case Measured::UpToFullStop: {
         size_t stop = text.find('.', i + 1);
         i = stop == std::string::npos ? text.size() : stop;
         break;
       }
-      case 27: case 28: case 158: case 218: case 224:
-        ++i;
-        break;
-      case 5: case 6: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21:
-      case 22: case 23: case 24: case 25: case 26: case 30: case 31: case 202: case 203: case 204:
-      case 206: case 207: case 221: case 225: case 242: case 243: case 244:
-        break;
-      default:
-        out += static_cast<char>(c);
-        break;
+      case Measured::WithNextByte: ++i; break;
+      case Measured::CodeAlone: break;
+      case Measured::Kept: out += static_cast<char>(c); break;
     }
   }
   return out;

@@ -10,6 +10,23 @@ namespace {
 // The speaker's level for each mixed sample of the current divisor.
 uint8_t SpeakerLevels[256];
 
+// At the end of the stretch that plays: a sample named without a note takes
+// over now; a sample that does not loop leaves the channel silent until the
+// next note (false).
+bool PassStretchEnd(ChannelState& c, const int8_t*& data, uint32_t& limit) {
+  if (c.SwapPending) {
+    c.SwapPending = false;
+    c.Data = data = c.NextData;
+    c.DataBytes = limit = c.NextDataBytes;
+    c.PlayingSample = c.NextSample;
+  }
+  if (c.LoopEnd == 0 || data == nullptr) {
+    c.Active = false;
+    return false;
+  }
+  return true;
+}
+
 // Adds the high bytes of one channel's products to acc (mono: the product's
 // high byte; stereo: the doubled product's). Sums are modulo 256.
 template <int Shift>
@@ -22,16 +39,7 @@ void MixChannel(ChannelState& c, uint8_t* acc, int count, int stride) {
   uint32_t pos = c.Position;
   for (int i = 0; i < count; i++) {
     if (static_cast<int32_t>(pos >> 8) > c.End) {
-      if (c.SwapPending) {  // a sample named without a note takes over now
-        c.SwapPending = false;
-        c.Data = data = c.NextData;
-        c.DataBytes = limit = c.NextDataBytes;
-        c.PlayingSample = c.NextSample;
-      }
-      if (c.LoopEnd == 0 || data == nullptr) {
-        c.Active = false;  // silent until the next note
-        break;
-      }
+      if (!PassStretchEnd(c, data, limit)) break;
       pos = static_cast<uint32_t>(c.LoopStart) << 8 | (pos & 0xFF);
       c.End = c.LoopEnd;
     }
@@ -64,16 +72,7 @@ void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int sh
   // is always one that plays.
   for (int i = 0; i <= count; i++) {
     if (static_cast<int64_t>(pos >> 16) > c.End) {
-      if (c.SwapPending) {  // a sample named without a note takes over now
-        c.SwapPending = false;
-        c.Data = data = c.NextData;
-        c.DataBytes = limit = c.NextDataBytes;
-        c.PlayingSample = c.NextSample;
-      }
-      if (c.LoopEnd == 0 || data == nullptr) {
-        c.Active = false;  // silent until the next note
-        break;
-      }
+      if (!PassStretchEnd(c, data, limit)) break;
       // The step's overshoot goes on into the loop; a position far past the
       // end (a sample offset) starts the loop from its start.
       const uint64_t loopBytes = static_cast<uint64_t>(c.LoopEnd - c.LoopStart + 1);

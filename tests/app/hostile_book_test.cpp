@@ -19,19 +19,11 @@
 #include <vector>
 
 #include "app/run_lector.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // The ways a book writes the host path `p` (an absolute host path).
 enum class Form { Absolute, Drive, DotDot, Device, Plain };

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "shell_run.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,21 +25,9 @@ namespace {
 std::string Bin(const std::string& name) { return std::string(LECTOR_BINARY_DIR) + "/" + name; }
 std::string Art() { return Bin("gen/book-art"); }
 
-std::string TempDir(const std::string& name) {
-  const std::string d = testing::TempDir() + "/bookepub_" + std::to_string(getpid()) + "_" + name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+std::string TempDir(const std::string& name) { return FreshDirectory("bookepub", name); }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) { WriteAll(path, text); }
 
 // Messages 1 to 41 (41 names the picture container), `extra` replacing some.
 std::string Messages(std::map<int, std::string> extra) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "shell_run.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,19 +26,7 @@ Result Shell(const std::string& cmd) { return RunShell(cmd); }
 std::string Bin(const std::string& name) { return std::string(LECTOR_BINARY_DIR) + "/" + name; }
 std::string SampleBook() { return Bin("13.cpz"); }
 
-std::string TempDir(const std::string& name) {
-  const std::string d = testing::TempDir() + "/export_" + std::to_string(getpid()) + "_" + name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string TempDir(const std::string& name) { return FreshDirectory("export", name); }
 
 // Nothing but `keep` is left in `dir` (no temporary names of a failed run).
 std::vector<std::string> Entries(const std::string& dir) {

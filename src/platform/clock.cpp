@@ -6,6 +6,9 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
@@ -99,7 +102,12 @@ void Delay(int milliseconds) {
     const uint64_t now = RealMillis();
     if (now >= end) break;
     const uint64_t left = end - now;
+#ifdef __EMSCRIPTEN__
+    // The browser's turn: its events and timers run meanwhile.
+    emscripten_sleep(static_cast<unsigned>(left < 5 ? left : 5));
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(left < 5 ? left : 5));
+#endif
   }
 }
 

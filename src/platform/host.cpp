@@ -357,7 +357,7 @@ void HostStop() {
 
 void HostPump(bool waitingForInput) {
   if (!HostState.Started) return;
-  if (HostState.Window) WindowPump(false);
+  if (HostState.Window) WindowPump(false, waitingForInput);
   else if (waitingForInput) HeadlessPump(false);
 }
 
@@ -367,7 +367,7 @@ void HostWaitInput() {
     HostState.QuitRequested = true;
     return;
   }
-  if (HostState.Window) WindowPump(true);
+  if (HostState.Window) WindowPump(true, true);
   else HeadlessPump(true);
 }
 

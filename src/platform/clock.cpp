@@ -6,9 +6,6 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
@@ -104,7 +101,7 @@ void Delay(int milliseconds) {
     const uint64_t left = end - now;
 #ifdef __EMSCRIPTEN__
     // The browser's turn: its events and timers run meanwhile.
-    emscripten_sleep(static_cast<unsigned>(left < 5 ? left : 5));
+    WebSleep(static_cast<unsigned>(left < 5 ? left : 5));
 #else
     std::this_thread::sleep_for(std::chrono::milliseconds(left < 5 ? left : 5));
 #endif

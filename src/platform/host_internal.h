@@ -66,6 +66,8 @@ void HeadlessReset();
 int WindowStart(std::string& error);
 void WindowStop();
 void WindowPump(bool block, bool waitingForInput);
+// The browser: a pause that gives the page its turn (web/host_web.cpp).
+void WebSleep(unsigned ms);
 void WindowSetTitle(const std::string& utf8);
 // The program placed the mouse: the host's pointer follows when it is over
 // the window (window backend only).

@@ -26,8 +26,14 @@
     events: [],
     exited: null,         // resolves when the reader running now ends
     gesture: false,       // a key or a click was seen: sound may start
-    output: [],           // what the reader wrote to its console
+    output: [],           // what the reader wrote to its console, and when
+    outputAt: [],
+    keyAt: 0,             // when the last key was pressed
     firstPictureMs: 0,
+    sleptMs: 0,           // time the reader gave the browser
+    presentAt: 0,         // when the screen was last drawn, and sleptMs then
+    sleptAtPresent: 0,
+    idleAt: 0,            // when the reader last waited with nothing to do
     presents: 0,
     audio: null,          // { context, node, rate, channels, peak, frames }
     speaker: null,        // { context, oscillator, gain }
@@ -133,6 +139,7 @@
   window.addEventListener('keydown', (e) => {
     if (e.target && e.target.id === 'abrir') return;
     gesture();
+    run.keyAt = performance.now();
     if ((e.key === 'Enter' && e.altKey) || e.key === 'F11') {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -300,6 +307,15 @@
         notice('Guardado: ' + name);
       } catch (e) { /* gone already */ }
     };
+    // The reader's fsync waits for the store's own sync; when the reader
+    // ends right after it, its end must not surface as an error of the
+    // store's callback.
+    const IDBFS = module.IDBFS, syncfs = IDBFS.syncfs;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      return syncfs.call(IDBFS, mount, populate, (err) => {
+        try { callback(err); } catch (e) { if (!(e && e.name === 'ExitStatus') && e !== 'unwind') throw e; }
+      });
+    };
     const write = FS.write, close = FS.close, rename = FS.rename, unlink = FS.unlink;
     FS.write = function (stream, ...rest) {
       const n = write.call(FS, stream, ...rest);
@@ -419,6 +435,7 @@
   async function stopReader() {
     const m = run.module;
     if (!m) return;
+    m.lectorReplaced = true;
     push({ type: 4 });
     const ended = await Promise.race([run.exited, new Promise((r) => setTimeout(() => r(false), 4000))]);
     if (ended === false) audioStop();
@@ -430,18 +447,19 @@
     await stopReader();
     run.events = [];
     run.output = [];
+    run.outputAt = [];
     let resolveExit;
     run.exited = new Promise((r) => { resolveExit = r; });
     const config = {
-      print: (line) => run.output.push(line),
-      printErr: (line) => run.output.push(line),
+      print: (line) => { run.output.push(line); run.outputAt.push(performance.now()); },
+      printErr: (line) => { run.output.push(line); run.outputAt.push(performance.now()); },
       onAbort: (what) => {
         showMessage('El lector se detuvo por un error', String(what || ''), run.output.join('\n'), true);
         resolveExit(true);
       },
       onExit: (code) => {
         resolveExit(true);
-        if (run.module !== module) return;
+        if (run.module !== module || module.lectorReplaced) return;
         run.module = null;
         if (code !== 0) {
           showMessage('El lector no pudo seguir', 'El libro no se pudo leer. Esto dijo el lector:',
@@ -501,9 +519,16 @@
       if (graphics !== run.shown.graphics) canvas.style.cursor = graphics ? 'none' : 'default';
       run.shown = { width, height, graphics };
       run.presents++;
+      run.presentAt = performance.now();
+      run.sleptAtPresent = run.sleptMs;
       if (!run.firstPictureMs) run.firstPictureMs = performance.now();
     },
-    setTitle(text) { document.title = text && text !== 'Lector' ? `${text} · Lector` : 'Lector'; },
+    yielded(module, ms, idle) {
+      if (module !== run.module) return;
+      run.sleptMs += ms;
+      if (idle) run.idleAt = performance.now();
+    },
+    setTitle(text) { document.title = text || 'Lector'; },
     notice(text) { notice(text); },
     copyText(text) {
       if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
@@ -522,9 +547,17 @@
       return {
         running: !!run.module,
         firstPictureMs: run.firstPictureMs,
+        sleptMs: run.sleptMs,
+        presentAt: run.presentAt,
+        sleptAtPresent: run.sleptAtPresent,
+        idleAt: run.idleAt,
+        now: performance.now(),
+        title: document.title,
         presents: run.presents,
         screen: run.shown,
         output: run.output.slice(),
+        outputAt: run.outputAt.slice(),
+        keyAt: run.keyAt,
         downloads: run.downloads.slice(),
         storageError: run.storageError,
         audio: a ? { state: a.context.state, rate: a.context.sampleRate, playerRate: a.rate,

@@ -37,6 +37,8 @@ EM_JS(void, WebSetTitle, (const char* utf8), { LectorPage.setTitle(UTF8ToString(
 EM_JS(void, WebNotice, (const char* utf8), { LectorPage.notice(UTF8ToString(utf8)); });
 EM_JS(int, WebCopyText, (const char* utf8), { return LectorPage.copyText(UTF8ToString(utf8)) ? 1 : 0; });
 EM_JS(double, WebNowMs, (), { return performance.now(); });
+// How long the program gave the browser; `idle`: it had nothing to do.
+EM_JS(void, WebYielded, (double ms, int idle), { LectorPage.yielded(Module, ms, idle != 0); });
 
 namespace {
 
@@ -200,9 +202,11 @@ void TakeEvents() {
 }
 
 // Gives the browser its turn: events, timers, the audio callback.
-void Yield(int ms) {
+void Yield(int ms, bool idle) {
+  const double before = WebNowMs();
   emscripten_sleep(static_cast<unsigned>(ms));
   Web.LastYieldMs = WebNowMs();
+  WebYielded(Web.LastYieldMs - before, idle ? 1 : 0);
 }
 
 }  // namespace
@@ -228,17 +232,18 @@ void WindowPump(bool block, bool waitingForInput) {
   if (!Web.Started) return;
   TakeEvents();
   const double now = WebNowMs();
+  const bool idle = waitingForInput && GraphChangeCount() == Web.ChangesAtLastPoll && !ScreenChanged();
+  if (idle) WebYielded(0, 1);
   if (block) {
     PresentIfChanged(true);
-    Yield(static_cast<int>(FrameMs));
+    Yield(static_cast<int>(FrameMs), true);
     TakeEvents();
-  } else if (waitingForInput && now - Web.LastWaitingPollMs < 2 && GraphChangeCount() == Web.ChangesAtLastPoll &&
-             !ScreenChanged()) {
-    Yield(2);
+  } else if (idle && now - Web.LastWaitingPollMs < 2) {
+    Yield(2, true);
     TakeEvents();
   } else if (now - Web.LastYieldMs >= FrameMs) {
     PresentIfChanged(true);
-    Yield(0);
+    Yield(0, false);
     TakeEvents();
   }
   if (waitingForInput) {
@@ -247,6 +252,9 @@ void WindowPump(bool block, bool waitingForInput) {
   }
   PresentIfChanged(false);
 }
+
+// A pause of the program (Delay): the browser has its turn meanwhile.
+void WebSleep(unsigned ms) { Yield(static_cast<int>(ms), false); }
 
 // The browser cannot move the user's pointer.
 void WindowWarpMouse(int x, int y) {

@@ -3,4 +3,5 @@
 # with the npm packages of package.json) against this build's native reader.
 add_test(NAME web_browser
          COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/web_test.mjs ${CMAKE_SOURCE_DIR}/build-web ${CMAKE_BINARY_DIR})
-set_tests_properties(web_browser PROPERTIES TIMEOUT 600)
+# Started first: it takes a few minutes, mostly waiting for the screen.
+set_tests_properties(web_browser PROPERTIES TIMEOUT 600 COST 10000)

@@ -54,14 +54,16 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const NoteText = 'Nota de prueba: ñandú, ¿sí? ¡Ñu!';
 const toPage12 = 'h wait 10s Enter wait 10s P wait 1s "12" Enter wait 10s';
 
-// Runs the native reader headless on a fresh copy of the sample book.
-function nativeRun(name, keys) {
+// Runs the native reader headless on a fresh copy of a book: the sample
+// book, or the files given (the first is the content file).
+function nativeRun(name, keys, files) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir);
-  for (const f of fs.readdirSync(path.join(site, 'libro')))
-    if (/\.(cpz|mod)$/i.test(f)) fs.copyFileSync(path.join(site, 'libro', f), path.join(dir, f));
+  const book = files || fs.readdirSync(path.join(site, 'libro')).filter((f) => /\.(cpz|mod)$/i.test(f))
+    .sort((a, b) => (b === '13.cpz') - (a === '13.cpz')).map((f) => path.join(site, 'libro', f));
+  for (const f of book) fs.copyFileSync(f, path.join(dir, path.basename(f)));
   const t0 = performance.now();
-  execFileSync(path.join(native, 'lector'), ['--headless', `--book=${dir}`, `--keys=${keys}`],
+  execFileSync(path.join(native, 'lector'), ['--headless', `--book=${path.join(dir, path.basename(book[0]))}`, `--keys=${keys}`],
                { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
   return performance.now() - t0;
 }
@@ -252,6 +254,18 @@ try {
                `${nativeTurnMs.toFixed(1)} ms natively headless (drawing alone, no frames shown)`);
   compare(await canvasPixels(), snaps('page12.png'), 'page 12 after the page turns');
 
+  // Ctrl+C: the page's text on the clipboard, as cpz text gives it in UTF-8.
+  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+                                                                       'clipboard-sanitized-write']);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('c');
+  await page.keyboard.up('Control');
+  await sleep(500);
+  const copied = await page.evaluate(() => navigator.clipboard.readText().catch((e) => 'no text: ' + e));
+  execFileSync(path.join(native, 'cpz'), ['text', path.join(site, 'libro', '13.cpz'), '12', '12', snaps('page12.txt'), '--utf8']);
+  check(copied.trim() === fs.readFileSync(snaps('page12.txt'), 'utf8').trim() && copied.trim().length > 0,
+        `Ctrl+C copies the page's text (${JSON.stringify(copied.slice(0, 40))}...)`);
+
   // 3. A note with F5, kept in IndexedDB.
   await press('F5');
   await type(NoteText);
@@ -266,6 +280,24 @@ try {
   check(noteKey && Buffer.from(files[noteKey]).includes(cp437),
         `IndexedDB holds the note in code page 437 (${noteKey ? JSON.stringify(Buffer.from(files[noteKey]).toString('latin1').slice(0, 40)) : 'no note file'})`);
   check(indexKey && (files[indexKey][1] & 0x08) !== 0, `IndexedDB holds the notes index with page 12 marked (${indexKey || 'no index'})`);
+
+  // Page 12 saved as a text file with the print dialog: a download that
+  // holds what cpz text writes for that page.
+  await press('F1');
+  await press('D');
+  for (const step of ['12', 'Enter', '12', 'Enter', 'guia.txt', 'Enter']) {
+    if (step === 'Enter') await press('Enter');
+    else await type(step);
+  }
+  await sleep(500);
+  const saved = await page.evaluate(() => LectorPage.downloaded('guia.txt'));
+  execFileSync(path.join(native, 'cpz'), ['text', path.join(site, 'libro', '13.cpz'), '12', '12', snaps('guia.txt')]);
+  check(saved && Buffer.compare(Buffer.from(saved), fs.readFileSync(snaps('guia.txt'))) === 0,
+        `the saved page arrives as a download equal to cpz text's (${saved ? saved.length : 'no'} bytes)`);
+  await page.keyboard.press('F12');
+  await sleep(1000);
+  const shot = (await info()).downloads.find((n) => /^lector-\d{8}-\d{6}\.png$/.test(n));
+  check(!!shot, `F12 offers the screen as a download (${shot || 'none'})`);
 
   // 4. Reloaded: the note and its marker are still there.
   await page.reload({ waitUntil: 'load' });
@@ -284,6 +316,19 @@ try {
   const match = editors.findIndex((f) => differing(shown, readPng(f), rows) === 0);
   if (!check(match >= 0, 'the note after a reload: the editor shows it as the native reader does')) compare(shown, editors[0], 'the note after a reload', rows);
   await press('Escape');
+
+  // No room left in the browser's storage: the page says so.
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  await press('F5');
+  await type('x');
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('mensaje')).display !== 'none',
+                             { timeout: 10000 }).catch(() => {});
+  const full = await page.evaluate(() => document.getElementById('mensaje').innerText);
+  check(/No queda espacio/.test(full), `full storage is told in words: ${JSON.stringify(full.slice(0, 60))}`);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  await settle();
 
   // 5. A second book through the file input, and a damaged one.
   const other = path.join(work, 'otro');
@@ -307,6 +352,24 @@ try {
   const plain = readPng(snaps('page12.png'));
   check(otherPage.data.length === plain.data.length && Buffer.compare(Buffer.from(otherPage.data), Buffer.from(plain.data)) === 0,
         'the second book keeps notes of its own (its page 12 has no marker)');
+
+  // The pointer through the page's scaling: a click on the bar's "Ayuda"
+  // opens the help page, a tap on the screen leaves it; the reader draws
+  // its pointer where the native reader draws it for the same clicks.
+  nativeRun('clicks', `Enter wait 10s P wait 1s "12" Enter wait 10s click 80 342 wait 10s snap ${snaps('help.png')} ` +
+            `click 437 342 wait 10s snap ${snaps('back.png')}`, [path.join(other, 'otro.cpz')]);
+  const at = async (x, y) => page.evaluate((x, y) => {
+    const r = document.getElementById('screen').getBoundingClientRect(), c = document.getElementById('screen');
+    return [r.left + (x + 0.5) * r.width / c.width, r.top + (y + 0.5) * r.height / c.height];
+  }, x, y);
+  const [hx, hy] = await at(80, 342);
+  await page.mouse.click(hx, hy);
+  await settle();
+  compare(await canvasPixels(), snaps('help.png'), 'a click on the bar (help page)');
+  const [tx, ty] = await at(437, 342);
+  await page.touchscreen.tap(tx, ty);
+  await settle();
+  compare(await canvasPixels(), snaps('back.png'), 'a tap on the screen (back to page 12)');
 
   const damaged = path.join(work, 'roto.cpz');
   fs.writeFileSync(damaged, fs.readFileSync(path.join(site, 'libro', '13.cpz')).subarray(0, 3000));

@@ -104,7 +104,7 @@
            `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
   }
 
-  function download(blob, name) {
+  function download(blob, name, bytes) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name;
@@ -112,7 +112,8 @@
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
-    run.downloads.push(name);
+    run.downloads.push({ name, bytes: bytes || null });
+    if (run.downloads.length > 20) run.downloads.shift();
   }
 
   function saveScreenshot() {
@@ -303,7 +304,7 @@
       try {
         const data = FS.readFile(path);
         const name = path.slice(path.lastIndexOf('/') + 1);
-        download(new Blob([data], { type: 'application/octet-stream' }), name);
+        download(new Blob([data], { type: 'application/octet-stream' }), name, data);
         notice('Guardado: ' + name);
       } catch (e) { /* gone already */ }
     };
@@ -539,6 +540,11 @@
     audioStart(module, rate, channels) { return audioStart(module, rate, channels); },
     audioStop() { audioStop(); },
     speaker(hertz) { speaker(hertz); },
+    // What the last download of that name held (files the reader wrote).
+    downloaded(name) {
+      const d = run.downloads.filter((x) => x.name === name).pop();
+      return d && d.bytes ? Array.from(d.bytes) : null;
+    },
     // The book script written beside a page read from a local file.
     embeddedBook(files) { run.embedded = files; },
     // For the page's test and for the curious.
@@ -558,7 +564,7 @@
         output: run.output.slice(),
         outputAt: run.outputAt.slice(),
         keyAt: run.keyAt,
-        downloads: run.downloads.slice(),
+        downloads: run.downloads.map((d) => d.name),
         storageError: run.storageError,
         audio: a ? { state: a.context.state, rate: a.context.sampleRate, playerRate: a.rate,
                      channels: a.channels, peak: a.peak, frames: a.frames } : null,

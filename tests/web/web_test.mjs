@@ -263,8 +263,13 @@ try {
   await sleep(500);
   const copied = await page.evaluate(() => navigator.clipboard.readText().catch((e) => 'no text: ' + e));
   execFileSync(path.join(native, 'cpz'), ['text', path.join(site, 'libro', '13.cpz'), '12', '12', snaps('page12.txt'), '--utf8']);
-  check(copied.trim() === fs.readFileSync(snaps('page12.txt'), 'utf8').trim() && copied.trim().length > 0,
-        `Ctrl+C copies the page's text (${JSON.stringify(copied.slice(0, 40))}...)`);
+  // The clipboard has the page's own control bytes (bold, italics) taken out.
+  const pageText = fs.readFileSync(snaps('page12.txt'), 'utf8').replace(/[\x00-\x09\x0b-\x1f]/g, '');
+  let firstDiff = 0;
+  while (firstDiff < copied.length && copied[firstDiff] === pageText[firstDiff]) firstDiff++;
+  check(copied.trim() === pageText.trim() && copied.trim().length > 0,
+        `Ctrl+C copies the page's text (${copied.length} characters, cpz text ${pageText.length}; ` +
+        `the same up to ${firstDiff}: ${JSON.stringify(copied.slice(firstDiff, firstDiff + 20))} / ${JSON.stringify(pageText.slice(firstDiff, firstDiff + 20))})`);
 
   // 3. A note with F5, kept in IndexedDB.
   await press('F5');
@@ -319,16 +324,19 @@ try {
 
   // No room left in the browser's storage: the page says so.
   const cdp = await page.target().createCDPSession();
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
-  await press('F5');
-  await type('x');
-  await page.keyboard.press('F5');
-  await page.waitForFunction(() => getComputedStyle(document.getElementById('mensaje')).display !== 'none',
-                             { timeout: 10000 }).catch(() => {});
-  const full = await page.evaluate(() => document.getElementById('mensaje').innerText);
-  check(/No queda espacio/.test(full), `full storage is told in words: ${JSON.stringify(full.slice(0, 60))}`);
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
-  await settle();
+  const quota = (size) => cdp.send('Storage.overrideQuotaForOrigin', size === undefined ? { origin } : { origin, quotaSize: size })
+    .then(() => true, (e) => { console.log(`     Storage.overrideQuotaForOrigin: ${e.message}`); return false; });
+  if (check(await quota(1), 'the browser takes a storage quota for the test')) {
+    await press('F5');
+    await type('x');
+    await page.keyboard.press('F5');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('mensaje')).display !== 'none',
+                               { timeout: 10000 }).catch(() => {});
+    const full = await page.evaluate(() => document.getElementById('mensaje').innerText);
+    check(/No queda espacio/.test(full), `full storage is told in words: ${JSON.stringify(full.slice(0, 60))}`);
+    await quota();
+    await settle();
+  }
 
   // 5. A second book through the file input, and a damaged one.
   const other = path.join(work, 'otro');

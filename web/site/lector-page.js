@@ -297,10 +297,13 @@
   // keeps its downloads is offered to the reader.
   function watchFiles(module) {
     const FS = module.FS;
-    const inStore = (p) => typeof p === 'string' && p.startsWith(StoreDir + '/');
-    const inDownloads = (p) => typeof p === 'string' && p.startsWith(DownloadDir + '/');
+    // Paths as the reader gives them: relative ones to its current directory.
+    const absolute = (p) => typeof p !== 'string' ? '' : p.startsWith('/') ? p : FS.cwd().replace(/\/$/, '') + '/' + p;
+    const inStore = (p) => absolute(p).startsWith(StoreDir + '/');
+    const inDownloads = (p) => absolute(p).startsWith(DownloadDir + '/');
+    // Temporary files (NAME.tmp, .lector-XXXXXX) are renamed into place.
     const offer = (path) => {
-      if (/\.tmp$/i.test(path)) return;
+      if (/\.tmp$/i.test(path) || /\/\.[^/]*$/.test(path)) return;
       try {
         const data = FS.readFile(path);
         const name = path.slice(path.lastIndexOf('/') + 1);
@@ -310,21 +313,48 @@
     };
     // The reader's fsync waits for the store's own sync; when the reader
     // ends right after it, its end must not surface as an error of the
-    // store's callback.
-    const IDBFS = module.IDBFS, syncfs = IDBFS.syncfs;
+    // store's callback. A write the browser refuses (no room left) aborts
+    // the store's transaction, which the store does not report: every sync
+    // waiting then gets the error, so neither the reader nor the page waits
+    // for ever.
+    const IDBFS = module.IDBFS, syncfs = IDBFS.syncfs, getDB = IDBFS.getDB;
+    const waiting = new Set();
     IDBFS.syncfs = function (mount, populate, callback) {
-      return syncfs.call(IDBFS, mount, populate, (err) => {
+      let called = false;
+      const finish = (err) => {
+        if (called) return;
+        called = true;
+        waiting.delete(finish);
         try { callback(err); } catch (e) { if (!(e && e.name === 'ExitStatus') && e !== 'unwind') throw e; }
+      };
+      waiting.add(finish);
+      return syncfs.call(IDBFS, mount, populate, finish);
+    };
+    IDBFS.getDB = function (name, callback) {
+      return getDB.call(IDBFS, name, (err, db) => {
+        if (db && !db.lectorWatched) {
+          db.lectorWatched = true;
+          const transaction = db.transaction.bind(db);
+          db.transaction = (...args) => {
+            const t = transaction(...args);
+            t.addEventListener('abort', () => {
+              const why = t.error || new DOMException('the write was refused', 'QuotaExceededError');
+              for (const f of [...waiting]) f(why);
+            });
+            return t;
+          };
+        }
+        callback(err, db);
       });
     };
     const write = FS.write, close = FS.close, rename = FS.rename, unlink = FS.unlink;
     FS.write = function (stream, ...rest) {
       const n = write.call(FS, stream, ...rest);
-      if (stream && stream.path) run.written.add(stream.path);
+      if (stream && stream.path) run.written.add(absolute(stream.path));
       return n;
     };
     FS.close = function (stream) {
-      const path = stream && stream.path;
+      const path = absolute(stream && stream.path);
       const r = close.call(FS, stream);
       if (inStore(path)) syncStore(module);
       if (inDownloads(path) && run.written.has(path)) { run.written.delete(path); offer(path); }
@@ -333,7 +363,7 @@
     FS.rename = function (from, to) {
       const r = rename.call(FS, from, to);
       if (inStore(from) || inStore(to)) syncStore(module);
-      if (inDownloads(to)) offer(to);
+      if (inDownloads(to)) offer(absolute(to));
       return r;
     };
     FS.unlink = function (path) {

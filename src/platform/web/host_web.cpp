@@ -7,6 +7,7 @@
 // The page's own script (web/site/lector-page.js) keeps the event queue,
 // the canvas, full screen, downloads and the clipboard.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -213,6 +214,9 @@ void Yield(int ms, bool idle) {
 
 int WindowStart(std::string& error) {
   (void)error;
+  // Emscripten starts with every permission bit masked: files the reader
+  // makes with the mode of a new file would be unreadable.
+  ::umask(022);
   Web = WebRecord{};
   Web.Started = true;
   Web.LastYieldMs = WebNowMs();

@@ -387,6 +387,20 @@ try {
   const message = await page.evaluate(() => document.getElementById('mensaje').innerText);
   check(/no pudo seguir/.test(message) && /catálogo dañado/.test(message), `a damaged book gives the reader's message on the page: ${JSON.stringify(message.slice(0, 160))}`);
 
+  // The address: ?book= a directory of the site, ?args= the reader's
+  // options (/V: a VGA 640x480 screen); a book that is not there.
+  await page.goto(`${origin}/index.html?book=libro/&args=/NOSON%20/V`, { waitUntil: 'load' });
+  await page.waitForFunction(() => LectorPage.info().presents > 0, { timeout: 20000 }).catch(() => {});
+  const byAddress = await info();
+  check(byAddress.running && byAddress.screen.width === 640 && byAddress.screen.height === 480,
+        `?book=libro/&args=/V opens the book on a 640x480 screen (${byAddress.screen.width}x${byAddress.screen.height})`);
+  await page.goto(`${origin}/index.html?book=nada/13.cpz`, { waitUntil: 'load' });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('mensaje')).display !== 'none',
+                             { timeout: 10000 }).catch(() => {});
+  const missing = await page.evaluate(() => document.getElementById('mensaje').innerText);
+  check(/No se pudo cargar el libro/.test(missing) && /404/.test(missing),
+        `a book that is not on the site is told in words: ${JSON.stringify(missing.slice(0, 90))}`);
+
   // 6. The page opened as a local file (no server): the program and the
   // book come from the scripts beside it.
   const local = await browser.newPage();

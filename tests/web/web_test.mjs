@@ -226,6 +226,33 @@ try {
   await press('Enter');
   compare(await canvasPixels(), snaps('page12.png'), 'page 12');
 
+  // The page's keys (KeyboardEvent.key and the modifiers) give the DOS
+  // codes the window gives: [key, modifiers, character, scan code]; a scan
+  // code of null is not looked at, a character of null: no key at all.
+  const keyTable = [
+    ['PageDown', '', 0, 81], ['PageUp', '', 0, 73], ['Home', '', 0, 71], ['End', '', 0, 79],
+    ['ArrowUp', '', 0, 72], ['ArrowDown', '', 0, 80], ['ArrowLeft', '', 0, 75], ['ArrowRight', '', 0, 77],
+    ['Insert', '', 0, 82], ['Delete', '', 0, 83], ['F1', '', 0, 59], ['F5', '', 0, 63], ['F10', '', 0, 68],
+    ['F11', '', 0, 133], ['F12', '', 0, 134], ['F2', 'shift', 0, 85], ['F1', 'ctrl', 0, 94], ['F1', 'alt', 0, 104],
+    ['ArrowLeft', 'ctrl', 0, 115], ['ArrowRight', 'ctrl', 0, 116], ['End', 'ctrl', 0, 117], ['PageDown', 'ctrl', 0, 118],
+    ['Home', 'ctrl', 0, 119], ['PageUp', 'ctrl', 0, 132], ['Tab', 'shift', 0, 15],
+    ['Enter', '', 13, 28], ['Enter', 'ctrl', 10, null], ['Escape', '', 27, 1], ['Backspace', '', 8, 14], ['Tab', '', 9, 15],
+    ['y', 'ctrl', 25, null], ['C', 'ctrl shift', 3, null], ['x', 'alt', 0, 45], ['a', '', 97, 30], ['A', 'shift', 65, 30],
+    [' ', '', 32, 57], ['7', '', 55, 8], ['á', '', 0xa0, 0], ['é', '', 0x82, 0], ['í', '', 0xa1, 0], ['ó', '', 0xa2, 0],
+    ['ú', '', 0xa3, 0], ['ü', '', 0x81, 0], ['ñ', '', 0xa4, 0], ['Ñ', 'shift', 0xa5, 0], ['¿', '', 0xa8, 0],
+    ['¡', '', 0xad, 0], ['@', 'ctrl alt', 64, 3], ['ç', 'ctrl alt', 0x87, 0],
+    ['€', '', null], ['Dead', '', null], ['Shift', 'shift', null], ['AudioVolumeUp', '', null],
+  ];
+  const wrongKeys = [];
+  for (const [key, mods, character, scan] of keyTable) {
+    const got = await page.evaluate((k, m) => LectorPage.keyCodes(k, m.includes('shift'), m.includes('ctrl'), m.includes('alt')),
+                                    key, mods);
+    const ok = character === null ? got === -1
+                                  : got >= 0 && (got >> 8) === character && (scan === null || (got & 0xff) === scan);
+    if (!ok) wrongKeys.push(`${mods ? mods + '+' : ''}${key}: ${got < 0 ? 'none' : `${got >> 8},${got & 0xff}`}`);
+  }
+  check(wrongKeys.length === 0, `the page's keys give the DOS codes (${keyTable.length} keys${wrongKeys.length ? '; wrong: ' + wrongKeys.join('; ') : ''})`);
+
   // 2. A page turn: from the key to the page shown (the reader's trace),
   // and its work: that time less what the reader gave the browser (its
   // pauses and the frames' turns).

@@ -570,6 +570,18 @@
     audioStart(module, rate, channels) { return audioStart(module, rate, channels); },
     audioStop() { audioStop(); },
     speaker(hertz) { speaker(hertz); },
+    // The DOS codes the reader gets for a key ((character << 8) | scan
+    // code, -1 for none), as the page's keys give it.
+    keyCodes(key, shift, ctrl, alt) {
+      const m = run.module;
+      if (!m) return null;
+      const bytes = new TextEncoder().encode(key + '\0');
+      const p = m._malloc(bytes.length);
+      m.HEAPU8.set(bytes, p);
+      const r = m._WebKeyCodes(p, (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0));
+      m._free(p);
+      return r;
+    },
     // What the last download of that name held (files the reader wrote).
     downloaded(name) {
       const d = run.downloads.filter((x) => x.name === name).pop();

@@ -156,24 +156,35 @@ bool CopyPageText() {
   return true;
 }
 
-void KeyDown(const std::string& key, int mods) {
+// The DOS codes of a key the page gives (its KeyboardEvent.key and the
+// modifiers): false for a key the reader has no code for.
+bool KeyCodes(const std::string& key, int mods, uint8_t& c, uint8_t& scan) {
   const bool shift = (mods & ShiftKey) != 0;
   const bool ctrl = (mods & CtrlKey) != 0 && (mods & AltKey) == 0;   // Ctrl+Alt is AltGr
   const bool alt = (mods & AltKey) != 0 && (mods & CtrlKey) == 0;
-  const bool lowerC = key == "c" || key == "C";
-  if (lowerC && ctrl && !shift && CopyPageText()) return;
   std::string base;
   if (const char* n = KeyBaseName(key)) {
     base = n;
   } else if ((ctrl || alt) && key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
     base = static_cast<char>(key[0] | 0x20);
   } else {
-    if (!ctrl && !alt && CodePoints(key) == 1) TypeText(key);
-    return;
+    // A character: the one code page 437 has for it.
+    if (ctrl || alt || CodePoints(key) != 1) return false;
+    const std::string cp = Utf8ToCp437(key);
+    if (cp.size() != 1 || (cp[0] == '?' && key != "?") || static_cast<uint8_t>(cp[0]) < 32) return false;
+    c = static_cast<uint8_t>(cp[0]);
+    scan = ScanOfCharacter(c);
+    return true;
   }
   const char* prefix = ctrl ? "ctrl+" : alt ? "alt+" : shift ? "shift+" : "";
+  return KeyByName(prefix + base, c, scan) || KeyByName(base, c, scan);
+}
+
+void KeyDown(const std::string& key, int mods) {
+  const bool ctrlOnly = (mods & (CtrlKey | AltKey | ShiftKey)) == CtrlKey;
+  if ((key == "c" || key == "C") && ctrlOnly && CopyPageText()) return;
   uint8_t c = 0, scan = 0;
-  if (KeyByName(prefix + base, c, scan) || KeyByName(base, c, scan)) PushKey(c, scan);
+  if (KeyCodes(key, mods, c, scan)) PushKey(c, scan);
 }
 
 // The pointer: the page gives the place on the canvas in 1/65536ths of its
@@ -259,6 +270,14 @@ void WindowPump(bool block, bool waitingForInput) {
 
 // A pause of the program (Delay): the browser has its turn meanwhile.
 void WebSleep(unsigned ms) { Yield(static_cast<int>(ms), false); }
+
+// For the page's test: the codes of a key as (character << 8) | scan code,
+// -1 for a key the reader has no code for.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyCodes(const char* key, int mods) {
+  uint8_t c = 0, scan = 0;
+  if (key == nullptr || !KeyCodes(key, mods, c, scan)) return -1;
+  return (c << 8) | scan;
+}
 
 // The browser cannot move the user's pointer.
 void WindowWarpMouse(int x, int y) {

@@ -20,7 +20,17 @@ DEPS := cmake ninja-build g++ pkg-config \
 # the books' type in.
 TEST_DEPS := python3 python3-lzss tecnoballz-data libxmp-dev \
              epubcheck calibre unzip desktop-file-utils man-db groff-base poppler-utils clang clang-format \
-             dpkg-dev file lintian appstream shared-mime-info
+             dpkg-dev file lintian appstream shared-mime-info \
+             chromium
+# The reader for a web browser (make web): Debian's Emscripten (its
+# JavaScript tools need Debian's node modules). The browser test drives
+# Chromium with the npm packages of package.json (npm comes with Debian's
+# package of that name when the machine has no npm yet).
+WEB_DEPS := emscripten
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+# The native build whose generated tables, music and sample book the web
+# build takes.
+WEB_NATIVE ?= build
 
 # The fuzz targets (tests/fuzz): seconds each target runs in `make fuzz`,
 # targets at once, and the monkey's steps per run.
@@ -30,15 +40,23 @@ MONKEY_STEPS ?= 150
 FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DLECTOR_TESTS=OFF -DLECTOR_FUZZ=ON -DLECTOR_WERROR=ON
 
-.PHONY: all deps test-deps build run test bench fuzz fuzz-short clean install uninstall deb deb-test
+.PHONY: all deps test-deps web-deps build run test bench fuzz fuzz-short clean install uninstall \
+        deb deb-test web web-site web-test-deps
 
 all: build
 
 deps:
 	@./tools/install-deps.sh $(DEPS)
 
-test-deps:
+test-deps: web-deps
 	@./tools/install-deps.sh $(DEPS) $(TEST_DEPS)
+
+web-deps:
+	@./tools/install-deps.sh $(WEB_DEPS)
+
+web-test-deps:
+	@command -v npm >/dev/null 2>&1 || ./tools/install-deps.sh npm
+	npm ci --no-audit --no-fund --loglevel=error
 
 build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -70,10 +88,23 @@ uninstall:
 run: build
 	./build/lector
 
-# Tests run in a sanitizer build of their own (AddressSanitizer + UBSan).
-test: test-deps
+# The static site in build-web/: index.html, the program (lector.js and
+# lector.wasm), the sample book. Serve it from any web server, or open
+# build-web/index.html as a file.
+web: build web-deps
+	@$(MAKE) --no-print-directory web-site
+
+web-site:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B build-web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DLECTOR_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) -DLECTOR_SITE_DIR=$(abspath build-web)
+	$(EMSCRIPTEN_ENV) cmake --build build-web-obj -j $(JOBS)
+
+# Tests run in a sanitizer build of their own (AddressSanitizer + UBSan);
+# the browser test reads the site made from it.
+test: test-deps web-test-deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLECTOR_SANITIZE=ON -DLECTOR_TESTS=ON -DLECTOR_WERROR=ON
 	cmake --build build-test -j $(JOBS)
+	@$(MAKE) --no-print-directory web-site WEB_NATIVE=build-test
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-short; \
 	 else echo "fuzz targets: skipped: no clang"; fi
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
@@ -107,4 +138,4 @@ bench: deps
 	./build-bench/lector_bench --benchmark_min_time=0.2
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-deb
+	rm -rf build build-test build-bench build-fuzz build-deb build-web build-web-obj

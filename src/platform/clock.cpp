@@ -99,7 +99,12 @@ void Delay(int milliseconds) {
     const uint64_t now = RealMillis();
     if (now >= end) break;
     const uint64_t left = end - now;
+#ifdef __EMSCRIPTEN__
+    // The browser's turn: its events and timers run meanwhile.
+    WebSleep(static_cast<unsigned>(left < 5 ? left : 5));
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(left < 5 ? left : 5));
+#endif
   }
 }
 

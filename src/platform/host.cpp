@@ -381,7 +381,7 @@ void HostStop() {
 
 void HostPump(bool waitingForInput) {
   if (!HostState.Started) return;
-  if (HostState.Window) WindowPump(false);
+  if (HostState.Window) WindowPump(false, waitingForInput);
   else if (waitingForInput) HeadlessPump(false);
 }
 
@@ -391,7 +391,7 @@ void HostWaitInput() {
     HostState.QuitRequested = true;
     return;
   }
-  if (HostState.Window) WindowPump(true);
+  if (HostState.Window) WindowPump(true, true);
   else HeadlessPump(true);
 }
 

@@ -26,6 +26,8 @@ void AudioShutdown();
 
 // Speaker output through its own device (speaker.cpp).
 void SpeakerShutdown();
+// The browser plays the speaker's tone (0: silence) (web/audio_web.cpp).
+void WebSpeakerTone(int hertz);
 
 // Headless mouse bookkeeping (host_headless.cpp): a poll has read the state.
 void HeadlessMouseRead();
@@ -63,10 +65,13 @@ int HeadlessLoadScript(const std::string& text, bool keysForm, std::string& erro
 void HeadlessPump(bool idle);
 void HeadlessReset();
 
-// Window backend (host_window.cpp).
+// Window backend (host_window.cpp; in the browser web/host_web.cpp).
+// `waitingForInput`: the program polls for a key or the mouse.
 int WindowStart(std::string& error);
 void WindowStop();
-void WindowPump(bool block);
+void WindowPump(bool block, bool waitingForInput);
+// The browser: a pause that gives the page its turn (web/host_web.cpp).
+void WebSleep(unsigned ms);
 void WindowSetTitle(const std::string& utf8);
 // A modal message box over the window; false when none could be shown.
 bool WindowShowFault(const std::string& utf8);

@@ -481,7 +481,7 @@ void WindowStop() {
   SDL_Quit();
 }
 
-void WindowPump(bool block) {
+void WindowPump(bool block, bool) {
   if (Win.Window == nullptr) return;
   SDL_Event e;
   if (block) {

@@ -1,10 +1,13 @@
 // The PC speaker: one square-wave tone at a time. Every tone is recorded
 // (frequency, start and length in clock milliseconds); in the window
 // backend it is also heard through an audio device of its own, so it
-// mixes with the module player's output in the host's sound server.
+// mixes with the module player's output in the host's sound server; in
+// the browser the page plays it (audio_web.cpp).
 #include "platform/speaker.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <atomic>
 
@@ -13,23 +16,36 @@
 
 namespace {
 
-constexpr int SpeakerRate = 22050;
 constexpr int BellHertz = 800;
 constexpr int BellMs = 250;
+#ifndef __EMSCRIPTEN__
+constexpr int SpeakerRate = 22050;
 constexpr uint8_t Amplitude = 40;   // of 128: a speaker is loud, this is not
+#endif
 
 struct SpeakerRecord {
   bool On = false;
   int Hertz = 0;
   uint64_t StartMs = 0;
   std::vector<ToneRecord> Log;
+#ifndef __EMSCRIPTEN__
   SDL_AudioDeviceID Device = 0;
+#endif
   bool DeviceTried = false;
   std::atomic<int> PlayHertz{0};
   uint32_t Phase = 0;              // 16.16 fraction of a period, audio thread only
 };
 
 SpeakerRecord Speaker;
+
+#ifdef __EMSCRIPTEN__
+void EnsureDevice() {}
+void PlayTone(int hertz) {
+  Speaker.PlayHertz.store(hertz);
+  if (!ClockIsVirtual()) WebSpeakerTone(hertz);
+}
+#else
+void PlayTone(int hertz) { Speaker.PlayHertz.store(hertz); }
 
 void SquareWave(void*, Uint8* stream, int len) {
   const int hz = Speaker.PlayHertz.load(std::memory_order_relaxed);
@@ -60,6 +76,7 @@ void EnsureDevice() {
   Speaker.Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (Speaker.Device != 0) SDL_PauseAudioDevice(Speaker.Device, 0);
 }
+#endif
 
 void FinishTone() {
   if (!Speaker.On) return;
@@ -75,19 +92,19 @@ void FinishTone() {
 void Sound(int hertz) {
   FinishTone();
   if (hertz < 19) {
-    Speaker.PlayHertz.store(0);
+    PlayTone(0);
     return;
   }
   Speaker.On = true;
   Speaker.Hertz = hertz;
   Speaker.StartMs = ClockMillis();
   EnsureDevice();
-  Speaker.PlayHertz.store(hertz > 20000 ? 20000 : hertz);
+  PlayTone(hertz > 20000 ? 20000 : hertz);
 }
 
 void NoSound() {
   FinishTone();
-  Speaker.PlayHertz.store(0);
+  PlayTone(0);
 }
 
 void ConsoleBell() {
@@ -102,7 +119,9 @@ void ClearSpeakerLog() { Speaker.Log.clear(); }
 
 void SpeakerShutdown() {
   NoSound();
+#ifndef __EMSCRIPTEN__
   if (Speaker.Device != 0) SDL_CloseAudioDevice(Speaker.Device);
   Speaker.Device = 0;
+#endif
   Speaker.DeviceTried = false;
 }

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-
 #include "app/startup.h"
 #include "content/catalogue.h"
 #include "content/messages.h"
@@ -73,7 +72,7 @@ void BM_RosettePanel(benchmark::State& st) {
   State.ColumnLeft = 110;
   State.ColumnWidth = 420;
   for (auto _ : st) {
-    PushKey('x', 45);   // the panel is drawn after a key
+    PushKey('x', 45);  // the panel is drawn after a key
     DrawRosettePanel(static_cast<int16_t>(GlobalMessageCount + 95), 126, State.PageTextTop, 420, 1);
     benchmark::DoNotOptimize(GraphFramebuffer());
   }

@@ -28,8 +28,22 @@ void SetUpVga() { SetUpScreen("vga"); }
 // Forty lines of running Spanish text in two columns of 36 characters
 // (the 21st line opens the second column), paragraphs of five lines.
 std::vector<uint8_t> TwoColumnPage() {
-  const char* words[] = {"el", "libro", "de", "la", "lectura", "\xa1" "hola!", "ni\xa4" "o",
-                         "canci\xa2n", "p\xa0gina", "r\xa1o", "sue\xa4o", "y", "una", "historia"};
+  const char* words[] = {"el",
+                         "libro",
+                         "de",
+                         "la",
+                         "lectura",
+                         "\xa1"
+                         "hola!",
+                         "ni\xa4"
+                         "o",
+                         "canci\xa2n",
+                         "p\xa0gina",
+                         "r\xa1o",
+                         "sue\xa4o",
+                         "y",
+                         "una",
+                         "historia"};
   std::string text;
   unsigned k = 0;
   for (int line = 1; line <= 40; ++line) {
@@ -53,8 +67,8 @@ void BM_TwoColumnTextPage(benchmark::State& st) {
   SetUpVga();
   std::vector<uint8_t> page = TwoColumnPage();
   for (auto _ : st) {
-    DrawPageBytes(5, page.data(), static_cast<uint32_t>(page.size()), 0,
-                  static_cast<uint16_t>(page.size()), 0, 36, 2);
+    DrawPageBytes(5, page.data(), static_cast<uint32_t>(page.size()), 0, static_cast<uint16_t>(page.size()), 0, 36,
+                  2);
     benchmark::DoNotOptimize(GraphFramebuffer());
   }
 }

@@ -23,7 +23,7 @@ namespace {
 
 struct ProcessRun {
   bool Ok = false;
-  double Seconds = 0;   // wall time
+  double Seconds = 0;  // wall time
   long MaxRssKb = 0;
 };
 
@@ -66,7 +66,7 @@ double WavSeconds(const std::string& path) {
   if (!f) return 0;
   unsigned char h[44];
   const bool ok = std::fread(h, 1, 44, f) == 44;
-  struct stat st{};
+  struct stat st {};
   fstat(fileno(f), &st);
   std::fclose(f);
   if (!ok) return 0;
@@ -90,8 +90,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      Figures[run.benchmark_name()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);   // seconds
+      Figures[run.benchmark_name()] = run.GetAdjustedRealTime() /
+                                      benchmark::GetTimeUnitMultiplier(run.time_unit);  // seconds
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -130,21 +130,28 @@ void CompareModuleRendering() {
   const Setting settings[] = {
       {"book replay, 8-bit mono at 22096 Hz, nearest",
        {{"cpz module render", true, {cpz, "module", "render", module, wav, "--rate=22050", "--seconds=60"}},
-        {"openmpt123", mpt,
+        {"openmpt123",
+         mpt,
          {"openmpt123", "--batch", "-q", "--samplerate", "22096", "--channels", "1", "--filter", "1", "--end-time",
           "60", "--force", "-o", wav, module}},
-        {"xmp", xmp, {"xmp", "-q", "-f", "22096", "-m", "-b", "8", "-i", "nearest", "-t", "60", "-o", wav, module}}}},
+        {"xmp",
+         xmp,
+         {"xmp", "-q", "-f", "22096", "-m", "-b", "8", "-i", "nearest", "-t", "60", "-o", wav, module}}}},
       {"tracker replay, 16-bit mono at 22050 Hz, nearest",
-       {{"cpz module render", true,
+       {{"cpz module render",
+         true,
          {cpz, "module", "render", module, wav, "--rate=22050", "--seconds=60", "--replay=tracker"}},
-        {"openmpt123", mpt,
+        {"openmpt123",
+         mpt,
          {"openmpt123", "--batch", "-q", "--samplerate", "22050", "--channels", "1", "--no-float", "--filter", "1",
           "--end-time", "60", "--force", "-o", wav, module}},
         {"xmp", xmp, {"xmp", "-q", "-f", "22050", "-m", "-i", "nearest", "-t", "60", "-o", wav, module}}}},
       {"tracker replay, 16-bit mono at 22050 Hz, linear",
-       {{"cpz module render", true,
+       {{"cpz module render",
+         true,
          {cpz, "module", "render", module, wav, "--rate=22050", "--seconds=60", "--replay=tracker-linear"}},
-        {"openmpt123", mpt,
+        {"openmpt123",
+         mpt,
          {"openmpt123", "--batch", "-q", "--samplerate", "22050", "--channels", "1", "--no-float", "--filter", "2",
           "--end-time", "60", "--force", "-o", wav, module}},
         {"xmp", xmp, {"xmp", "-q", "-f", "22050", "-m", "-i", "linear", "-t", "60", "-o", wav, module}}}},
@@ -206,9 +213,9 @@ void ComparePageAndStartUp() {
   if (n <= 0) return;
   self[n] = 0;
   ProcessRun sdl = RunProcess({self, "--sdl_init_only"}, 5);
-  ProcessRun reader = RunProcess({std::string(LECTOR_BINARY_DIR) + "/lector", "--headless", "--book=" LECTOR_BINARY_DIR,
-                                  "--keys=p, Space"},
-                                 5);
+  ProcessRun reader = RunProcess(
+      {std::string(LECTOR_BINARY_DIR) + "/lector", "--headless", "--book=" LECTOR_BINARY_DIR, "--keys=p, Space"},
+      5);
   if (!sdl.Ok || !reader.Ok) {
     std::printf("    %s\n", !reader.Ok ? "the reader's run failed" : "the SDL program failed");
     return;
@@ -218,5 +225,6 @@ void ComparePageAndStartUp() {
   std::printf("    SDL initialisation     %6.1f ms %5.1f MB\n", sdl.Seconds * 1000,
               static_cast<double>(sdl.MaxRssKb) / 1024);
   const double t = reader.Seconds / sdl.Seconds, m = static_cast<double>(reader.MaxRssKb) / sdl.MaxRssKb;
-  std::printf("    ratio                  %6.2f x  %5.2f x     %s\n", t, m, t <= 2 && m <= 1.5 ? "met" : "NOT met");
+  std::printf("    ratio                  %6.2f x  %5.2f x     %s\n", t, m,
+              t <= 2 && m <= 1.5 ? "met" : "NOT met");
 }

@@ -41,7 +41,7 @@ BENCHMARK(BM_ConvertVgaFrameToRgb)->Unit(benchmark::kMicrosecond);
 // vectorised form of the loop has to emulate a gather per four pixels):
 // which of the two is faster depends on the machine, so both are measured.
 [[gnu::optimize("no-tree-vectorize")]] void ScalarConvert(const uint8_t* src, size_t n, const uint32_t* lut,
-                                                        uint32_t* out) {
+                                                          uint32_t* out) {
   for (size_t i = 0; i < n; ++i) out[i] = lut[src[i] & 15];
 }
 
@@ -72,8 +72,9 @@ void BM_ConvertIntoStreamingTexture(benchmark::State& state) {
   }
   SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                                  : nullptr;
   if (texture == nullptr) {
     state.SkipWithError("no texture");
   } else {

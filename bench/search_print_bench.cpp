@@ -19,7 +19,8 @@ void InstallLargeBook() {
   ResetContent();
   ContentWaitIcon = nullptr;
   PackedBook b;
-  const std::string line = "Una l\xa1nea de texto con \x10" "cursiva\x11, acentos (\xa0\x82\xa1) y un n\xa3mero 12.\r\n";
+  const std::string line = "Una l\xa1nea de texto con \x10"
+                           "cursiva\x11, acentos (\xa0\x82\xa1) y un n\xa3mero 12.\r\n";
   std::string page;
   for (int i = 0; i < 8; ++i) page += line;
   b.Keys.push_back(9);

@@ -41,15 +41,20 @@ void RenderModule(benchmark::State& state, uint8_t kind, const ReplaySwitches& r
     PlayerRender(out.data(), frames);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
   ReleaseModule();
 }
 
 void BM_PlayerRenderMono22050(benchmark::State& state) { RenderModule(state, 2); }
 void BM_PlayerRenderStereo22050(benchmark::State& state) { RenderModule(state, 4); }
 void BM_PlayerRenderSpeaker22050(benchmark::State& state) { RenderModule(state, 0); }
-void BM_TrackerRenderMono22050(benchmark::State& state) { RenderModule(state, 2, SwitchesOf(ReplayKind::Tracker)); }
-void BM_TrackerRenderStereo22050(benchmark::State& state) { RenderModule(state, 4, SwitchesOf(ReplayKind::Tracker)); }
+void BM_TrackerRenderMono22050(benchmark::State& state) {
+  RenderModule(state, 2, SwitchesOf(ReplayKind::Tracker));
+}
+void BM_TrackerRenderStereo22050(benchmark::State& state) {
+  RenderModule(state, 4, SwitchesOf(ReplayKind::Tracker));
+}
 void BM_TrackerLinearMono22050(benchmark::State& state) {
   RenderModule(state, 2, SwitchesOf(ReplayKind::Tracker, true));
 }

@@ -11,8 +11,8 @@ namespace {
 constexpr char Aa = '\xA0', Ee = '\x82', Ii = '\xA1', Oo = '\xA2', Uu = '\xA3', Nn = '\xA4';
 
 std::string MakeWord(std::mt19937& rng) {
-  static const char* onsets[] = {"", "b", "c", "d", "f", "g", "l", "m", "n", "p", "r", "s", "t", "v",
-                                 "ch", "ll", "qu", "br", "tr", "pl", "cr", "gr", "j", "z", "h"};
+  static const char* onsets[] = {"",  "b",  "c",  "d",  "f",  "g",  "l",  "m",  "n",  "p", "r", "s", "t",
+                                 "v", "ch", "ll", "qu", "br", "tr", "pl", "cr", "gr", "j", "z", "h"};
   static const char* vowels[] = {"a", "e", "i", "o", "u", "a", "e", "o", "ia", "ue", "io", "ie"};
   static const char* codas[] = {"", "", "", "", "", "", "n", "s", "r", "l"};
   static const int lengths[20] = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4};
@@ -21,7 +21,7 @@ std::string MakeWord(std::mt19937& rng) {
   for (int s = 0; s < syllables; s++) {
     w += onsets[rng() % 4 == 0 ? rng() % 25 : rng() % 14];
     std::string v = vowels[rng() % 12];
-    if (rng() % 9 == 0) {                       // a stressed vowel
+    if (rng() % 9 == 0) {  // a stressed vowel
       char& c = v.back();
       c = c == 'a' ? Aa : c == 'e' ? Ee : c == 'i' ? Ii : c == 'o' ? Oo : Uu;
     }
@@ -36,14 +36,15 @@ std::string MakeWord(std::mt19937& rng) {
 
 std::vector<uint8_t> SpanishLikeText(size_t size, uint32_t seed) {
   std::mt19937 rng(seed);
-  static const char* common[] = {"de", "la", "que", "el", "en", "y", "a", "los", "se", "del", "las", "un",
-                                 "por", "con", "no", "una", "su", "para", "es", "al", "lo", "como", "m\xA0s",
-                                 "pero", "sus", "le", "ya", "o", "este", "s\xA1", "porque", "esta", "entre",
-                                 "cuando", "muy", "sin", "sobre", "tambi\x82n", "me", "hasta", "hay", "donde",
-                                 "quien", "desde", "todo", "nos", "durante", "todos", "uno", "les", "ni",
-                                 "contra", "otros", "ese", "eso", "ante", "ellos", "e", "esto", "m\xA1",
-                                 "antes", "algunos", "qu\x82", "unos", "yo", "otro", "otras", "otra", "\x82l",
-                                 "tanto", "esa", "estos", "mucho", "quienes", "nada", "muchos", "cual"};
+  static const char* common[] = {
+      "de",     "la",      "que",    "el",      "en",   "y",      "a",       "los",        "se",    "del",
+      "las",    "un",      "por",    "con",     "no",   "una",    "su",      "para",       "es",    "al",
+      "lo",     "como",    "m\xA0s", "pero",    "sus",  "le",     "ya",      "o",          "este",  "s\xA1",
+      "porque", "esta",    "entre",  "cuando",  "muy",  "sin",    "sobre",   "tambi\x82n", "me",    "hasta",
+      "hay",    "donde",   "quien",  "desde",   "todo", "nos",    "durante", "todos",      "uno",   "les",
+      "ni",     "contra",  "otros",  "ese",     "eso",  "ante",   "ellos",   "e",          "esto",  "m\xA1",
+      "antes",  "algunos", "qu\x82", "unos",    "yo",   "otro",   "otras",   "otra",       "\x82l", "tanto",
+      "esa",    "estos",   "mucho",  "quienes", "nada", "muchos", "cual"};
   const size_t nCommon = sizeof common / sizeof common[0];
   std::vector<std::string> vocabulary(common, common + nCommon);
   for (int i = 0; i < 4000; i++) vocabulary.push_back(MakeWord(rng));

@@ -24,7 +24,7 @@ void OpenVga() {
 }
 
 const std::string SampleLine =
-    "La lectura es a la mente lo que el ejercicio es al cuerpo; nos";   // about 36 average characters
+    "La lectura es a la mente lo que el ejercicio es al cuerpo; nos";  // about 36 average characters
 
 void BM_TextLine(benchmark::State& st) {
   OpenVga();
@@ -41,8 +41,9 @@ void BM_TwoColumnPage(benchmark::State& st) {
     SelectTextStyle(style, 0, 0);
     for (int column = 0; column < 2; ++column)
       for (int line = 0; line < 20; ++line)
-        DrawTextLine(static_cast<int16_t>(20 + column * 310), static_cast<int16_t>(60 + line * State.TextLineSpacing),
-                     SampleLine.substr(0, 38), style, 36, 0);
+        DrawTextLine(static_cast<int16_t>(20 + column * 310),
+                     static_cast<int16_t>(60 + line * State.TextLineSpacing), SampleLine.substr(0, 38), style, 36,
+                     0);
   }
 }
 BENCHMARK(BM_TwoColumnPage)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);

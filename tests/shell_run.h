@@ -11,7 +11,7 @@
 #include <string>
 
 struct ShellResult {
-  int Code = -1;   // the exit code, -1 when it did not end by itself
+  int Code = -1;  // the exit code, -1 when it did not end by itself
   std::string Out, Err;
 };
 
@@ -19,8 +19,8 @@ struct ShellResult {
 // parallel processes, so the name carries the process number.
 inline ShellResult RunShell(const std::string& cmd) {
   static int n = 0;
-  const std::string errFile =
-      testing::TempDir() + "/shell_err_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+  const std::string errFile = testing::TempDir() + "/shell_err_" + std::to_string(getpid()) + "_" +
+                              std::to_string(++n);
   ShellResult r;
   FILE* p = popen((cmd + " 2>" + errFile).c_str(), "r");
   if (p == nullptr) return r;

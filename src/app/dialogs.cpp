@@ -200,8 +200,8 @@ void ChooseTextStyle() {
 
   SetFillStyle(SolidFill, State.PanelFill);
   DrawPanel(static_cast<int16_t>(State.HalfX - 310), static_cast<int16_t>(State.HalfY - 80),
-            static_cast<int16_t>(State.HalfX + 310), static_cast<int16_t>(State.HalfY + 6 * d),
-            State.PanelLight, State.PanelDark, PanelEngraved);
+            static_cast<int16_t>(State.HalfX + 310), static_cast<int16_t>(State.HalfY + 6 * d), State.PanelLight,
+            State.PanelDark, PanelEngraved);
 
   SetColor(TwoColourScreen() ? 0 : 15);
   DrawCaptionBox(GetMessage(66), static_cast<int16_t>(State.HalfX - 310), static_cast<int16_t>(State.HalfY - 81),
@@ -243,10 +243,10 @@ void ChooseTextStyle() {
 void ShowExplanation(int16_t i) {
   // The entry's lines: each 208 after the section strings marker starts an
   // entry at the count of line ends so far; the 209 closes the last one.
-  const uint8_t key =
-      (PackedMode == 1 && LoadedSection >= 0 && LoadedSection <= 50) ? SectionKeys[LoadedSection] : 0;
+  const uint8_t key = (PackedMode == 1 && LoadedSection >= 0 && LoadedSection <= 50) ? SectionKeys[LoadedSection]
+                                                                                     : 0;
   const uint32_t limit = std::min<uint32_t>({32767u, SectionLength, SectionBufferSize});
-  std::vector<int16_t> starts(1, 0);   // starts[1..]
+  std::vector<int16_t> starts(1, 0);  // starts[1..]
   uint32_t pos = 0;
   while (pos < limit && SectionByte(pos, key) != 201) pos++;
   bool closed = false;

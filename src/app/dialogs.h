@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app_fields.h"   // the list kinds
+#include "core/app_fields.h"  // the list kinds
 
 // The styles the chooser offers, in the order shown.
 extern const int16_t ChooserStyles[8];

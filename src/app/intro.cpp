@@ -59,7 +59,7 @@ void CalibrateClock() {
   do {
     GetTime(hour, minute, second, hundredths);
     ++reads;
-    if ((reads & 0xFFFF) == 0) HostPump(false);   // the window stays alive meanwhile
+    if ((reads & 0xFFFF) == 0) HostPump(false);  // the window stays alive meanwhile
   } while (second == counted && ClockMillis() < giveUp);
   ClockReadUnit = 1;
   while (reads / ClockReadUnit > 65535) ClockReadUnit *= 2;
@@ -80,14 +80,13 @@ void CutAnimationFrame(const uint8_t* sheet, uint32_t size, int16_t band, int16_
 }
 
 void PlayIntroAnimation(int16_t x, int16_t y, int16_t frameDelay) {
-  if (State.PictureBuffer.empty()) return;   // no sheet: the intro just waits
+  if (State.PictureBuffer.empty()) return;  // no sheet: the intro just waits
   static const int16_t framesInBand[3] = {10, 10, 8};
   do {
     for (int16_t band = 0; band < 3; ++band)
       for (int16_t f = 0; f < framesInBand[band]; ++f) {
         if (KeyWaiting()) continue;
-        CutAnimationFrame(State.PictureBuffer.data(), static_cast<uint32_t>(State.PictureBuffer.size()),
-                          band, f);
+        CutAnimationFrame(State.PictureBuffer.data(), static_cast<uint32_t>(State.PictureBuffer.size()), band, f);
         PutImageSized(x, y, FrameBuffer.data(), static_cast<uint32_t>(FrameBuffer.size()), CopyPut);
         Delay(frameDelay);
         PauseLoopSteps(2u * State.ClockReadsPerSecond);
@@ -137,7 +136,7 @@ uint8_t RunIntro() {
   State.BarDrawnSet = 0;
   if (State.ClockReadsPerSecond == 0) {
     DrawWaitIcon(static_cast<int16_t>(State.HalfX - 8), static_cast<int16_t>(State.HalfY - 8));
-    Delay(0);   // the window shows the symbol while the clock is measured
+    Delay(0);  // the window shows the symbol while the clock is measured
     CalibrateClock();
   }
   // A fresh screen and palette; the music of the page before fades out.

@@ -81,7 +81,8 @@ int ButtonCommand(int set, int b, int buttons) {
     if (b == 13) return held == 1 ? CommandBack : held == 2 ? CommandForward : NoCommand;
     return NoCommand;
   }
-  static const int commands2[] = {'-', 'B', 'U', CommandFirstPage, CommandLastPage, CommandNewSearch, CommandContinueSearch, 'C'};
+  static const int commands2[] = {
+      '-', 'B', 'U', CommandFirstPage, CommandLastPage, CommandNewSearch, CommandContinueSearch, 'C'};
   if (b == 0) {
     DrawButtonBar(1);
     return '-';
@@ -124,7 +125,8 @@ void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage) {
         if (State.ListKind == SteppedList) State.LastChosenItem[SteppedList] = item;
         int16_t kind = State.ListKind;
         ActivateItem(item);
-        if (State.CurrentPage != startPage && kind > SteppedList && kind <= StyleChooserList) State.LastChosenItem[kind] = item;
+        if (State.CurrentPage != startPage && kind > SteppedList && kind <= StyleChooserList)
+          State.LastChosenItem[kind] = item;
       }
       ShowPageTraced(State.CurrentPage);
     } else if (State.ListKind == ExplanationList) {
@@ -163,8 +165,7 @@ bool Backspace(bool fromKeyboard) {
     // along the history too, never to a page the book does not have.
     if (State.CurrentPage == ReturnPageNumber && (fromKeyboard || State.CurrentPage - 1 > LastPageValue()))
       PopHistory();
-    else
-      State.CurrentPage--;
+    else State.CurrentPage--;
     redraw = true;
   }
   if (!fromKeyboard) WaitForRelease();
@@ -274,8 +275,7 @@ void ActivateItem(int16_t item) {
   if (item < 1 || item > MaxItems) return;
   int t = ItemTable.Target[item];
   if (t <= LastPageValue()) {
-    if (State.ListKind == HistoryList ||
-        (State.ListKind >= FirstHistoryList && State.ListKind <= LastHistoryList))
+    if (State.ListKind == HistoryList || (State.ListKind >= FirstHistoryList && State.ListKind <= LastHistoryList))
       PushHistory();
     State.CurrentPage = static_cast<int16_t>(t);
   } else {
@@ -412,7 +412,10 @@ bool CarryOutSecondCode(uint8_t code, bool&) {
       }
       return LeftRight(ScanLeft);
     case ScanF1: PrintDialog(); return true;
-    case ScanF2: State.ZoomMode = false; TextSearch(false); return true;
+    case ScanF2:
+      State.ZoomMode = false;
+      TextSearch(false);
+      return true;
     case ScanF5:
       if (State.CurrentPage <= ContentsPageNumber) return false;
       NoteEditor(static_cast<int16_t>(State.HalfX + 220), static_cast<int16_t>(State.MaxY > 200 ? 24 : 0));
@@ -441,7 +444,10 @@ bool CarryOutSecondCode(uint8_t code, bool&) {
       State.CurrentPage++;
       ResetZoomPosition();
       return true;
-    case ScanShiftF2: State.ZoomMode = false; TextSearch(true); return true;
+    case ScanShiftF2:
+      State.ZoomMode = false;
+      TextSearch(true);
+      return true;
     default: return true;
   }
 }
@@ -451,8 +457,14 @@ namespace {
 // The codes only the buttons give.
 bool CarryOutButtonCommand(uint8_t c) {
   switch (c) {
-    case CommandNewSearch: State.ZoomMode = false; TextSearch(false); return true;
-    case CommandContinueSearch: State.ZoomMode = false; TextSearch(true); return true;
+    case CommandNewSearch:
+      State.ZoomMode = false;
+      TextSearch(false);
+      return true;
+    case CommandContinueSearch:
+      State.ZoomMode = false;
+      TextSearch(true);
+      return true;
     case CommandPrint: PrintDialog(); return true;
     case CommandFirstPage:
       if (State.CurrentPage == 1) return false;
@@ -524,9 +536,7 @@ bool CarryOutLetterCommand(uint8_t c, bool& secondSet) {
         State.InkColour = 8;
       }
       return true;
-    case 'P':
-      EnterPageNumber(c);
-      return true;
+    case 'P': EnterPageNumber(c); return true;
     case 'S':
       if (State.Bookmark == State.CurrentPage) return false;
       MarkBookmark(State.CurrentPage);
@@ -563,9 +573,15 @@ bool CarryOutLetterCommand(uint8_t c, bool& secondSet) {
 // The digits, the blank, the button-set keys and the control characters.
 bool CarryOutOtherCommand(uint8_t c, bool fromKeyboard, bool& secondSet) {
   switch (c) {
-    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-      EnterPageNumber(c);
-      return true;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': EnterPageNumber(c); return true;
     case ' ': LeaveThroughConsole(); return true;
     case '+':
       if (!secondSet) {
@@ -632,7 +648,7 @@ void DispatchCommand() {
       }
       PollMouse();
       if (State.MouseButtons != 0) ApplyMouseRules(pending, secondSet, startPage);
-      else Delay(1);   // nothing yet: give the processor back for a moment
+      else Delay(1);  // nothing yet: give the processor back for a moment
     }
     // A key typed while the button went down (in a window) still wins.
     if (!keyReady && KeyAlreadyTyped()) keyReady = true;
@@ -658,7 +674,8 @@ void MainLoop() {
     ShowPageTraced(State.CurrentPage);
     // Another reader of the book may have written a note on this page.
     if (State.CurrentPage > ContentsPageNumber) RefreshNotesIndex();
-    if (State.CurrentPage > ContentsPageNumber && TestPageBit(State.PageNoteBits, static_cast<uint16_t>(State.CurrentPage)))
+    if (State.CurrentPage > ContentsPageNumber &&
+        TestPageBit(State.PageNoteBits, static_cast<uint16_t>(State.CurrentPage)))
       DrawNoteMarker(static_cast<int16_t>(State.HalfX + 200), 0);
     DispatchCommand();
     if (State.QuitFlag) {

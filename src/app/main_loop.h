@@ -25,9 +25,8 @@ void ApplyMouseRules(int& pending, bool& secondSet, int16_t startPage);
 constexpr int NoCommand = -1;
 // The command codes only buttons give (a key with one of these characters
 // acts the same way); 8, back, is also the Backspace key.
-constexpr uint8_t CommandBack = 8, CommandNewSearch = 249, CommandContinueSearch = 250,
-                  CommandPrint = 251, CommandFirstPage = 252, CommandLastPage = 253,
-                  CommandForward = 254;
+constexpr uint8_t CommandBack = 8, CommandNewSearch = 249, CommandContinueSearch = 250, CommandPrint = 251,
+                  CommandFirstPage = 252, CommandLastPage = 253, CommandForward = 254;
 
 void ActivateItem(int16_t item);
 void MoveItemNext();

@@ -75,7 +75,10 @@ int32_t ReadInteger(const std::string& text, bool& ok) {
     i++;
     for (; i < text.size(); i++, digits++) {
       char c = text[i];
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                     : -1;
       if (d < 0) break;
       value = value * 16 + static_cast<uint32_t>(d);
     }
@@ -148,7 +151,6 @@ void SetUpGraphicsMode(int16_t mode) {
   SetGraphMode(mode);
   TakeScreenGeometry();
 }
-
 
 // ---------------------------------------------------------------------------
 // Bookmark.
@@ -301,8 +303,10 @@ namespace {
 // The graphics drivers and the two stroked fonts, registered before the
 // screen is set up.
 void RegisterGraphics() {
-  static const struct { int Driver; const char* Name; } drivers[] = {
-      {CGA, "CGA"}, {EGA, "EGA/VGA"}, {HercMono, "Herc"}, {PC3270, "PC 3270"}};
+  static const struct {
+    int Driver;
+    const char* Name;
+  } drivers[] = {{CGA, "CGA"}, {EGA, "EGA/VGA"}, {HercMono, "Herc"}, {PC3270, "PC 3270"}};
   for (const auto& d : drivers) {
     if (RegisterBGIdriver(d.Driver) < 0) {
       ConsoleWriteLn(std::string(d.Name) + ": " + GraphErrorMsg(GraphResult()));

@@ -43,7 +43,6 @@ std::string ClipboardPageText();
 // farewell). Does not end the process.
 void ShutDown();
 
-
 // The saved text screen (reserved at the first SaveTextScreen).
 extern uint8_t TextScreenCopy[4000];
 extern bool TextScreenSaved;

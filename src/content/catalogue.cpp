@@ -51,8 +51,9 @@ std::string BookFileName(const std::string& name) { return DosNameInside(Program
 
 int16_t OpenContentFile(const std::string& name) {
   const std::string path = BookFileName(name);
-  if (path.empty()) return RaiseContentError(ErrFileMissing, name + ": fuera del directorio del libro",
-                                            name + ": outside the book's directory");
+  if (path.empty())
+    return RaiseContentError(ErrFileMissing, name + ": fuera del directorio del libro",
+                             name + ": outside the book's directory");
   for (;;) {
     if (ContentOpen(ContentFileHandle, path) == 0) return 0;
     if (ContentWaitIcon) ContentWaitIcon(State.FollowX, static_cast<int16_t>(State.HalfY - 8));
@@ -78,13 +79,16 @@ void CloseContentFile() {
 int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileName) {
   const std::string& f = fileName;
   if (n < CatalogueSize)
-    return RaiseContentError(ErrCatalogueShort,
-                             f + ": m\xA0s corto que su cat\xA0logo de " + std::to_string(CatalogueSize) + " bytes",
-                             f + ": shorter than its catalogue of " + std::to_string(CatalogueSize) + " bytes");
+    return RaiseContentError(
+        ErrCatalogueShort, f + ": m\xA0s corto que su cat\xA0logo de " + std::to_string(CatalogueSize) + " bytes",
+        f + ": shorter than its catalogue of " + std::to_string(CatalogueSize) + " bytes");
   uint32_t L = WordAt(b, n - 2);
   if (L % 2 != 0 || L < 16 || L + 16 > n)
     return RaiseContentError(ErrRecordArea,
-                             f + ": cat\xA0logo da\xA4" "ado (zona de registros de " + std::to_string(L) + " bytes)",
+                             f +
+                                 ": cat\xA0logo da\xA4"
+                                 "ado (zona de registros de " +
+                                 std::to_string(L) + " bytes)",
                              f + ": damaged catalogue (a record area of " + std::to_string(L) + " bytes)");
   uint32_t S = n - L;
   int16_t c = static_cast<int16_t>(WordAt(b, S - 2));
@@ -96,20 +100,22 @@ int16_t DecodeCatalogue(const uint8_t* b, uint32_t n, const std::string& fileNam
                              f + ": el cat\xA0logo indica " + std::to_string(ns) + " secciones (m\xA0ximo 48)",
                              f + ": the catalogue names " + std::to_string(ns) + " sections (at most 48)");
   if (k < 0 || k > MaxTourPages)
-    return RaiseContentError(ErrCatalogueTables,
-                             f + ": el cat\xA0logo indica " + std::to_string(k) + " p\xA0ginas de recorrido (m\xA0ximo 20)",
-                             f + ": the catalogue names " + std::to_string(k) + " tour pages (at most 20)");
+    return RaiseContentError(
+        ErrCatalogueTables,
+        f + ": el cat\xA0logo indica " + std::to_string(k) + " p\xA0ginas de recorrido (m\xA0ximo 20)",
+        f + ": the catalogue names " + std::to_string(k) + " tour pages (at most 20)");
   if (c < 0 || c > MaxPictureSizes)
-    return RaiseContentError(ErrCatalogueTables,
-                             f + ": el cat\xA0logo indica " + std::to_string(c) + " tama\xA4os de imagen (m\xA0ximo 50)",
-                             f + ": the catalogue names " + std::to_string(c) + " picture sizes (at most 50)");
+    return RaiseContentError(
+        ErrCatalogueTables,
+        f + ": el cat\xA0logo indica " + std::to_string(c) + " tama\xA4os de imagen (m\xA0ximo 50)",
+        f + ": the catalogue names " + std::to_string(c) + " picture sizes (at most 50)");
   int32_t T = static_cast<int32_t>(S) - 16 - (8 * ns + 2 * k + 2 * c + 6);
   if (T < 0)
     return RaiseContentError(ErrCatalogueTables, f + ": las tablas del cat\xA0logo no caben en \x82l",
                              f + ": the catalogue's tables do not fit in it");
 
   ResetCatalogue();
-  LoadedSection = -1;   // a new catalogue: whatever was loaded belongs to another book
+  LoadedSection = -1;  // a new catalogue: whatever was loaded belongs to another book
   PictureCount = c;
   BookCode = std::string(1, static_cast<char>(b[S - 8])) + static_cast<char>(b[S - 6]);
   SectionCount = ns;
@@ -168,7 +174,8 @@ int16_t ReadCatalogue() {
   uint32_t size = 0;
   if (ContentSize(ContentFileHandle, size) != 0) {
     CloseContentFile();
-    return RaiseContentError(ErrFileRead, name + ": no se puede saber su tama\xA4o", name + ": its size cannot be read");
+    return RaiseContentError(ErrFileRead, name + ": no se puede saber su tama\xA4o",
+                             name + ": its size cannot be read");
   }
   if (size < CatalogueSize) {
     CloseContentFile();

@@ -10,7 +10,7 @@ constexpr uint32_t CatalogueSize = 2000;
 constexpr int MaxSections = 48;
 constexpr int MaxTourPages = 20;
 constexpr int MaxPictureSizes = 50;
-constexpr int MaxPageRecords = 48;          // records 0..47
+constexpr int MaxPageRecords = 48;  // records 0..47
 
 struct PageRecord {
   uint16_t FirstPage = 0;
@@ -26,16 +26,16 @@ extern int16_t PackedMode;
 extern int16_t TourCount;
 extern int16_t SectionCount;
 extern int16_t PictureCount;
-extern std::string BookCode;                // two characters
+extern std::string BookCode;  // two characters
 extern uint16_t LastPage;
-extern uint8_t SectionKeys[51];             // 0..50
-extern int16_t FirstPages[51];              // 1..50
-extern int16_t TourPages[21];               // 1..20
-extern uint16_t BlockSizes[51];             // 1..50
-extern uint16_t PictureSizes[51];           // 1..50
-extern bool CompressedFlags[51];            // 1..50
+extern uint8_t SectionKeys[51];    // 0..50
+extern int16_t FirstPages[51];     // 1..50
+extern int16_t TourPages[21];      // 1..20
+extern uint16_t BlockSizes[51];    // 1..50
+extern uint16_t PictureSizes[51];  // 1..50
+extern bool CompressedFlags[51];   // 1..50
 extern PageRecord PageRecordTable[MaxPageRecords];
-extern int16_t PageRecordCount;             // records dealt whole (R), at most 48
+extern int16_t PageRecordCount;  // records dealt whole (R), at most 48
 
 // The one shared content-file handle (the content file at start, pictures).
 extern ContentHandle ContentFileHandle;
@@ -62,8 +62,8 @@ std::string BookFileName(const std::string& name);
 // in the book's directory when it is there; empty when it is not.
 std::string LocateBookFile(const std::string& name);
 
-int16_t SectionOfPage(PageNumber p);        // 0..NS
-int16_t IndexInSection(PageNumber p);       // 1-based
+int16_t SectionOfPage(PageNumber p);   // 0..NS
+int16_t IndexInSection(PageNumber p);  // 1-based
 // The record that governs page p (0 for -2, 1 for -1, 2 for 0).
 int16_t PageRecordOf(PageNumber p);
 // Offset of block b (1..NS + 1) in the packed content file: BlockSizes[1..b].

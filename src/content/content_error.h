@@ -10,19 +10,19 @@
 
 enum ContentErrors : int16_t {
   ContentOk = 0,
-  ErrFileMissing = 1,         // a book file could not be opened
-  ErrFileRead = 2,            // a read or seek failed, or the file is shorter than its tables say
-  ErrCatalogueShort = 3,      // the content file is shorter than its 2000-byte catalogue
-  ErrCatalogueTables = 4,     // a table lies outside the catalogue or exceeds its array
-  ErrRecordArea = 5,          // the record area is shorter than one record, odd or too long
-  ErrFirstPages = 6,          // section first pages are not in ascending order
-  ErrBlockTooLong = 7,        // a compressed block longer than 65532 bytes
-  ErrSectionTooLong = 8,      // a section longer than 33791 bytes (stored or expanded)
-  ErrTooManyPages = 9,        // more than 49 pages in one section
-  ErrMessageTable = 10,       // more Messages and section strings than the table holds
-  ErrIncludeCycle = 11,       // a Message includes itself through other Messages
-  ErrPictureTooLong = 12,     // a picture longer than 65532 bytes once expanded
-  ErrPictureMissing = 13,     // a picture number outside the container's table
+  ErrFileMissing = 1,      // a book file could not be opened
+  ErrFileRead = 2,         // a read or seek failed, or the file is shorter than its tables say
+  ErrCatalogueShort = 3,   // the content file is shorter than its 2000-byte catalogue
+  ErrCatalogueTables = 4,  // a table lies outside the catalogue or exceeds its array
+  ErrRecordArea = 5,       // the record area is shorter than one record, odd or too long
+  ErrFirstPages = 6,       // section first pages are not in ascending order
+  ErrBlockTooLong = 7,     // a compressed block longer than 65532 bytes
+  ErrSectionTooLong = 8,   // a section longer than 33791 bytes (stored or expanded)
+  ErrTooManyPages = 9,     // more than 49 pages in one section
+  ErrMessageTable = 10,    // more Messages and section strings than the table holds
+  ErrIncludeCycle = 11,    // a Message includes itself through other Messages
+  ErrPictureTooLong = 12,  // a picture longer than 65532 bytes once expanded
+  ErrPictureMissing = 13,  // a picture number outside the container's table
 };
 
 // Records a fault (keeps the first one until ClearContentError) and calls

@@ -10,10 +10,10 @@
 
 struct ContentHandle {
   DosFile Dos;
-  const std::vector<uint8_t>* Memory = nullptr;   // a file held in memory
-  uint32_t Position = 0;                          // memory files only
+  const std::vector<uint8_t>* Memory = nullptr;  // a file held in memory
+  uint32_t Position = 0;                         // memory files only
   bool IsOpen = false;
-  std::string Name;                               // as the reader asked for it
+  std::string Name;  // as the reader asked for it
 };
 
 // Files held in memory, by lower-case name without directory. While this

@@ -65,7 +65,10 @@ bool ExpandStream(StreamFetch& in, uint8_t* destination, uint32_t capacity, uint
     if (flags & 1) {
       uint8_t c;
       if (!in.Fetch(c)) break;
-      if (out == capacity) { produced = out; return false; }
+      if (out == capacity) {
+        produced = out;
+        return false;
+      }
       destination[out++] = c;
       ring[r] = c;
       r = (r + 1) & (LzssRingSize - 1);
@@ -74,7 +77,10 @@ bool ExpandStream(StreamFetch& in, uint8_t* destination, uint32_t capacity, uint
       if (!in.Fetch(b1) || !in.Fetch(b2)) break;
       uint32_t p = b1 | ((b2 & 0xF0u) << 4);
       uint32_t len = (b2 & 0x0Fu) + 3;
-      if (capacity - out < len) { produced = out; return false; }
+      if (capacity - out < len) {
+        produced = out;
+        return false;
+      }
       for (uint32_t k = 0; k < len; k++) {
         uint8_t c = ring[(p + k) & (LzssRingSize - 1)];
         destination[out++] = c;
@@ -148,9 +154,9 @@ void CopyMatchBytes(uint8_t* dst, uint32_t out, uint32_t d, uint32_t len) {
 // length (1 for a literal), the source choice and whether
 // the match is longer than one block copy.
 struct ItemForm {
-  int32_t FromInput;      // -1 for a literal (all bits of the source mask)
-  uint32_t Long;          // all ones for a match of 17 or 18 bytes
-  uint16_t High;          // (b2 AND 0xF0) shifted left by 4
+  int32_t FromInput;  // -1 for a literal (all bits of the source mask)
+  uint32_t Long;      // all ones for a match of 17 or 18 bytes
+  uint16_t High;      // (b2 AND 0xF0) shifted left by 4
   uint8_t Length;
   uint8_t Unused[5];
 };
@@ -185,7 +191,7 @@ inline void FastItem(uint32_t bit, const uint8_t*& in, uint8_t* dst, uint32_t& o
   } else {
     Copy16(to, reinterpret_cast<const uint8_t*>(from));
   }
-  in += 2 - (bit >> 8);     // from the flags alone, so that the next item's loads need not wait
+  in += 2 - (bit >> 8);  // from the flags alone, so that the next item's loads need not wait
   out += f.Length;
 }
 
@@ -208,25 +214,40 @@ int16_t LzssDecodeMemory(const uint8_t* input, uint32_t length, uint8_t* dst, ui
       flags >>= 1;
       if ((flags & 256) == 0) {
         if (fastMayRun()) break;
-        if (in == inEnd) { produced = out; return 0; }
+        if (in == inEnd) {
+          produced = out;
+          return 0;
+        }
         flags = *in++ | 0xFF00u;
       }
       if (flags & 1) {
-        if (in == inEnd) { produced = out; return 0; }
-        if (out == capacity) { produced = out; return ErrSectionTooLong; }
+        if (in == inEnd) {
+          produced = out;
+          return 0;
+        }
+        if (out == capacity) {
+          produced = out;
+          return ErrSectionTooLong;
+        }
         dst[out++] = *in++;
       } else {
-        if (inEnd - in < 2) { produced = out; return 0; }
+        if (inEnd - in < 2) {
+          produced = out;
+          return 0;
+        }
         const uint32_t b1 = in[0], b2 = in[1];
         in += 2;
         const uint32_t len = (b2 & 0x0Fu) + 3;
-        if (capacity - out < len) { produced = out; return ErrSectionTooLong; }
+        if (capacity - out < len) {
+          produced = out;
+          return ErrSectionTooLong;
+        }
         CopyMatchBytes(dst, out, Distance(out, b1 | ((b2 & 0xF0u) << 4)), len);
         out += len;
       }
     }
     do {
-      if (*in == 0xFF) {          // eight literals, as in data that does not compress
+      if (*in == 0xFF) {  // eight literals, as in data that does not compress
         Copy8(dst + out, in + 1);
         in += 9;
         out += 8;

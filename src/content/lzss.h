@@ -15,7 +15,7 @@ struct LzssSource {
   bool MemoryInput = true;
   const uint8_t* Memory = nullptr;
   ContentHandle* File = nullptr;
-  uint32_t Offset = 0;                // file offset of the block's first byte
+  uint32_t Offset = 0;  // file offset of the block's first byte
 };
 
 // Expands one block. n counts one byte beyond the last byte decoded: the
@@ -23,8 +23,8 @@ struct LzssSource {
 // `capacity` bytes; `produced` is what was written. Returns 0, or
 // ErrSectionTooLong when the output had to be cut at `capacity`, or
 // ErrFileRead when the stream could not be read.
-int16_t LzssDecode(uint16_t n, uint8_t* destination, uint32_t capacity,
-                   const LzssSource& source, uint32_t& produced);
+int16_t LzssDecode(uint16_t n, uint8_t* destination, uint32_t capacity, const LzssSource& source,
+                   uint32_t& produced);
 
 // Memory mode without the 16-bit input length: decodes all `length` bytes
 // of `input` (LzssDecode with n = length + 1, which calls it), with the

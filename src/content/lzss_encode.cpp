@@ -16,9 +16,7 @@ std::vector<uint8_t> LzssEncode(const uint8_t* data, uint32_t size) {
   const uint32_t total = static_cast<uint32_t>(v.size());
   std::vector<int32_t> head(1u << HashBits, -1);
   std::vector<int32_t> prev(total, -1);
-  auto hashAt = [&](uint32_t i) {
-    return ((v[i] << 10) ^ (v[i + 1] << 5) ^ v[i + 2]) & ((1u << HashBits) - 1);
-  };
+  auto hashAt = [&](uint32_t i) { return ((v[i] << 10) ^ (v[i + 1] << 5) ^ v[i + 2]) & ((1u << HashBits) - 1); };
   auto insert = [&](uint32_t i) {
     if (i + 2 >= total) return;
     uint32_t h = hashAt(i);

@@ -63,9 +63,10 @@ int16_t LoadGlobalMessages() {
   }
   if (GlobalMessageCount + 1 > MessageTableSize) {
     LoadedSection = -1;
-    return RaiseContentError(ErrMessageTable,
-                             State.ContentFileName + ": no queda sitio para textos de secci\xA2n en la tabla de mensajes",
-                             State.ContentFileName + ": no room left for section strings in the Message table");
+    return RaiseContentError(
+        ErrMessageTable,
+        State.ContentFileName + ": no queda sitio para textos de secci\xA2n en la tabla de mensajes",
+        State.ContentFileName + ": no room left for section strings in the Message table");
   }
   return 0;
 }
@@ -110,7 +111,7 @@ uint32_t ScannedBytes = 0;
 
 std::string GlobalMessage(int16_t n) {
   for (int16_t m : Expanding)
-    if (m == n) return std::string();   // an include cycle: it includes nothing
+    if (m == n) return std::string();  // an include cycle: it includes nothing
   Expanding.push_back(n);
   std::string result;
   bool cycle = false;

@@ -5,12 +5,12 @@
 #include <string>
 
 constexpr uint32_t MessageBufferSize = 5120;
-constexpr int MessageTableSize = 1024;          // entries 1..1024
+constexpr int MessageTableSize = 1024;  // entries 1..1024
 
 extern uint8_t MessageBuffer[MessageBufferSize];
 extern uint16_t MessageTable[MessageTableSize + 1];
-extern int16_t GlobalMessageCount;              // G
-extern int16_t SectionStringCount;              // strings of the loaded section
+extern int16_t GlobalMessageCount;  // G
+extern int16_t SectionStringCount;  // strings of the loaded section
 extern int16_t IndexFirstMessage, IndexLastMessage;
 
 // Loads section 0 (page -500), fills the MessageBuffer and the table.

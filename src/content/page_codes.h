@@ -6,71 +6,71 @@
 #include <cstdint>
 
 enum PageCode : uint8_t {
-  CodeNudge = 1,              // a blank one pixel wider (justification remainder)
-  CodeMessage = 2,            // Message include: number, full stop
-  CodeFlag = 3,               // flag icon; the next byte selects it
-  CodeThreeSpaces = 4,        // three unbreakable blanks (page)
-  CodeLineTop = 6,            // back to the line top
-  CodeTab = 9,                // a tab (ends a paragraph)
-  CodeLineFeed = 10,          // the LF after each line end
-  CodeSectionEnd = 11,        // ends the section's bytes
-  CodeNextColumn = 12,        // column feed (page)
-  CodeLineEnd = 13,           // the CR that ends a line
-  CodeItem = 14,              // item start; the target page follows
+  CodeNudge = 1,        // a blank one pixel wider (justification remainder)
+  CodeMessage = 2,      // Message include: number, full stop
+  CodeFlag = 3,         // flag icon; the next byte selects it
+  CodeThreeSpaces = 4,  // three unbreakable blanks (page)
+  CodeLineTop = 6,      // back to the line top
+  CodeTab = 9,          // a tab (ends a paragraph)
+  CodeLineFeed = 10,    // the LF after each line end
+  CodeSectionEnd = 11,  // ends the section's bytes
+  CodeNextColumn = 12,  // column feed (page)
+  CodeLineEnd = 13,     // the CR that ends a line
+  CodeItem = 14,        // item start; the target page follows
   CodeBold = 15,
   CodeItalic = 16,
-  CodePlain = 17,             // ends bold and italic and closes an item
-  CodeInk0 = 18,              // the eight colours 18 ... 25
+  CodePlain = 17,  // ends bold and italic and closes an item
+  CodeInk0 = 18,   // the eight colours 18 ... 25
   CodeInk7 = 25,
-  CodeEscape = 27,            // a style selector follows
+  CodeEscape = 27,  // a style selector follows
   CodeEscape2 = 28,
-  CodeCondition = 29,         // conditional text: condition, full stop, text, full stop
-  CodeDarkInks = 30,          // the colours that follow are the dark ones
+  CodeCondition = 29,  // conditional text: condition, full stop, text, full stop
+  CodeDarkInks = 30,   // the colours that follow are the dark ones
   CodeSoftHyphen = 31,
-  CodeRule = 95,              // the underscore draws a rule across the column
+  CodeRule = 95,  // the underscore draws a rule across the column
   CodeBlockBullet = 127,
   CodeBoxMarks = 141,
-  CodeEffect = 145,           // effects and list ends
+  CodeEffect = 145,  // effects and list ends
   CodeBoxPicture = 146,
   CodePlacedPicture = 147,
-  CodeHeading = 150,          // the rest of the line is a heading centred in the column
+  CodeHeading = 150,  // the rest of the line is a heading centred in the column
   CodePositionedText = 151,
-  CodeCentredHeading = 152,   // the rest of the line is a heading centred on the screen
+  CodeCentredHeading = 152,  // the rest of the line is a heading centred on the screen
   CodeUpDownBullet = 157,
-  CodeShadow = 158,           // shadow colour; a hex digit follows
+  CodeShadow = 158,  // shadow colour; a hex digit follows
   CodeRgbPalette = 176,
   CodeEgaPalette = 177,
   CodePositionedTextEnd = 179,
-  CodeSymbol = 195,           // special symbol
-  CodeLineCount = 198,        // line-count directive at the start of a page
+  CodeSymbol = 195,     // special symbol
+  CodeLineCount = 198,  // line-count directive at the start of a page
   CodeLineHeading = 199,
   CodeColumnGeometry = 200,
-  CodeSkip = 201,             // skip to the end of the section
+  CodeSkip = 201,  // skip to the end of the section
   CodeRaise = 202,
   CodeLower = 203,
   CodeHighlight = 204,
   CodeDoubleRule = 205,
   CodeUnderline = 206,
-  CodeHighlightEnd = 207,     // ends highlight and underline
-  CodeIndex = 208,            // index markers in Messages
+  CodeHighlightEnd = 207,  // ends highlight and underline
+  CodeIndex = 208,         // index markers in Messages
   CodeIndexEnd = 209,
   CodeShapes = 211,
-  CodeInitial = 218,          // initial letter
-  CodeHardSpace = 219,        // unbreakable blank
-  CodeSeparator = 221,        // the page separator line
-  CodeLabel = 224,            // labels 224, 226, 228, 232 up to 225
+  CodeInitial = 218,    // initial letter
+  CodeHardSpace = 219,  // unbreakable blank
+  CodeSeparator = 221,  // the page separator line
+  CodeLabel = 224,      // labels 224, 226, 228, 232 up to 225
   CodeLabelEnd = 225,
   CodeLabel2 = 226,
   CodeLabel4 = 228,
   CodeLabel8 = 232,
-  CodeScaleOne = 238,         // vertical scale 1
-  CodeScaleScreen = 239,      // vertical scale of the screen height
-  CodePanel = 240,            // figure panel layout
+  CodeScaleOne = 238,     // vertical scale 1
+  CodeScaleScreen = 239,  // vertical scale of the screen height
+  CodePanel = 240,        // figure panel layout
   CodeRaiseCga = 242,
   CodeLowerCga = 243,
-  CodeDot = 249,              // a full stop that does not end a line
+  CodeDot = 249,  // a full stop that does not end a line
   CodeSquareBullet = 254,
-  CodeNoJustify = 255,        // a line ending in it is not justified
+  CodeNoJustify = 255,  // a line ending in it is not justified
 };
 
 // The byte after CodeLineCount is the count of lines plus this.
@@ -79,44 +79,76 @@ constexpr int LineCountBias = 28;
 struct PageCodeName {
   uint8_t Byte;
   const char* Name;
-  bool PageOnly;   // a code of the page interpreter, not of a line
+  bool PageOnly;  // a code of the page interpreter, not of a line
 };
 
 // The names of the book sources. The first name of a byte is the one
 // `cpz unbuild` writes.
 inline constexpr PageCodeName PageCodeNames[] = {
-    {CodeNudge, "nudge", false},           {CodeMessage, "msg", false},
-    {CodeFlag, "flag", false},             {CodeThreeSpaces, "sp3", true},
-    {CodeLineTop, "top", false},           {CodeNextColumn, "col", true},
-    {CodeItem, "item", false},             {CodeBold, "bold", false},
-    {CodeItalic, "it", false},             {CodePlain, "plain", false},
-    {CodeInk0 + 0, "ink0", false},         {CodeInk0 + 1, "ink1", false},
-    {CodeInk0 + 2, "ink2", false},         {CodeInk0 + 3, "ink3", false},
-    {CodeInk0 + 4, "ink4", false},         {CodeInk0 + 5, "ink5", false},
-    {CodeInk0 + 6, "ink6", false},         {CodeInk7, "ink7", false},
-    {CodeEscape, "esc", false},            {CodeEscape2, "esc2", false},
-    {CodeCondition, "if", true},           {CodeDarkInks, "dark", false},
-    {CodeSoftHyphen, "shy", false},        {CodeBlockBullet, "block", false},
-    {CodeBoxMarks, "box", true},           {CodeEffect, "fx", true},
-    {CodeBoxPicture, "boxpic", true},      {CodePlacedPicture, "pic", true},
-    {CodeHeading, "head", true},           {CodePositionedText, "ptext", true},
-    {CodeCentredHeading, "headc", true},   {CodeUpDownBullet, "bullet2", false},
-    {CodeShadow, "shadow", false},         {CodeRgbPalette, "rgb", true},
-    {CodeEgaPalette, "pal", true},         {CodeSymbol, "sym", false},
-    {CodeLineCount, "lines", true},        {CodeLineHeading, "heading", false},
-    {CodeColumnGeometry, "geom", true},    {CodeSkip, "skip", true},
-    {CodeRaise, "raise", false},           {CodeLower, "lower", false},
-    {CodeHighlight, "hl", false},          {CodeDoubleRule, "dbl", false},
-    {CodeUnderline, "u", false},           {CodeHighlightEnd, "/hl", false},
-    {CodeIndex, "index", false},           {CodeIndexEnd, "/index", false},
-    {CodeShapes, "shape", true},           {CodeInitial, "initial", false},
-    {CodeHardSpace, "hard", false},        {CodeSeparator, "sep", true},
-    {CodeLabel, "label", false},           {CodeLabelEnd, "/label", false},
-    {CodeLabel2, "label2", false},         {CodeLabel4, "label4", false},
-    {CodeLabel8, "label8", false},         {CodeScaleOne, "scale1", true},
-    {CodeScaleScreen, "scale", true},      {CodePanel, "panel", true},
-    {CodeRaiseCga, "raisecga", false},     {CodeLowerCga, "lowercga", false},
-    {CodeDot, "dot", false},               {CodeSquareBullet, "bullet", false},
+    {CodeNudge, "nudge", false},
+    {CodeMessage, "msg", false},
+    {CodeFlag, "flag", false},
+    {CodeThreeSpaces, "sp3", true},
+    {CodeLineTop, "top", false},
+    {CodeNextColumn, "col", true},
+    {CodeItem, "item", false},
+    {CodeBold, "bold", false},
+    {CodeItalic, "it", false},
+    {CodePlain, "plain", false},
+    {CodeInk0 + 0, "ink0", false},
+    {CodeInk0 + 1, "ink1", false},
+    {CodeInk0 + 2, "ink2", false},
+    {CodeInk0 + 3, "ink3", false},
+    {CodeInk0 + 4, "ink4", false},
+    {CodeInk0 + 5, "ink5", false},
+    {CodeInk0 + 6, "ink6", false},
+    {CodeInk7, "ink7", false},
+    {CodeEscape, "esc", false},
+    {CodeEscape2, "esc2", false},
+    {CodeCondition, "if", true},
+    {CodeDarkInks, "dark", false},
+    {CodeSoftHyphen, "shy", false},
+    {CodeBlockBullet, "block", false},
+    {CodeBoxMarks, "box", true},
+    {CodeEffect, "fx", true},
+    {CodeBoxPicture, "boxpic", true},
+    {CodePlacedPicture, "pic", true},
+    {CodeHeading, "head", true},
+    {CodePositionedText, "ptext", true},
+    {CodeCentredHeading, "headc", true},
+    {CodeUpDownBullet, "bullet2", false},
+    {CodeShadow, "shadow", false},
+    {CodeRgbPalette, "rgb", true},
+    {CodeEgaPalette, "pal", true},
+    {CodeSymbol, "sym", false},
+    {CodeLineCount, "lines", true},
+    {CodeLineHeading, "heading", false},
+    {CodeColumnGeometry, "geom", true},
+    {CodeSkip, "skip", true},
+    {CodeRaise, "raise", false},
+    {CodeLower, "lower", false},
+    {CodeHighlight, "hl", false},
+    {CodeDoubleRule, "dbl", false},
+    {CodeUnderline, "u", false},
+    {CodeHighlightEnd, "/hl", false},
+    {CodeIndex, "index", false},
+    {CodeIndexEnd, "/index", false},
+    {CodeShapes, "shape", true},
+    {CodeInitial, "initial", false},
+    {CodeHardSpace, "hard", false},
+    {CodeSeparator, "sep", true},
+    {CodeLabel, "label", false},
+    {CodeLabelEnd, "/label", false},
+    {CodeLabel2, "label2", false},
+    {CodeLabel4, "label4", false},
+    {CodeLabel8, "label8", false},
+    {CodeScaleOne, "scale1", true},
+    {CodeScaleScreen, "scale", true},
+    {CodePanel, "panel", true},
+    {CodeRaiseCga, "raisecga", false},
+    {CodeLowerCga, "lowercga", false},
+    {CodeDot, "dot", false},
+    {CodeSquareBullet, "bullet", false},
     {CodePositionedTextEnd, "/ptext", true},
 };
 
@@ -125,15 +157,15 @@ inline constexpr PageCodeName PageCodeNames[] = {
 // search, the book tool's text reader) passes over a code's operands by this
 // table, so that none of them takes a code's parameters for text.
 enum class Operands : uint8_t {
-  None,          // the code stands alone; what follows is text
-  Bytes,         // Count bytes
-  Letter,        // one byte that is text (drawn), then Count parameter bytes
-  FullStop,      // Count bytes, then everything up to and including the next "."
-  Byte179,       // everything up to and including the next byte 179, then Count bytes more
-  SectionEnd,    // everything up to and including the next byte 11, then Count bytes more
-  LineEnd,       // everything up to, not including, the next byte 13
-  RestOfLine,    // the rest of the source line is the code's own text
-  ItemTarget,    // an optional "-" and up to 8 digits: a page number that stays in the line as text
+  None,        // the code stands alone; what follows is text
+  Bytes,       // Count bytes
+  Letter,      // one byte that is text (drawn), then Count parameter bytes
+  FullStop,    // Count bytes, then everything up to and including the next "."
+  Byte179,     // everything up to and including the next byte 179, then Count bytes more
+  SectionEnd,  // everything up to and including the next byte 11, then Count bytes more
+  LineEnd,     // everything up to, not including, the next byte 13
+  RestOfLine,  // the rest of the source line is the code's own text
+  ItemTarget,  // an optional "-" and up to 8 digits: a page number that stays in the line as text
 };
 
 struct OperandShape {
@@ -167,53 +199,53 @@ constexpr OperandShape TargetDigits{Operands::ItemTarget, 0};
 
 inline constexpr PageCodeOperands PageCodeOperandTable[] = {
     // byte               page               print
-    {CodeMessage,         UpToFullStop(),    UpToFullStop()},
-    {CodeFlag,            TakeBytes(1),      TakeBytes(1)},
-    {CodeItem,            TargetDigits,      Standalone},
-    {CodeEscape,          TakeBytes(1),      TakeBytes(1)},
-    {CodeEscape2,         TakeBytes(1),      TakeBytes(1)},
+    {CodeMessage, UpToFullStop(), UpToFullStop()},
+    {CodeFlag, TakeBytes(1), TakeBytes(1)},
+    {CodeItem, TargetDigits, Standalone},
+    {CodeEscape, TakeBytes(1), TakeBytes(1)},
+    {CodeEscape2, TakeBytes(1), TakeBytes(1)},
     // The condition; when it holds, the text up to the next "." goes too.
-    {CodeCondition,       UpToFullStop(),    UpToFullStop()},
-    {139,                 Standalone,        TakeBytes(8)},
-    {CodeBoxMarks,        TakeBytes(1),      TakeBytes(1)},
+    {CodeCondition, UpToFullStop(), UpToFullStop()},
+    {139, Standalone, TakeBytes(8)},
+    {CodeBoxMarks, TakeBytes(1), TakeBytes(1)},
     // The printer keeps the two bytes after 142 and 143 from the text; a
     // saved file gets three blanks for the code and the two bytes as text.
-    {142,                 Standalone,        TakeBytes(2)},
-    {143,                 Standalone,        TakeBytes(2)},
+    {142, Standalone, TakeBytes(2)},
+    {143, Standalone, TakeBytes(2)},
     // A letter, then its number: the letter is never the end.
-    {CodeEffect,          UpToFullStop(1),   UpToFullStop()},
-    {CodeBoxPicture,      UpToFullStop(1),   UpToFullStop()},
-    {CodePlacedPicture,   UpToFullStop(),    UpToFullStop()},
-    {CodeHeading,         WholeLine,         Standalone},
-    {CodePositionedText,  PastByte179(1),    PastByte179(1)},
-    {CodeCentredHeading,  WholeLine,         Standalone},
-    {155,                 Standalone,        TakeBytes(2)},
-    {CodeUpDownBullet,    Standalone,        TakeBytes(1)},
-    {CodeShadow,          TakeBytes(1),      TakeBytes(1)},
-    {CodeRgbPalette,      UpToFullStop(),    UpToFullStop()},
-    {CodeEgaPalette,      UpToFullStop(),    UpToFullStop()},
+    {CodeEffect, UpToFullStop(1), UpToFullStop()},
+    {CodeBoxPicture, UpToFullStop(1), UpToFullStop()},
+    {CodePlacedPicture, UpToFullStop(), UpToFullStop()},
+    {CodeHeading, WholeLine, Standalone},
+    {CodePositionedText, PastByte179(1), PastByte179(1)},
+    {CodeCentredHeading, WholeLine, Standalone},
+    {155, Standalone, TakeBytes(2)},
+    {CodeUpDownBullet, Standalone, TakeBytes(1)},
+    {CodeShadow, TakeBytes(1), TakeBytes(1)},
+    {CodeRgbPalette, UpToFullStop(), UpToFullStop()},
+    {CodeEgaPalette, UpToFullStop(), UpToFullStop()},
     // Only as the page's first byte; anywhere else 198 is a character.
-    {CodeLineCount,       TakeBytes(1),      TakeBytes(1)},
-    {CodeLineHeading,     WholeLine,         Standalone},
-    {CodeColumnGeometry,  UpToFullStop(),    UpToFullStop()},
-    {CodeSkip,            PastSectionEnd(0), PastSectionEnd(1)},
-    {210,                 Standalone,        TakeBytes(4)},
-    {CodeShapes,          UpToFullStop(),    UpToFullStop()},
-    {212,                 Standalone,        TakeBytes(4)},
+    {CodeLineCount, TakeBytes(1), TakeBytes(1)},
+    {CodeLineHeading, WholeLine, Standalone},
+    {CodeColumnGeometry, UpToFullStop(), UpToFullStop()},
+    {CodeSkip, PastSectionEnd(0), PastSectionEnd(1)},
+    {210, Standalone, TakeBytes(4)},
+    {CodeShapes, UpToFullStop(), UpToFullStop()},
+    {212, Standalone, TakeBytes(4)},
     // The letter, then kind, colour, mode, two shadow shifts and width.
     // (220 and 222 after it are block characters, without operands.)
-    {CodeInitial,         LetterAnd(6),      LetterAnd(6)},
-    {CodeSeparator,       UpToLineEnd,       UpToLineEnd},
+    {CodeInitial, LetterAnd(6), LetterAnd(6)},
+    {CodeSeparator, UpToLineEnd, UpToLineEnd},
     // The label's colour digit; its text runs to CodeLabelEnd.
-    {CodeLabel,           TakeBytes(1),      TakeBytes(1)},
-    {CodeLabel2,          TakeBytes(1),      TakeBytes(1)},
-    {227,                 Standalone,        TakeBytes(1)},
-    {CodeLabel4,          TakeBytes(1),      TakeBytes(1)},
-    {229,                 Standalone,        TakeBytes(1)},
-    {230,                 Standalone,        TakeBytes(1)},
-    {231,                 Standalone,        TakeBytes(1)},
-    {CodeLabel8,          TakeBytes(1),      TakeBytes(1)},
-    {CodePanel,           UpToFullStop(),    UpToFullStop()},
+    {CodeLabel, TakeBytes(1), TakeBytes(1)},
+    {CodeLabel2, TakeBytes(1), TakeBytes(1)},
+    {227, Standalone, TakeBytes(1)},
+    {CodeLabel4, TakeBytes(1), TakeBytes(1)},
+    {229, Standalone, TakeBytes(1)},
+    {230, Standalone, TakeBytes(1)},
+    {231, Standalone, TakeBytes(1)},
+    {CodeLabel8, TakeBytes(1), TakeBytes(1)},
+    {CodePanel, UpToFullStop(), UpToFullStop()},
 };
 
 namespace page_codes_detail {

@@ -5,8 +5,7 @@
 #include "content/lzss.h"
 #include "content/messages.h"
 
-int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t fileSize,
-                      PictureLocation& where) {
+int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t fileSize, PictureLocation& where) {
   where = PictureLocation{};
   if (number <= 0) {
     where.Length = fileSize;
@@ -14,8 +13,8 @@ int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t file
   }
   if (number + 1 > 50 || number + 1 > PictureCount)
     return RaisePictureError(ErrPictureMissing,
-                             fileName + ": no existe la imagen " + std::to_string(number) + " (el contenedor tiene " +
-                                 std::to_string(PictureCount) + " entradas)",
+                             fileName + ": no existe la imagen " + std::to_string(number) +
+                                 " (el contenedor tiene " + std::to_string(PictureCount) + " entradas)",
                              fileName + ": no picture " + std::to_string(number) + " (the container has " +
                                  std::to_string(PictureCount) + " entries)");
   uint32_t offset = 0;
@@ -27,8 +26,8 @@ int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t file
   return 0;
 }
 
-int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer,
-                    uint32_t compressedLimit, uint32_t& produced) {
+int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer, uint32_t compressedLimit,
+                    uint32_t& produced) {
   produced = 0;
   // A picture file outside the book is a picture that cannot be had: the
   // page shows the frame of a missing one and goes on.
@@ -53,9 +52,10 @@ int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer
   if (compressedLimit > 0 && compressedLimit < length) length = compressedLimit;
   if (length > 65534) {
     CloseContentFile();
-    return RaisePictureError(ErrPictureTooLong,
-                             fileName + ": la imagen " + std::to_string(number) + " ocupa m\xA0s de 65534 bytes comprimida",
-                             fileName + ": picture " + std::to_string(number) + " takes more than 65534 bytes compressed");
+    return RaisePictureError(
+        ErrPictureTooLong,
+        fileName + ": la imagen " + std::to_string(number) + " ocupa m\xA0s de 65534 bytes comprimida",
+        fileName + ": picture " + std::to_string(number) + " takes more than 65534 bytes compressed");
   }
   LzssSource src;
   src.MemoryInput = false;

@@ -8,22 +8,21 @@
 constexpr uint32_t PictureBufferSize = 65532;
 
 struct PictureLocation {
-  uint32_t Offset = 0;       // of the compressed block in the file
-  uint32_t Length = 0;       // compressed length
+  uint32_t Offset = 0;  // of the compressed block in the file
+  uint32_t Length = 0;  // compressed length
 };
 
 // Locates picture `number` of `fileName` (0 or less: the whole file).
 // `fileSize` is the file's size (for the whole-file case and for checks).
-int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t fileSize,
-                      PictureLocation& where);
+int16_t LocatePicture(const std::string& fileName, int16_t number, uint32_t fileSize, PictureLocation& where);
 
 // Opens fileName with OpenContentFile, locates the picture and expands it
 // into `buffer` (PictureBufferSize bytes) with the streamed decoder. With
 // `compressedLimit` > 0 only that many compressed bytes are decoded (8 are
 // enough for the width and height words). Closes the file. 0, or a
 // ContentErrors number (what was decoded stays in the buffer).
-int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer,
-                    uint32_t compressedLimit, uint32_t& produced);
+int16_t LoadPicture(const std::string& fileName, int16_t number, uint8_t* buffer, uint32_t compressedLimit,
+                    uint32_t& produced);
 
 // PictureRecord layout: width word, height word, planes x bytes x rows,
 // two spare bytes, optional caption (complemented bytes up to a stored 13).

@@ -36,9 +36,7 @@ void ResetSections() {
 
 static const StateReset SectionsReset(ResetSections);
 
-uint8_t LoadedSectionKey() {
-  return LoadedSection >= 0 && LoadedSection <= 50 ? SectionKeys[LoadedSection] : 0;
-}
+uint8_t LoadedSectionKey() { return LoadedSection >= 0 && LoadedSection <= 50 ? SectionKeys[LoadedSection] : 0; }
 
 void SectionFile(int16_t s, std::string& name, int16_t& block, bool& compressed) {
   if (PackedMode == 0) {
@@ -144,14 +142,17 @@ static int16_t ReadSectionBlock(const std::string& name, bool compressed, int16_
     ContentClose(file);
     return FailSection(ErrFileRead, name + ": no se puede saber su tama\xA4o", name + ": its size cannot be read");
   }
-  const std::string whatEn =
-      name + (own == 0 ? std::string(": the Messages (") : ": section " + std::to_string(own) + " (") +
-      (block > 0 ? "block " + std::to_string(block) : std::string("whole file")) + ")";
-  std::string what = name + (own == 0 ? std::string(": los Mensajes (") : ": secci\xA2n " + std::to_string(own) + " (") +
+  const std::string whatEn = name +
+                             (own == 0 ? std::string(": the Messages (")
+                                       : ": section " + std::to_string(own) + " (") +
+                             (block > 0 ? "block " + std::to_string(block) : std::string("whole file")) + ")";
+  std::string what = name +
+                     (own == 0 ? std::string(": los Mensajes (") : ": secci\xA2n " + std::to_string(own) + " (") +
                      (block > 0 ? "bloque " + std::to_string(block) : std::string("archivo entero")) + ")";
   if (offset > size || count > size - offset) {
     ContentClose(file);
-    return FailSection(ErrFileRead, what + " pasa del final del archivo", whatEn + " runs past the end of the file");
+    return FailSection(ErrFileRead, what + " pasa del final del archivo",
+                       whatEn + " runs past the end of the file");
   }
   uint32_t got = 0;
   int ioErr = ContentSeek(file, offset);
@@ -283,7 +284,8 @@ int16_t ReadSectionBytes(int16_t s, std::vector<uint8_t>& bytes) {
   src.Memory = stored.data();
   uint32_t produced = 0;
   if (count > 0 && LzssDecode(static_cast<uint16_t>(count), bytes.data(), SectionBufferSize, src, produced) != 0)
-    return FailSection(ErrSectionTooLong, name + ": el bloque " + std::to_string(block) + " no cabe al descomprimir",
+    return FailSection(ErrSectionTooLong,
+                       name + ": el bloque " + std::to_string(block) + " no cabe al descomprimir",
                        name + ": block " + std::to_string(block) + " does not fit once expanded");
   bytes.resize(produced);
   return 0;

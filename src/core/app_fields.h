@@ -9,13 +9,13 @@
 // to a page; kinds 7 and 9 to 19 push the current page on the history when
 // an item is chosen.
 constexpr int16_t NoList = 0;
-constexpr int16_t SteppedList = 1;         // moved through with Left, Right and Tab
-constexpr int16_t PageZeroList = 2;        // the list of page 0
-constexpr int16_t IndexMenuList = 4;       // the book index menu
-constexpr int16_t HistoryList = 7;         // the first kind that pushes the history
-constexpr int16_t ExplanationList = 8;     // two columns; its items open an explanation
+constexpr int16_t SteppedList = 1;      // moved through with Left, Right and Tab
+constexpr int16_t PageZeroList = 2;     // the list of page 0
+constexpr int16_t IndexMenuList = 4;    // the book index menu
+constexpr int16_t HistoryList = 7;      // the first kind that pushes the history
+constexpr int16_t ExplanationList = 8;  // two columns; its items open an explanation
 constexpr int16_t FirstHistoryList = 9, LastHistoryList = 19;
-constexpr int16_t StyleChooserList = 20;   // the text-style chooser, the last list kind
+constexpr int16_t StyleChooserList = 20;  // the text-style chooser, the last list kind
 
 struct AppFields {
   // Start-up and shutdown.
@@ -43,9 +43,9 @@ struct AppFields {
   bool SoundEnabled = true;
   bool KeepMusic = false;
   uint16_t IdleSeconds = 300;
-  std::string ProgramDirectory;   // at most 67 characters
-  std::string StartDirectory;     // at most 80
-  std::string NotesDirectory;     // at most 80
+  std::string ProgramDirectory;  // at most 67 characters
+  std::string StartDirectory;    // at most 80
+  std::string NotesDirectory;    // at most 80
   std::string ContentFileName = "13.cpz";
   uint8_t SavedTextAttribute = 7;
   int16_t StartRow = 1;
@@ -56,7 +56,7 @@ struct AppFields {
   // Navigation and lists (main loop).
   // Also written by ui and render: the list drawers (SelectItem, the message
   // menu) and the explanation diagram.
-  int16_t ListKind = 0;           // NoList or one of the list kinds above
+  int16_t ListKind = 0;  // NoList or one of the list kinds above
   // Also written by ui: the list drawers set the highlighted item.
   int16_t CurrentItem = 0;
   // Also written by ui, render and search_print: the list drawers, the colour
@@ -64,8 +64,8 @@ struct AppFields {
   int16_t ItemCount = 0;
   // The page each item leads to is ItemTable.Target (draw/items.h).
   int16_t LastChosenItem[21] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                1, 1, 1, 1, 1, 1, 1, 1, 1, 1};   // 1..20, per list kind
-  PageNumber PageHistory[65] = {};      // 1..64
+                                1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // 1..20, per list kind
+  PageNumber PageHistory[65] = {};                              // 1..64
   int16_t HistoryCount = 1;
   int16_t TourIndex = 0;
   // Also written by render: positioned texts draw outside the enlarged view.

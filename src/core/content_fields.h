@@ -9,5 +9,5 @@ struct ContentFields {
   // 0 for none, and a line naming the file and what is wrong with it.
   int16_t ContentError = 0;
   std::string ContentErrorText;
-  std::string ContentErrorEnglish;   // the same fault in the book tool's words
+  std::string ContentErrorEnglish;  // the same fault in the book tool's words
 };

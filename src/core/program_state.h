@@ -28,8 +28,13 @@
 #include "core/search_print_fields.h"
 #include "core/sound_fields.h"
 
-struct ProgramState : AppFields, ContentFields, RenderFields, UiFields,
-                      NotesFields, SearchPrintFields, SoundFields {};
+struct ProgramState : AppFields,
+                      ContentFields,
+                      RenderFields,
+                      UiFields,
+                      NotesFields,
+                      SearchPrintFields,
+                      SoundFields {};
 
 extern ProgramState State;
 

@@ -15,8 +15,8 @@ struct RenderFields {
   // Also written by app and ui: a scratch text every drawer may fill.
   std::string WorkString;
   // Palettes.
-  bool TransitionsOff = false;       // pages cleared with one Bar, no pauses
-  bool SkipNextTransition = false;   // the next page clear makes no transition
+  bool TransitionsOff = false;      // pages cleared with one Bar, no pauses
+  bool SkipNextTransition = false;  // the next page clear makes no transition
   // Pictures.
   // The PictureBuffer (empty: none held) and how many of its bytes the
   // last load expanded; Modes 1 and 2 keep it for a later call.
@@ -34,7 +34,7 @@ struct RenderFields {
   int16_t TextLineSpacing = 0;
   // Also written by app: the page display clears it on page -1.
   int16_t ShadowColour = 16;
-  int16_t UserCharMultX = 14;       // user character size of the Small font, over 10
+  int16_t UserCharMultX = 14;  // user character size of the Small font, over 10
   int16_t UserCharMultY = 16;
   // Set by the page interpreter for the line drawer: the page's starting
   // text style (escape selectors "n", "F") and the top of the line being

@@ -15,16 +15,16 @@ struct UiFields {
   int16_t FollowY = 0;
   // Mouse and button bar.
   // Also written by app: the main loop clears the buttons it has acted on.
-  uint16_t MouseButtons = 0;            // 1 left, 2 right, 4 middle
-  int16_t MouseX = 0, MouseY = 0;       // the last poll, clamped
+  uint16_t MouseButtons = 0;       // 1 left, 2 right, 4 middle
+  int16_t MouseX = 0, MouseY = 0;  // the last poll, clamped
   int16_t LastPointerX = 0, LastPointerY = 0;
   // 1 drawn, 0 hidden; right after SetUpMouse the driver's reset status
   // (65535), in which ShowPointer does nothing.
   uint16_t CursorVisible = 0;
-  std::vector<uint8_t> PointerBackground;   // the pixels under the pointer
-  int16_t ButtonLeft[17] = {};          // 1..16
+  std::vector<uint8_t> PointerBackground;  // the pixels under the pointer
+  int16_t ButtonLeft[17] = {};             // 1..16
   // Also written by app and render and sound: whatever covers the button bar sets 0.
-  int16_t BarDrawnSet = 0;              // 91 or 104; 0 = draw the bar again
+  int16_t BarDrawnSet = 0;  // 91 or 104; 0 = draw the bar again
   // Colour settings.
   // Also written by app: the page display takes the record's scheme.
   int16_t CurrentScheme = 0;
@@ -36,7 +36,7 @@ struct UiFields {
       {{0, 0, 0}, {44, 52, 44}},
       {{0, 0, 25}, {34, 51, 52}},
   };
-  int16_t SelectedColour = 1;           // the colour the dialog's level keys change
+  int16_t SelectedColour = 1;  // the colour the dialog's level keys change
   // The settings file's 147 integers as this reader found them at start
   // (empty until then): at the write, an integer still equal to its value
   // here is one this reader did not change, and the file's keeps it.

@@ -11,11 +11,11 @@ struct ItemTableType {
   int16_t Right[MaxItems + 1] = {};
   int16_t Top[MaxItems + 1] = {};
   int16_t Bottom[MaxItems + 1] = {};
-  int16_t Target[MaxItems + 1] = {};   // the page or command the item leads to
+  int16_t Target[MaxItems + 1] = {};  // the page or command the item leads to
 };
 
 extern ItemTableType ItemTable;
-extern int16_t NextItemSlot;           // 1 .. MaxItems
+extern int16_t NextItemSlot;  // 1 .. MaxItems
 
 // Empties the table and sets NextItemSlot to 1.
 void ClearItemTable();

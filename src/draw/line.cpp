@@ -35,8 +35,8 @@ struct LineState {
   int16_t Width = 0;
   int16_t Style = 0;
   int16_t PreviousStyle = 0;
-  int16_t DrawStyle = 0;       // the style the characters are drawn in
-  int16_t StyleSize = 0;       // character size the style is selected with
+  int16_t DrawStyle = 0;  // the style the characters are drawn in
+  int16_t StyleSize = 0;  // character size the style is selected with
   int16_t CharWidth = 8, VOffset = 0, Height = 8;
   int16_t GlyphEffect = 0;
   bool Bold = false, Underline = false, DarkColours = false, ItemOpen = false;
@@ -82,9 +82,7 @@ int CondensedStep(LineState& s, int x, int width, int extra) {
 
 // The metrics of the style the characters are drawn in (on short screens a
 // style 1 chosen by an escape is drawn with the glyphs and advance of style 0).
-void TakeMetrics(LineState& s) {
-  GetStyleMetrics(s.DrawStyle, s.CharWidth, s.VOffset, s.Height);
-}
+void TakeMetrics(LineState& s) { GetStyleMetrics(s.DrawStyle, s.CharWidth, s.VOffset, s.Height); }
 
 // Pixels a fitted line keeps free at the right edge of the screen.
 constexpr int FittedRightMargin = 15;
@@ -301,22 +299,17 @@ void DrawCharacter(LineState& s, uint8_t c) {
     // A blank of a stroked font is as wide as MeasureText counts it, so that
     // a justified line ends on its target and a measured one where measured.
     int extra = symbolBlank ? 0 : s.ExtraSpace;
-    if (condensed)
-      MoveTo(CondensedStep(s, GetX(), TextWidth(" "), extra), GetY());
-    else if (stroked)
-      MoveRel(TextWidth(" ") + extra, 0);
-    else
-      MoveRel(s.CharWidth + extra, 0);
+    if (condensed) MoveTo(CondensedStep(s, GetX(), TextWidth(" "), extra), GetY());
+    else if (stroked) MoveRel(TextWidth(" ") + extra, 0);
+    else MoveRel(s.CharWidth + extra, 0);
     return;
   }
   std::string one(1, static_cast<char>(c));
   int x = GetX(), y = GetY();
   if (s.Bold) {
     if (style == 2 || style == 4) {
-      if (State.MaxY > 200)
-        OutTextXY(x, y - 1 + s.VOffset, one);
-      else
-        OutTextXY(x - 1, y + s.VOffset, one);
+      if (State.MaxY > 200) OutTextXY(x, y - 1 + s.VOffset, one);
+      else OutTextXY(x - 1, y + s.VOffset, one);
     } else if (style == 1) {
       if (State.MaxY > 200) OutTextXY(x, y - 1 + s.VOffset, one);
       OutTextXY(x - 2, y + s.VOffset, one);
@@ -340,12 +333,9 @@ void DrawCharacter(LineState& s, uint8_t c) {
     MoveRel(s.CharWidth, 0);
     if (s.Underline) {
       int nx = GetX();
-      if (style == 5)
-        Line(nx - 1, y + 7, nx - s.CharWidth, y + 7);
-      else if (style == 13)
-        Line(nx - 1, y + 5, nx - s.CharWidth, y + 5);
-      else
-        Line(nx, y + State.TextLineSpacing + 2, nx - s.CharWidth, y + State.TextLineSpacing + 2);
+      if (style == 5) Line(nx - 1, y + 7, nx - s.CharWidth, y + 7);
+      else if (style == 13) Line(nx - 1, y + 5, nx - s.CharWidth, y + 5);
+      else Line(nx, y + State.TextLineSpacing + 2, nx - s.CharWidth, y + State.TextLineSpacing + 2);
     }
   }
 }
@@ -401,10 +391,8 @@ void JustifyLine(LineState& s, std::string& text) {
       bool fromLeft = true;
       while (r > 0 && left <= right) {
         const size_t at = blanks[fromLeft ? left++ : right--];
-        if (text[at] == ' ')
-          text[at] = CodeNudge;
-        else
-          s.SymbolWidened[at] = true;
+        if (text[at] == ' ') text[at] = CodeNudge;
+        else s.SymbolWidened[at] = true;
         fromLeft = !fromLeft;
         --r;
       }
@@ -488,10 +476,8 @@ uint8_t DoLineCode(LineState& s, std::string& text, size_t& k) {
       if (!ColourScreen()) s.Bold = true;
       return c;
     case CodeItalic:
-      if (s.Style == 1 || s.Style == 2)
-        s.Bold = true;
-      else
-        s.GlyphEffect = 1;
+      if (s.Style == 1 || s.Style == 2) s.Bold = true;
+      else s.GlyphEffect = 1;
       return c;
     case CodePlain:
       s.Bold = false;
@@ -500,7 +486,8 @@ uint8_t DoLineCode(LineState& s, std::string& text, size_t& k) {
       SetColor(State.InkColour);
       EndItem(s);
       return c;
-    case CodeEscape: case CodeEscape2:
+    case CodeEscape:
+    case CodeEscape2:
       if (k + 1 < text.size()) {
         uint8_t selector = static_cast<uint8_t>(text[k + 1]);
         text[k + 1] = 0;
@@ -517,7 +504,8 @@ uint8_t DoLineCode(LineState& s, std::string& text, size_t& k) {
       DrawHeading(s, text);
       k = text.size();
       return 0;
-    case CodeRaise: case CodeLower:
+    case CodeRaise:
+    case CodeLower:
       if (State.MaxY > 200) MoveRel(0, c == CodeRaise ? -3 : 3);
       return Consumed(text, k);
     case CodeHighlight: StartHighlight(s); return Consumed(text, k);
@@ -528,9 +516,13 @@ uint8_t DoLineCode(LineState& s, std::string& text, size_t& k) {
       s.Underline = false;
       return Consumed(text, k);
     case CodeInitial: k = InitialLetter(s, text, k); return 0;
-    case CodeLabel: case CodeLabel2: case CodeLabel4: case CodeLabel8: StartLabel(s, text, k); return 0;
+    case CodeLabel:
+    case CodeLabel2:
+    case CodeLabel4:
+    case CodeLabel8: StartLabel(s, text, k); return 0;
     case CodeLabelEnd: return Consumed(text, k);
-    case CodeRaiseCga: case CodeLowerCga:
+    case CodeRaiseCga:
+    case CodeLowerCga:
       if (State.MaxY < 200) MoveRel(0, c == CodeRaiseCga ? -2 : 2);
       return Consumed(text, k);
     case CodeDot: return '.';
@@ -541,8 +533,7 @@ uint8_t DoLineCode(LineState& s, std::string& text, size_t& k) {
 
 }  // namespace
 
-void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style, int16_t width,
-                  int16_t effect) {
+void DrawTextLine(int16_t x, int16_t y, const std::string& textIn, int16_t style, int16_t width, int16_t effect) {
   std::string text = textIn.substr(0, 255);
   LineState s;
   s.X = x;

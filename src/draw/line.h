@@ -8,8 +8,7 @@
 // Draws `text` from (x, y). style: a text style, or 1000 for a large fitted
 // line in style 1. width: 0 or above 500 no justification; 1..500 justify to
 // width x the style's character width. effect: the starting glyph effect.
-void DrawTextLine(int16_t x, int16_t y, const std::string& text, int16_t style, int16_t width,
-                  int16_t effect);
+void DrawTextLine(int16_t x, int16_t y, const std::string& text, int16_t style, int16_t width, int16_t effect);
 
 // The distance between the tops of the rows of the list being drawn, which
 // an item's highlight bar (code 14) fills: the bar is one row high, with the

@@ -12,12 +12,13 @@ const uint8_t SchemeEntries[2] = {56, 7};
 
 namespace {
 
-struct Rgb { int8_t R, G, B; };
+struct Rgb {
+  int8_t R, G, B;
+};
 
 const Rgb StandardColours[16] = {
-    {0, 0, 0},    {0, 0, 45},   {0, 42, 0},   {0, 41, 41},  {50, 0, 0},   {42, 0, 42},
-    {45, 21, 0},  {45, 45, 45}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {22, 63, 63},
-    {63, 11, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},    {0, 0, 45},   {0, 42, 0},   {0, 41, 41},  {50, 0, 0},   {42, 0, 42},  {45, 21, 0},  {45, 45, 45},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {22, 63, 63}, {63, 11, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 const uint8_t StandardEgaValues[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
@@ -28,9 +29,7 @@ double PauseCarryMs = 0;
 bool OnVga() { return State.GraphDriver == VGA; }
 bool OnEga() { return State.GraphDriver == EGA; }
 
-void SetColourRgb(int colour, int r, int g, int b) {
-  SetRGBPalette(PaletteEntryOf[colour & 15], r, g, b);
-}
+void SetColourRgb(int colour, int r, int g, int b) { SetRGBPalette(PaletteEntryOf[colour & 15], r, g, b); }
 
 int Clamp63(int v) { return v < 0 ? 0 : (v > 63 ? 63 : v); }
 
@@ -53,8 +52,7 @@ static const StateReset PalettesReset([] {
 
 void SetStandardPalette() {
   if (OnVga()) {
-    for (int c = 0; c < 16; ++c)
-      SetColourRgb(c, StandardColours[c].R, StandardColours[c].G, StandardColours[c].B);
+    for (int c = 0; c < 16; ++c) SetColourRgb(c, StandardColours[c].R, StandardColours[c].G, StandardColours[c].B);
   } else if (OnEga()) {
     for (int c = 0; c < 16; ++c) SetPalette(c, StandardEgaValues[c]);
   }
@@ -63,7 +61,7 @@ void SetStandardPalette() {
 void ResetPagePalette() {
   if (OnVga()) {
     for (int c = 0; c < 16; ++c) {
-      if (c >= 6 && c <= 8) continue;   // the prompt shade and the scheme stay
+      if (c >= 6 && c <= 8) continue;  // the prompt shade and the scheme stay
       Rgb v = StandardColours[c];
       if (c == 1) v = {0, 0, 42};
       if (c == 11) v = {20, 60, 60};
@@ -90,19 +88,17 @@ void SetGreyPalette() {
 
 void SetPromptShade() {
   int dark = State.PanelDark & 15;
-  if (OnVga())
-    SetColourRgb(dark, 0, 0, 36);
-  else if (OnEga())
-    SetPalette(dark, 48);
+  if (OnVga()) SetColourRgb(dark, 0, 0, 36);
+  else if (OnEga()) SetPalette(dark, 48);
 }
 
 void ApplyColourScheme() {
   if (!OnVga()) return;
   int s = State.CurrentScheme;
-  if (s < 0 || s > 3) s = 0;   // a record naming no scheme gets the first
+  if (s < 0 || s > 3) s = 0;  // a record naming no scheme gets the first
   for (int c = 0; c < 2; ++c)
-    SetRGBPalette(SchemeEntries[c], Clamp63(State.SchemeColours[s][c][0]),
-                  Clamp63(State.SchemeColours[s][c][1]), Clamp63(State.SchemeColours[s][c][2]));
+    SetRGBPalette(SchemeEntries[c], Clamp63(State.SchemeColours[s][c][0]), Clamp63(State.SchemeColours[s][c][1]),
+                  Clamp63(State.SchemeColours[s][c][2]));
 }
 
 void PauseLoopSteps(uint32_t steps) {
@@ -119,9 +115,9 @@ int16_t LastTransitionKind() { return LastKind; }
 
 void ForceNextTransition(int16_t kind) { ForcedKind = kind; }
 
-bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, int16_t tx,
-                 int16_t ty, int16_t divisor) {
-  int d = divisor < 1 ? 1 : divisor;   // a divisor of 0 would divide by zero: close at once
+bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, int16_t tx, int16_t ty,
+                 int16_t divisor) {
+  int d = divisor < 1 ? 1 : divisor;  // a divisor of 0 would divide by zero: close at once
   int n;
   if (left != tx) {
     n = std::abs(tx - left) > d ? left + (tx - left) / d : tx;
@@ -146,8 +142,8 @@ bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, i
   return left != right && top != bottom;
 }
 
-void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
-                 int16_t divisor, int16_t colour) {
+void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty, int16_t divisor,
+                 int16_t colour) {
   SetFillStyle(SolidFill, colour);
   uint32_t pause = static_cast<uint32_t>(RoundHalfAway(State.ClockReadsPerSecond * 0.5));
   // Every pass moves each open edge by at least one pixel, so the passes end;
@@ -179,9 +175,7 @@ void ClearPageArea(int16_t colour) {
   int h = bottom - top;
   uint32_t crps = State.ClockReadsPerSecond;
   switch (kind) {
-    case 0:
-      Bar(left, top, right, bottom);
-      break;
+    case 0: Bar(left, top, right, bottom); break;
     case 1:
     case 2: {
       int last = right / 16;
@@ -206,12 +200,8 @@ void ClearPageArea(int16_t colour) {
       }
       break;
     }
-    case 5:
-      CloseInFill(left, top, right, bottom, 20, 20, 20, colour);
-      break;
-    case 6:
-      CloseInFill(left, top, right, bottom, State.HalfX, State.HalfY, 20, colour);
-      break;
+    case 5: CloseInFill(left, top, right, bottom, 20, 20, 20, colour); break;
+    case 6: CloseInFill(left, top, right, bottom, State.HalfX, State.HalfY, 20, colour); break;
     default: {
       int tx = Random(State.MaxX + 1);
       int ty = State.LineHeight + Random(State.MaxY - 2 * State.LineHeight + 1);

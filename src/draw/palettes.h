@@ -23,8 +23,8 @@ void ResetSchemeLevels();
 // with one of the eight transitions.
 void ClearPageArea(int16_t colour);
 // The closing-rectangle fill of transitions 5 to 7.
-void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
-                 int16_t divisor, int16_t colour);
+void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty, int16_t divisor,
+                 int16_t colour);
 // A pause of `steps` steps of an empty counting loop on a machine measured at
 // ClockReadsPerSecond: ClockReadsPerSecond steps last 10 ms of real time, so
 // pauses keep the length they had whatever the count. Pumps the window.
@@ -32,8 +32,8 @@ void CloseInFill(int16_t left, int16_t top, int16_t right, int16_t bottom, int16
 void PauseLoopSteps(uint32_t steps);
 // One pass of CloseInFill: each edge moves 1/divisor of its distance to the
 // target (or onto it), filling what it leaves. False once the rectangle is closed.
-bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, int16_t tx,
-                 int16_t ty, int16_t divisor);
+bool CloseInPass(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom, int16_t tx, int16_t ty,
+                 int16_t divisor);
 // The transition drawn by the last ClearPageArea (0 to 7).
 int16_t LastTransitionKind();
 // Tests and benchmarks: the next ClearPageArea draws transition `kind` (0 to

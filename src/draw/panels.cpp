@@ -12,8 +12,7 @@ bool TwoColourScreen() { return State.MaxColor == 1; }
 
 }  // namespace
 
-void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light, int16_t dark,
-               uint8_t kind) {
+void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light, int16_t dark, uint8_t kind) {
   const bool colour = !TwoColourScreen();
   const bool deep = (kind & PanelDeepBevel) != 0;
   const bool engraved = (kind & PanelEngraved) != 0;
@@ -56,9 +55,8 @@ void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light, in
   }
 }
 
-void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right, int16_t light,
-                    int16_t dark, int16_t textColour, int16_t style, int16_t hAnchor,
-                    int16_t vAnchor) {
+void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right, int16_t light, int16_t dark,
+                    int16_t textColour, int16_t style, int16_t hAnchor, int16_t vAnchor) {
   FillSettingsType savedFill;
   GetFillSettings(savedFill);
   const int16_t savedStyle = State.TextStyle;
@@ -67,8 +65,15 @@ void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right
 
   int16_t h;
   switch (style) {
-    case 0: case 3: case 5: case 6: case 10: h = 8; break;
-    case 7: case 8: case 9: case 12: h = 14; break;
+    case 0:
+    case 3:
+    case 5:
+    case 6:
+    case 10: h = 8; break;
+    case 7:
+    case 8:
+    case 9:
+    case 12: h = 14; break;
     case 11: h = 12; break;
     case 13: h = 6; break;
     default: h = static_cast<int16_t>(TextHeight("T")); break;
@@ -80,15 +85,33 @@ void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right
 
   int16_t left, rightEdge;
   switch (hAnchor) {
-    case 0: left = x; rightEdge = right != 0 ? right : static_cast<int16_t>(x + w); break;
-    case 1: left = static_cast<int16_t>(x - w / 2); rightEdge = static_cast<int16_t>(x + w / 2); break;
-    default: left = static_cast<int16_t>(x - w); rightEdge = x; break;
+    case 0:
+      left = x;
+      rightEdge = right != 0 ? right : static_cast<int16_t>(x + w);
+      break;
+    case 1:
+      left = static_cast<int16_t>(x - w / 2);
+      rightEdge = static_cast<int16_t>(x + w / 2);
+      break;
+    default:
+      left = static_cast<int16_t>(x - w);
+      rightEdge = x;
+      break;
   }
   int16_t top, bottom;
   switch (vAnchor) {
-    case 0: top = y; bottom = static_cast<int16_t>(y + h + 8); break;
-    case 1: top = static_cast<int16_t>(y - h / 2 - 4); bottom = static_cast<int16_t>(y + h / 2 + 4); break;
-    default: top = static_cast<int16_t>(y - h - 8); bottom = y; break;
+    case 0:
+      top = y;
+      bottom = static_cast<int16_t>(y + h + 8);
+      break;
+    case 1:
+      top = static_cast<int16_t>(y - h / 2 - 4);
+      bottom = static_cast<int16_t>(y + h / 2 + 4);
+      break;
+    default:
+      top = static_cast<int16_t>(y - h - 8);
+      bottom = y;
+      break;
   }
   if (style == 5 || style == 13) rightEdge--;
   if (style == 5) bottom--;
@@ -102,16 +125,25 @@ void DrawCaptionBox(const std::string& text, int16_t x, int16_t y, int16_t right
 
   int16_t g;
   switch (style) {
-    case 0: case 3: case 6: case 10: g = 6; break;
-    case 2: case 7: case 8: case 9: case 12: g = 8; break;
+    case 0:
+    case 3:
+    case 6:
+    case 10: g = 6; break;
+    case 2:
+    case 7:
+    case 8:
+    case 9:
+    case 12: g = 8; break;
     case 11: g = 7; break;
     default: g = 5; break;
   }
 
   const bool upper = top < State.HalfY;
   if (style == 13) {
-    if (upper) DrawPanel(left, static_cast<int16_t>(top - 1), rightEdge, static_cast<int16_t>(bottom - 5), light, dark, 0);
-    else DrawPanel(left, static_cast<int16_t>(top + 1), rightEdge, static_cast<int16_t>(bottom - 2), light, dark, 0);
+    if (upper)
+      DrawPanel(left, static_cast<int16_t>(top - 1), rightEdge, static_cast<int16_t>(bottom - 5), light, dark, 0);
+    else
+      DrawPanel(left, static_cast<int16_t>(top + 1), rightEdge, static_cast<int16_t>(bottom - 2), light, dark, 0);
   } else {
     DrawPanel(left, top, rightEdge, bottom, light, dark, 0);
   }

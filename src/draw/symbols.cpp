@@ -44,10 +44,8 @@ void DrawFlag(uint8_t kind, int16_t x, int16_t y, int16_t width) {
     case 'B': ThreeBands(fx, fy, w, 15, 2, 4); break;
     case 0xA5: ThreeBands(fx, fy, w, 4, 14, 4); break;
     case 'A':
-      if (State.GraphDriver == VGA)
-        SetRGBPalette(5, 32, 32, 0);
-      else
-        SetPalette(5, 20);
+      if (State.GraphDriver == VGA) SetRGBPalette(5, 32, 32, 0);
+      else SetPalette(5, 20);
       ThreeBands(fx, fy, w, 5, 4, 14);
       break;
     case '2':
@@ -124,8 +122,7 @@ void DrawFlag(uint8_t kind, int16_t x, int16_t y, int16_t width) {
       Line(cx + 7, fy + 4, cx + 7, fy + 5);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -136,10 +133,8 @@ void DrawFlagIcon(std::string& line, size_t position, const SymbolContext& ctx) 
   }
   int x = GetX(), y = GetY();
   uint8_t selector = ByteAt(line, position + 1);
-  if (selector == 'i')
-    DrawFlag(selector, static_cast<int16_t>(x), static_cast<int16_t>(y + ctx.VOffset), 20);
-  else
-    DrawFlag(selector, static_cast<int16_t>(x), static_cast<int16_t>(y + ctx.VOffset + 1), 20);
+  if (selector == 'i') DrawFlag(selector, static_cast<int16_t>(x), static_cast<int16_t>(y + ctx.VOffset), 20);
+  else DrawFlag(selector, static_cast<int16_t>(x), static_cast<int16_t>(y + ctx.VOffset + 1), 20);
   SetFillStyle(SolidFill, 3);
   SetColor(State.InkColour);
   if (position + 1 < line.size()) line[position + 1] = 0;
@@ -203,19 +198,46 @@ void DrawBoxCell(int16_t x, int16_t y, uint8_t selector) {
       SetLineStyle(SolidLn, 0, NormWidth);
       break;
     case 0xB3: stem(); break;
-    case 0xB4: stem(); leftHalf(); break;
+    case 0xB4:
+      stem();
+      leftHalf();
+      break;
     case 0xBE:
       for (int i = 0; i <= h; ++i) RowLine(cx, cx + 8, cy + i);
       break;
-    case 0xBF: leftHalf(); lowerStem(); break;
-    case 0xC0: rightHalf(); upperStem(); break;
-    case 0xC1: across(); upperStem(); break;
-    case 0xC2: across(); lowerStem(); break;
-    case 0xC3: stem(); rightHalf(); break;
+    case 0xBF:
+      leftHalf();
+      lowerStem();
+      break;
+    case 0xC0:
+      rightHalf();
+      upperStem();
+      break;
+    case 0xC1:
+      across();
+      upperStem();
+      break;
+    case 0xC2:
+      across();
+      lowerStem();
+      break;
+    case 0xC3:
+      stem();
+      rightHalf();
+      break;
     case 0xC4: across(); break;
-    case 0xC5: stem(); across(); break;
-    case 0xD9: leftHalf(); upperStem(); break;
-    case 0xDA: rightHalf(); lowerStem(); break;
+    case 0xC5:
+      stem();
+      across();
+      break;
+    case 0xD9:
+      leftHalf();
+      upperStem();
+      break;
+    case 0xDA:
+      rightHalf();
+      lowerStem();
+      break;
     case 0xDC:
       for (int i = 0; i <= 7; ++i) RowLine(cx, cx + 8, mid + i);
       break;

@@ -15,9 +15,9 @@ namespace {
 
 // Vertical offsets per style: tall centred, tall other, short centred, short other.
 const int16_t StyleOffsets[TextStyleCount][4] = {
-    {-1, 9, -1, 2},  {0, -2, 0, -1}, {0, 1, 0, -1},  {-1, 9, -1, 2},  {-1, 6, -1, 2},
-    {-1, 9, -1, 2},  {-1, 9, -1, 2}, {-3, 5, -3, -2}, {-4, 5, -4, 2},  {-4, 4, -4, -3},
-    {-2, 8, -2, 1},  {-3, 5, -3, -2}, {-6, 1, -6, -6}, {0, 0, 0, 0},
+    {-1, 9, -1, 2}, {0, -2, 0, -1},  {0, 1, 0, -1},   {-1, 9, -1, 2}, {-1, 6, -1, 2},
+    {-1, 9, -1, 2}, {-1, 9, -1, 2},  {-3, 5, -3, -2}, {-4, 5, -4, 2}, {-4, 4, -4, -3},
+    {-2, 8, -2, 1}, {-3, 5, -3, -2}, {-6, 1, -6, -6}, {0, 0, 0, 0},
 };
 const int16_t StyleLineHeights[TextStyleCount] = {8, 8, 0, 8, 8, 8, 8, 14, 14, 14, 10, 13, 18, 6};
 
@@ -26,7 +26,9 @@ char StyleTable(int16_t style) {
   switch (style) {
     case 0: return 'A';
     case 3: return 'B';
-    case 5: case 6: case 13: return 'C';
+    case 5:
+    case 6:
+    case 13: return 'C';
     case 7: return 'D';
     case 10: return 'E';
     case 11: return 'F';
@@ -97,12 +99,9 @@ void SelectTextStyle(int16_t style, int16_t direction, int16_t size) {
   if (ShortScreen() && (style == 7 || style == 11 || style == 12)) style = 0;
   if (style == 9) style = ShortScreen() ? 0 : 7;
   State.TextStyle = style;
-  if (style == 1 || style == 2)
-    SetTextStyle(style, direction, size);
-  else if (style == 4)
-    SetTextStyle(SmallFont, HorizDir, 4);
-  else
-    SetTextStyle(DefaultFont, direction, size);
+  if (style == 1 || style == 2) SetTextStyle(style, direction, size);
+  else if (style == 4) SetTextStyle(SmallFont, HorizDir, 4);
+  else SetTextStyle(DefaultFont, direction, size);
 }
 
 void SetupTextMetrics() {
@@ -110,28 +109,30 @@ void SetupTextMetrics() {
   State.UserCharMultY = State.MaxY > 400 ? 18 : (State.MaxY > 200 ? 16 : 10);
   SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
   SetTextStyle(SmallFont, HorizDir, UserCharSize);
-  if (State.MaxY > 400)
-    State.TextLineSpacing = 20;
-  else if (State.MaxY > 200)
-    State.TextLineSpacing = 15;
-  else
-    State.TextLineSpacing = static_cast<int16_t>(TextHeight("T"));
+  if (State.MaxY > 400) State.TextLineSpacing = 20;
+  else if (State.MaxY > 200) State.TextLineSpacing = 15;
+  else State.TextLineSpacing = static_cast<int16_t>(TextHeight("T"));
   // The current style's font at user size: the stroked fonts of styles 1
   // and 2, the Small font of style 4, the DefaultFont for the others.
   int16_t s = State.TextStyle;
-  if (s == 1 || s == 2)
-    SetTextStyle(s, HorizDir, UserCharSize);
-  else if (s == 4)
-    SetTextStyle(SmallFont, HorizDir, UserCharSize);
-  else
-    SetTextStyle(DefaultFont, HorizDir, UserCharSize);
+  if (s == 1 || s == 2) SetTextStyle(s, HorizDir, UserCharSize);
+  else if (s == 4) SetTextStyle(SmallFont, HorizDir, UserCharSize);
+  else SetTextStyle(DefaultFont, HorizDir, UserCharSize);
 }
 
 void GetStyleMetrics(int16_t style, int16_t& charWidth, int16_t& yOffset, int16_t& lineHeight) {
   if (style < 0 || style >= TextStyleCount) style = 0;
   switch (style) {
-    case 0: case 2: case 3: case 6: case 7: case 10: case 11: case 12: charWidth = 8; break;
-    case 5: case 13: charWidth = 6; break;
+    case 0:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 12: charWidth = 8; break;
+    case 5:
+    case 13: charWidth = 6; break;
     case 8: charWidth = 16; break;
     default: charWidth = static_cast<int16_t>(MeasureText("a")); break;
   }
@@ -152,12 +153,13 @@ enum class Measured : uint8_t { Kept, CodeAlone, WithNextByte, UpToFullStop };
 constexpr std::array<Measured, 256> MakeMeasuredTable() {
   std::array<Measured, 256> t{};
   for (uint8_t c : std::initializer_list<uint8_t>{CodeMessage, CodeCondition}) t[c] = Measured::UpToFullStop;
-  for (uint8_t c : std::initializer_list<uint8_t>{CodeEscape, CodeEscape2, CodeShadow, CodeInitial, CodeLabel}) t[c] = Measured::WithNextByte;
+  for (uint8_t c : std::initializer_list<uint8_t>{CodeEscape, CodeEscape2, CodeShadow, CodeInitial, CodeLabel})
+    t[c] = Measured::WithNextByte;
   // Bytes 5, 26 and 244 draw nothing either.
   for (uint8_t c : std::initializer_list<uint8_t>{5, CodeLineTop, CodeItem, CodeBold, CodeItalic, CodePlain, 26,
-                                                   CodeDarkInks, CodeSoftHyphen, CodeRaise, CodeLower, CodeHighlight,
-                                                   CodeUnderline, CodeHighlightEnd, CodeSeparator, CodeLabelEnd,
-                                                   CodeRaiseCga, CodeLowerCga, 244})
+                                                  CodeDarkInks, CodeSoftHyphen, CodeRaise, CodeLower,
+                                                  CodeHighlight, CodeUnderline, CodeHighlightEnd, CodeSeparator,
+                                                  CodeLabelEnd, CodeRaiseCga, CodeLowerCga, 244})
     t[c] = Measured::CodeAlone;
   for (int c = CodeInk0; c <= CodeInk7; ++c) t[static_cast<size_t>(c)] = Measured::CodeAlone;
   return t;
@@ -201,8 +203,15 @@ uint16_t MeasureText(const std::string& text) {
   if (State.TextStyle == 2 && ts.CharSize == UserCharSize)
     return static_cast<uint16_t>(std::min<int32_t>(TextWidth(printable) * 95 / 100, 65535));
   switch (State.TextStyle) {
-    case 0: case 3: case 6: case 7: case 10: case 11: case 12: return static_cast<uint16_t>(length * 8);
-    case 5: case 13: return static_cast<uint16_t>(length * 6);
+    case 0:
+    case 3:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 12: return static_cast<uint16_t>(length * 8);
+    case 5:
+    case 13: return static_cast<uint16_t>(length * 6);
     case 8: return static_cast<uint16_t>(length * 16);
     default: return static_cast<uint16_t>(TextWidth(printable));
   }
@@ -224,8 +233,8 @@ void DrawCentredLine(const std::string& text, int16_t lineNumber, int16_t top, i
   SelectTextStyle(savedStyle, static_cast<int16_t>(ts.Direction), static_cast<int16_t>(ts.CharSize));
 }
 
-void DrawFittedText(const std::string& text, int16_t mode, int16_t style, int16_t x1, int16_t x2,
-                    int16_t y1, int16_t y2) {
+void DrawFittedText(const std::string& text, int16_t mode, int16_t style, int16_t x1, int16_t x2, int16_t y1,
+                    int16_t y2) {
   int16_t savedStyle = State.TextStyle;
   SelectTextStyle(style, 0, 0);
   if (mode > 100) {
@@ -248,9 +257,15 @@ void DrawFittedText(const std::string& text, int16_t mode, int16_t style, int16_
   }
   switch (mode) {
     case 0: OutTextXY(x1, y1, text); break;
-    case 1: for (int dx = -1; dx <= 0; ++dx) OutTextXY(x1 + dx, y1, text); break;
-    case 2: for (int dx = -1; dx <= 1; ++dx) OutTextXY(x1 + dx, y1, text); break;
-    case 3: for (int dx = -2; dx <= 2; ++dx) OutTextXY(x1 + dx, y1, text); break;
+    case 1:
+      for (int dx = -1; dx <= 0; ++dx) OutTextXY(x1 + dx, y1, text);
+      break;
+    case 2:
+      for (int dx = -1; dx <= 1; ++dx) OutTextXY(x1 + dx, y1, text);
+      break;
+    case 3:
+      for (int dx = -2; dx <= 2; ++dx) OutTextXY(x1 + dx, y1, text);
+      break;
     case 4:
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) OutTextXY(x1 + dx, y1 + dy, text);
@@ -275,7 +290,12 @@ void DrawGlyph(int16_t x, int16_t y, uint8_t c, int16_t style, int16_t effect) {
     return;
   }
   switch (style) {
-    case 0: case 3: case 7: case 10: case 11: case 12: {
+    case 0:
+    case 3:
+    case 7:
+    case 10:
+    case 11:
+    case 12: {
       int16_t rows;
       const uint8_t* bits = GlyphRows(StyleTable(style), c, rows);
       if (!bits) return;
@@ -287,16 +307,16 @@ void DrawGlyph(int16_t x, int16_t y, uint8_t c, int16_t style, int16_t effect) {
       }
       return;
     }
-    case 5: case 6: case 13: {
+    case 5:
+    case 6:
+    case 13: {
       const uint8_t* cols = GlyphColumns(c);
       if (!cols) return;
       for (int col = 0; col < 5; ++col)
         for (int r = 0; r < 8; ++r) {
           if (!(cols[col] & (0x80 >> r))) continue;
-          if (style == 13)
-            PutPixel(x + col, y + SqueezedRows[r], ink);
-          else
-            PlotThroughEffect(x + col, y + r, r, effect, ink);
+          if (style == 13) PutPixel(x + col, y + SqueezedRows[r], ink);
+          else PlotThroughEffect(x + col, y + r, r, effect, ink);
         }
       return;
     }
@@ -318,7 +338,6 @@ void DrawGlyph(int16_t x, int16_t y, uint8_t c, int16_t style, int16_t effect) {
       }
       return;
     }
-    default:
-      return;   // stroked styles are drawn with OutText
+    default: return;  // stroked styles are drawn with OutText
   }
 }

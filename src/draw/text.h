@@ -10,8 +10,8 @@
 #include "content/page_codes.h"
 
 constexpr int16_t TextStyleCount = 14;
-constexpr int16_t FittedLineStyle = 1000;   // DrawTextLine: a fitted line in style 1
-constexpr uint8_t UnbreakableSpace = CodeHardSpace;   // a blank that never takes the justification extra
+constexpr int16_t FittedLineStyle = 1000;            // DrawTextLine: a fitted line in style 1
+constexpr uint8_t UnbreakableSpace = CodeHardSpace;  // a blank that never takes the justification extra
 
 // Makes `style` the current TextStyle and selects its BGI font. Styles of
 // 100 and above, and negative ones, change nothing.
@@ -30,8 +30,8 @@ int16_t HexDigitValue(uint8_t c);
 void DrawCentredLine(const std::string& text, int16_t lineNumber, int16_t top, int16_t centreX);
 // Draws `text` in stroked style 1 or 2 scaled to fill the box; mode 0..4
 // emboldens by drawing it several times one pixel apart.
-void DrawFittedText(const std::string& text, int16_t mode, int16_t style, int16_t x1, int16_t x2,
-                    int16_t y1, int16_t y2);
+void DrawFittedText(const std::string& text, int16_t mode, int16_t style, int16_t x1, int16_t x2, int16_t y1,
+                    int16_t y2);
 // Plots character `c` of bitmap style `style` with its top-left corner at
 // (x, y) in the current colour. effect: 0 plain, 1 slanted, 16..23 shadows.
 void DrawGlyph(int16_t x, int16_t y, uint8_t c, int16_t style, int16_t effect);

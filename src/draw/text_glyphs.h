@@ -12,7 +12,7 @@
 struct GlyphTableInfo {
   const uint8_t* Bits;
   uint8_t BytesPerGlyph;
-  uint8_t LastCode;       // first code is always 32
+  uint8_t LastCode;  // first code is always 32
 };
 
 extern const uint8_t GlyphTableA[(255 - 32 + 1) * 8];

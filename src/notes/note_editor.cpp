@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr uint8_t ScanDel = 83, ScanShiftF5 = 88, ScanCtrlLeft = 115, ScanCtrlRight = 116,
-                  ScanCtrlEnd = 117, ScanCtrlHome = 119;
+constexpr uint8_t ScanDel = 83, ScanShiftF5 = 88, ScanCtrlLeft = 115, ScanCtrlRight = 116, ScanCtrlEnd = 117,
+                  ScanCtrlHome = 119;
 constexpr uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyCtrlY = 25, KeyEsc = 27;
 constexpr uint8_t CodeColour18 = 18, CodeColour20 = 20, CodePlain = 17;
 

@@ -8,9 +8,9 @@
 #include <string>
 
 // Characters of the NoteBuffer besides the note's own text.
-constexpr uint8_t HardBlank = 219;     // a blank typed at the end of a line
-constexpr uint8_t IndentFill = 255;    // the fill of a Tab indent at column 1
-constexpr uint8_t EnterMark = 13;      // put at column 1 by Enter
+constexpr uint8_t HardBlank = 219;   // a blank typed at the end of a line
+constexpr uint8_t IndentFill = 255;  // the fill of a Tab indent at column 1
+constexpr uint8_t EnterMark = 13;    // put at column 1 by Enter
 
 // File names: NotesDirectory + "n" + BookCode + ".idx" and
 // NotesDirectory + "n" + BookCode + "-" + page + ".txt".
@@ -21,11 +21,11 @@ std::string NotesTextName(int16_t page);
 std::string NotesWriteDirectory();
 
 // Buffer operations; lines 1 to 16, columns 1 to 64.
-int16_t NoteLineStart(int16_t line);          // (line - 1) * 64 + 1
-std::string GetNoteLine(int16_t line);        // 64 characters, HardBlank shown as a blank
+int16_t NoteLineStart(int16_t line);    // (line - 1) * 64 + 1
+std::string GetNoteLine(int16_t line);  // 64 characters, HardBlank shown as a blank
 void ClearNoteLine(int16_t line);
 void SetNoteLine(int16_t line, const std::string& text);
-int16_t NoteLineLength(int16_t line);         // column of the last non-blank, 0 for none
+int16_t NoteLineLength(int16_t line);  // column of the last non-blank, 0 for none
 void ClearNoteBuffer();
 // Bits of pages 0 to 1023; other page numbers have no bit (false, ignored).
 bool TestPageBit(const uint8_t* bits, uint16_t n);

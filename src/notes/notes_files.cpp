@@ -106,9 +106,7 @@ uint8_t NoteCharacter(uint8_t b) {
   return ' ';
 }
 
-uint8_t& Cell(int16_t line, int16_t column) {
-  return State.NoteBuffer[(line - 1) * NoteColumns + (column - 1)];
-}
+uint8_t& Cell(int16_t line, int16_t column) { return State.NoteBuffer[(line - 1) * NoteColumns + (column - 1)]; }
 
 bool ValidLine(int16_t line) { return line >= 1 && line <= NoteLines; }
 

@@ -24,7 +24,7 @@ struct AudioRecord {
   bool Open = false;
   int Rate = 0;
   int Channels = 1;
-  int SampleBytes = 1;         // 1: unsigned 8-bit, 2: signed 16-bit little-endian
+  int SampleBytes = 1;  // 1: unsigned 8-bit, 2: signed 16-bit little-endian
   AudioCallback Callback = nullptr;
   void* User = nullptr;
   SDL_AudioDeviceID Device = 0;
@@ -55,7 +55,7 @@ void WriteWavHeader(std::FILE* f, int rate, int channels, int sampleBytes, uint3
   PutLe32(h + 4, 36 + dataBytes);
   std::memcpy(h + 8, "WAVEfmt ", 8);
   PutLe32(h + 16, 16);
-  PutLe16(h + 20, 1);                       // PCM
+  PutLe16(h + 20, 1);  // PCM
   PutLe16(h + 22, static_cast<uint16_t>(channels));
   PutLe32(h + 24, static_cast<uint32_t>(rate));
   PutLe32(h + 28, static_cast<uint32_t>(rate * channels * sampleBytes));  // bytes a second
@@ -113,14 +113,15 @@ bool SdlAudioReady() {
 }
 
 bool AudioDeviceAvailable() {
-  if (ClockIsVirtual()) return true;       // headless: the null device
+  if (ClockIsVirtual()) return true;  // headless: the null device
   if (!SdlAudioReady()) return false;
-  return SDL_GetNumAudioDevices(0) != 0;   // -1: unknown, worth a try
+  return SDL_GetNumAudioDevices(0) != 0;  // -1: unknown, worth a try
 }
 
 bool AudioOpen(int rate, int channels, AudioCallback callback, void* user, int sampleBytes) {
   AudioClose();
-  if (rate <= 0 || (channels != 1 && channels != 2) || (sampleBytes != 1 && sampleBytes != 2) || callback == nullptr)
+  if (rate <= 0 || (channels != 1 && channels != 2) || (sampleBytes != 1 && sampleBytes != 2) ||
+      callback == nullptr)
     return false;
   Audio.Rate = rate;
   Audio.Channels = channels;

@@ -13,6 +13,6 @@ using AudioCallback = void (*)(void* user, uint8_t* out, int frames);
 bool AudioOpen(int rate, int channels, AudioCallback callback, void* user, int sampleBytes = 1);
 void AudioClose();
 bool AudioIsOpen();
-void AudioLock();                  // excludes the callback
+void AudioLock();  // excludes the callback
 void AudioUnlock();
-bool AudioDeviceAvailable();       // whether an output device can be opened at all
+bool AudioDeviceAvailable();  // whether an output device can be opened at all

@@ -26,9 +26,9 @@ struct ClockRecord {
 ClockRecord Clock;
 
 uint64_t RealMillis() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - Clock.RealStart)
-                                   .count());
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Clock.RealStart)
+          .count());
 }
 
 // A 32-bit linear congruential generator; Random and RandomReal take the

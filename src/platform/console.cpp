@@ -23,7 +23,7 @@ struct ConsoleRecord {
   uint8_t Attr = DefaultAttr;
   bool BreakCheck = true;
   bool Echo = true;
-  bool EchoAtLineStart = true;   // the last byte echoed ended a line
+  bool EchoAtLineStart = true;  // the last byte echoed ended a line
   uint32_t Changes = 1;
 };
 
@@ -139,9 +139,7 @@ void TextColor(int color) {
   Con.Attr = static_cast<uint8_t>((Con.Attr & 0x70) | (color & 0x0F) | ((color & 0x10) ? 0x80 : 0));
 }
 
-void TextBackground(int color) {
-  Con.Attr = static_cast<uint8_t>((Con.Attr & 0x8F) | ((color & 0x07) << 4));
-}
+void TextBackground(int color) { Con.Attr = static_cast<uint8_t>((Con.Attr & 0x8F) | ((color & 0x07) << 4)); }
 
 void ConsoleWrite(const std::string& cp437) {
   bool bell = false;
@@ -149,7 +147,9 @@ void ConsoleWrite(const std::string& cp437) {
     const auto c = static_cast<uint8_t>(ch);
     switch (c) {
       case 7: bell = true; break;
-      case 8: if (Con.CursorX > 0) --Con.CursorX; break;
+      case 8:
+        if (Con.CursorX > 0) --Con.CursorX;
+        break;
       case 10: LineFeed(); break;
       case 13: Con.CursorX = 0; break;
       default: PutCell(c); break;

@@ -9,9 +9,9 @@ enum TextModes : int { BW40 = 0, CO40 = 1, BW80 = 2, CO80 = 3, Mono = 7 };
 
 int GetTextMode();
 void SetTextMode(int mode);
-int ConsoleColumns();              // 40 or 80
-int WhereX();                      // 1-based
-int WhereY();                      // 1-based
+int ConsoleColumns();  // 40 or 80
+int WhereX();          // 1-based
+int WhereY();          // 1-based
 void GotoXY(int x, int y);
 void ClrEol();
 void ClrScr();
@@ -19,7 +19,7 @@ uint8_t GetTextAttr();
 void SetTextAttr(uint8_t attr);
 void TextColor(int color);
 void TextBackground(int color);
-void ConsoleWrite(const std::string& cp437);     // character 7 sounds the bell
+void ConsoleWrite(const std::string& cp437);  // character 7 sounds the bell
 void ConsoleWriteLn(const std::string& cp437);
 void ReadTextScreen(uint8_t out[4000]);
 void WriteTextScreen(const uint8_t in[4000]);
@@ -32,8 +32,8 @@ void ConsoleEndEchoLine();
 void ConsoleErrorLine(const std::string& cp437);
 
 // For the host backends.
-const uint8_t* ConsoleScreen();    // 4000 bytes
-int ConsoleCursorX();              // 0-based
+const uint8_t* ConsoleScreen();  // 4000 bytes
+int ConsoleCursorX();            // 0-based
 int ConsoleCursorY();
 uint32_t ConsoleChangeCount();
 
@@ -41,6 +41,6 @@ uint32_t ConsoleChangeCount();
 std::string Cp437ToUtf8(const std::string& cp437);
 std::string Utf8ToCp437(const std::string& utf8);  // unmapped characters become '?'
 uint32_t Cp437ToUnicode(uint8_t c);
-int UnicodeToCp437(uint32_t cp);                  // -1 when there is none
+int UnicodeToCp437(uint32_t cp);  // -1 when there is none
 // Appends the UTF-8 form of the code point cp (below 0x110000) to out.
 void AppendUtf8(std::string& out, uint32_t cp);

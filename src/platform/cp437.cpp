@@ -46,7 +46,10 @@ constexpr uint16_t Glyphs[256] = {
 };
 
 // Other spellings of the same glyphs that arrive from keyboards and files.
-struct Alias { uint32_t CodePoint; uint8_t Code; };
+struct Alias {
+  uint32_t CodePoint;
+  uint8_t Code;
+};
 constexpr Alias Aliases[] = {
     {0x03B2, 0xE1},  // Greek beta for the sharp s glyph
     {0x03BC, 0xE6},  // Greek mu for the micro sign
@@ -57,23 +60,43 @@ constexpr Alias Aliases[] = {
     {0x2205, 0xED},  // empty set
 };
 
-
 // Decodes one UTF-8 sequence at s[i]; advances i. Malformed input gives
 // U+FFFD and moves on by one byte.
 uint32_t DecodeUtf8(const std::string& s, size_t& i) {
   const auto b0 = static_cast<uint8_t>(s[i]);
-  if (b0 < 0x80) { ++i; return b0; }
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
   int extra = 0;
   uint32_t cp = 0;
   uint32_t minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; minimum = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; minimum = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; minimum = 0x10000; }
-  else { ++i; return 0xFFFD; }
-  if (i + extra >= s.size()) { ++i; return 0xFFFD; }
+  if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b0 & 0x1F;
+    minimum = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0F;
+    minimum = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b0 & 0x07;
+    minimum = 0x10000;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + extra >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
   for (int k = 1; k <= extra; ++k) {
     const auto b = static_cast<uint8_t>(s[i + k]);
-    if ((b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | (b & 0x3F);
   }
   i += extra + 1;

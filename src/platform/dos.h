@@ -6,9 +6,9 @@
 #include <vector>
 
 void DosVersion(int& major, int& minor);
-std::string ProgramPath();                 // DOS form, e.g. C:\LECTOR\LECTOR.EXE
+std::string ProgramPath();                      // DOS form, e.g. C:\LECTOR\LECTOR.EXE
 const std::vector<std::string>& ProgramArgs();  // after the program name, without the host options
-std::string CurrentDirectory();            // e.g. C:\LECTOR
+std::string CurrentDirectory();                 // e.g. C:\LECTOR
 
 // The exit handler runs at every end: given the exit code and, after a
 // run-time error, the error number and place (errorAddr != 0).

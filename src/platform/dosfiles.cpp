@@ -39,16 +39,16 @@ constexpr int ErrSeek = 156;
 constexpr int ErrWriteFault = 160;
 constexpr int ErrReadFault = 161;
 
-constexpr int MaxOpenFiles = 15;   // FILES=20 less the five standard handles
+constexpr int MaxOpenFiles = 15;  // FILES=20 less the five standard handles
 int OpenFiles = 0;
 
 enum class Device { None, Printer, Null };
 
 struct ResolvedName {
   int Error = 0;
-  std::string HostPath;    // the file (found, or to be created)
-  std::string HostDir;     // its directory
-  std::string Last;        // the last part as given (code page 437)
+  std::string HostPath;  // the file (found, or to be created)
+  std::string HostDir;   // its directory
+  std::string Last;      // the last part as given (code page 437)
   bool Exists = false;
   bool IsDir = false;
   Device Dev = Device::None;
@@ -227,10 +227,10 @@ ResolvedName Resolve(const std::string& rawName) {
     return r;
   }
   const std::string cwd = HostCwd();
-  std::string root;                 // the drive's root on the host
-  std::vector<std::string> stack;   // host names below the root
+  std::string root;                // the drive's root on the host
+  std::vector<std::string> stack;  // host names below the root
   bool fromRoot = false;
-  std::string below;                // the current directory below the root
+  std::string below;  // the current directory below the root
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
     const std::string* map = DriveMapping(name[0]);
@@ -316,7 +316,7 @@ ResolvedName Resolve(const std::string& rawName) {
   for (char c : r.Last) {
     const auto u = static_cast<uint8_t>(c);
     if (u < 32 || std::strchr("\"*?<>|+=;,[]", c) != nullptr) {
-      r.Error = ErrPathNotFound;   // not a name DOS accepts
+      r.Error = ErrPathNotFound;  // not a name DOS accepts
       return r;
     }
   }
@@ -344,14 +344,26 @@ ResolvedName Resolve(const std::string& rawName) {
 int ErrorOfErrno(int err, bool writing) {
   switch (err) {
     case ENOENT: return ErrFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return ErrPathNotFound;
-    case EMFILE: case ENFILE: return ErrTooManyFiles;
-    case EACCES: case EPERM: case EISDIR: case EEXIST: case ETXTBSY: case EBUSY: return ErrAccessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return ErrPathNotFound;
+    case EMFILE:
+    case ENFILE: return ErrTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ETXTBSY:
+    case EBUSY: return ErrAccessDenied;
     case EBADF: return ErrNotOpen;
     case EROFS: return ErrWriteProtected;
-    case ENXIO: case ENODEV: case ENOMEDIUM: return ErrDriveNotReady;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return ErrDriveNotReady;
     case EIO: return writing ? ErrWriteFault : ErrReadFault;
-    case ENOSPC: case EFBIG: case EDQUOT: return ErrDiskWrite;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return ErrDiskWrite;
     default: return writing ? ErrDiskWrite : ErrDiskRead;
   }
 }
@@ -446,7 +458,8 @@ long TemporaryOwner(const std::string& base, const std::string& entry) {
   size_t i = lead.size();
   long pid = 0;
   const size_t digits = i;
-  while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && i - digits < 10) pid = pid * 10 + (entry[i++] - '0');
+  while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && i - digits < 10)
+    pid = pid * 10 + (entry[i++] - '0');
   if (i == digits || i >= entry.size() || entry[i] != '-' || entry.size() - i - 1 != 6) return -1;
   return pid;
 }
@@ -456,7 +469,8 @@ long TemporaryOwner(const std::string& base, const std::string& entry) {
 int CreateTemporaryBeside(const std::string& targetHost, std::string& tempHost) {
   // mkstemp opens with O_CREAT | O_EXCL: it never follows a link and never
   // takes a file that is already there.
-  std::string pattern = JoinHost(HostDirName(targetHost), TemporaryPrefix(HostBaseName(targetHost), ::getpid()) + "XXXXXX");
+  std::string pattern = JoinHost(HostDirName(targetHost),
+                                 TemporaryPrefix(HostBaseName(targetHost), ::getpid()) + "XXXXXX");
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back(0);
   const int fd = ::mkstemp(temp.data());
@@ -476,7 +490,8 @@ void RemoveLeftoverTemporaries(const std::string& targetHost) {
     if (pid < 0) continue;
     // Ours (a write of this run that did not finish), or of a process that
     // no longer runs. A link is removed as a link.
-    if (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) gone.push_back(e->d_name);
+    if (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+      gone.push_back(e->d_name);
   }
   ::closedir(d);
   for (const std::string& n : gone) ::unlink(JoinHost(dir, n).c_str());
@@ -504,8 +519,8 @@ bool DosIsDeviceName(const std::string& name) {
     base += UpperAscii(c);
   }
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  static const char* const Devices[] = {"PRN", "LPT1", "LPT2", "LPT3", "AUX", "COM1",
-                                        "COM2", "COM3", "COM4", "CON", "NUL"};
+  static const char* const Devices[] = {"PRN",  "LPT1", "LPT2", "LPT3", "AUX", "COM1",
+                                        "COM2", "COM3", "COM4", "CON",  "NUL"};
   for (const char* d : Devices)
     if (base == d) return true;
   return false;
@@ -513,8 +528,7 @@ bool DosIsDeviceName(const std::string& name) {
 
 bool DosIsPlainFileName(const std::string& name) {
   const std::string t = Trim(name);
-  if (t.empty() || t.find_first_of("\\/:") != std::string::npos || t.find("..") != std::string::npos ||
-      t == ".")
+  if (t.empty() || t.find_first_of("\\/:") != std::string::npos || t.find("..") != std::string::npos || t == ".")
     return false;
   for (char c : t)
     if (static_cast<uint8_t>(c) < 32) return false;
@@ -562,8 +576,8 @@ int32_t DosDirectoryFree(const std::string& directory) {
   if (r.Error != 0 || !r.IsDir) return -1;
   struct statvfs vs {};
   if (::statvfs(r.HostPath.c_str(), &vs) != 0) return -1;
-  const unsigned long long bytes =
-      static_cast<unsigned long long>(vs.f_bavail) * static_cast<unsigned long long>(vs.f_frsize);
+  const unsigned long long bytes = static_cast<unsigned long long>(vs.f_bavail) *
+                                   static_cast<unsigned long long>(vs.f_frsize);
   return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
 }
 
@@ -588,7 +602,7 @@ int DosOpenRead(DosFile& f, const std::string& name) {
   if (f.Handle != nullptr) DosClose(f);
   const ResolvedName r = Resolve(name);
   if (r.Error != 0) return r.Error;
-  if (r.Dev == Device::Printer) return ErrAccessDenied;   // the printer is output only
+  if (r.Dev == Device::Printer) return ErrAccessDenied;  // the printer is output only
   if (!r.Exists) return ErrFileNotFound;
   if (r.IsDir) return ErrAccessDenied;
   return OpenHost(f, r, "rb", false);
@@ -909,8 +923,8 @@ int32_t DosDiskFree(int drive) {
   }
   struct statvfs vs {};
   if (::statvfs(dir.c_str(), &vs) != 0) return -1;
-  const unsigned long long bytes =
-      static_cast<unsigned long long>(vs.f_bavail) * static_cast<unsigned long long>(vs.f_frsize);
+  const unsigned long long bytes = static_cast<unsigned long long>(vs.f_bavail) *
+                                   static_cast<unsigned long long>(vs.f_frsize);
   return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
 }
 

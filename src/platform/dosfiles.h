@@ -25,7 +25,7 @@ struct DosFile {
 
 int DosOpenRead(DosFile& f, const std::string& name);
 int DosOpenReadWrite(DosFile& f, const std::string& name);
-int DosCreate(DosFile& f, const std::string& name);   // create or replace
+int DosCreate(DosFile& f, const std::string& name);  // create or replace
 // Creates or replaces `name` through a temporary file in the same directory,
 // renamed over it by DosClose; after a failed write DosClose removes the
 // temporary file and an older file of that name stays as it was. Devices
@@ -37,7 +37,7 @@ int DosErase(const std::string& name);
 int DosRead(DosFile& f, void* buffer, uint32_t count, uint32_t* got);  // got may be null: short read is error 100
 int DosWrite(DosFile& f, const void* buffer, uint32_t count);
 int DosReadByte(DosFile& f, uint8_t& value);
-int DosReadWord(DosFile& f, int16_t& value);          // little-endian
+int DosReadWord(DosFile& f, int16_t& value);  // little-endian
 int DosWriteWord(DosFile& f, int16_t value);
 int DosReadLine(DosFile& f, std::string& line, bool& atEnd);  // text files: CR LF or LF
 int DosWriteText(DosFile& f, const std::string& text);
@@ -45,8 +45,8 @@ int DosFileSize(DosFile& f, int32_t& size);
 int DosSeek(DosFile& f, int32_t position);
 int DosFilePos(DosFile& f, int32_t& position);
 bool DosEof(DosFile& f);
-bool DosFileExists(const std::string& name);          // find first
-int32_t DosDiskFree(int drive);                       // 0 current, 1 = A; -1 no such drive
+bool DosFileExists(const std::string& name);  // find first
+int32_t DosDiskFree(int drive);               // 0 current, 1 = A; -1 no such drive
 // Free bytes of the file system that holds `directory` (a DOS directory
 // name, "" for the current one); -1 when there is no such directory.
 int32_t DosDirectoryFree(const std::string& directory);

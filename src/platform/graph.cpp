@@ -10,19 +10,17 @@ GraphDevice Gd;
 
 namespace {
 
-struct ModeInfo { int Driver, Mode, Width, Height, Pages; bool TwoColour, Dac; };
+struct ModeInfo {
+  int Driver, Mode, Width, Height, Pages;
+  bool TwoColour, Dac;
+};
 
 const ModeInfo Modes[] = {
-    {VGA, VGALo, 640, 200, 2, false, true},
-    {VGA, VGAMed, 640, 350, 2, false, true},
-    {VGA, VGAHi, 640, 480, 1, false, true},
-    {EGA, 0, 640, 200, 2, false, false},
-    {EGA, EGAHi, 640, 350, 2, false, false},
-    {CGA, CGAHi, 640, 200, 1, true, false},
-    {HercMono, HercMonoHi, 720, 348, 2, true, false},
-    {IBM8514, 0, 640, 480, 1, false, true},
-    {IBM8514, IBM8514Hi, 1024, 768, 1, false, true},
-    {PC3270, 0, 720, 350, 1, true, false},
+    {VGA, VGALo, 640, 200, 2, false, true},           {VGA, VGAMed, 640, 350, 2, false, true},
+    {VGA, VGAHi, 640, 480, 1, false, true},           {EGA, 0, 640, 200, 2, false, false},
+    {EGA, EGAHi, 640, 350, 2, false, false},          {CGA, CGAHi, 640, 200, 1, true, false},
+    {HercMono, HercMonoHi, 720, 348, 2, true, false}, {IBM8514, 0, 640, 480, 1, false, true},
+    {IBM8514, IBM8514Hi, 1024, 768, 1, false, true},  {PC3270, 0, 720, 350, 1, true, false},
 };
 
 const ModeInfo* FindMode(int driver, int mode) {
@@ -132,12 +130,11 @@ void GraphSetHostAdapter(const std::string& name) {
 void GraphFailRegistration(int which) { FailingRegistration = which; }
 
 int RegisterBGIdriver(int driver) {
-  bool builtIn = driver == CGA || driver == EGA || driver == VGA || driver == HercMono ||
-                 driver == PC3270 || driver == IBM8514;
+  bool builtIn = driver == CGA || driver == EGA || driver == VGA || driver == HercMono || driver == PC3270 ||
+                 driver == IBM8514;
   bool failing = FailingRegistration > 0 &&
-                 (FailingRegistration == driver ||
-                  ((FailingRegistration == EGA || FailingRegistration == VGA) &&
-                   (driver == EGA || driver == VGA)));
+                 (FailingRegistration == driver || ((FailingRegistration == EGA || FailingRegistration == VGA) &&
+                                                    (driver == EGA || driver == VGA)));
   if (!builtIn || failing) {
     Gd.Result = grInvalidDriver;
     return grInvalidDriver;

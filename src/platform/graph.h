@@ -7,43 +7,92 @@
 
 // Drivers (InitGraph, GetGraphMode) and the modes the reader uses.
 enum GraphDrivers : int {
-  Detect = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMono = 5,
-  IBM8514 = 6, HercMono = 7, ATT400 = 8, VGA = 9, PC3270 = 10,
+  Detect = 0,
+  CGA = 1,
+  MCGA = 2,
+  EGA = 3,
+  EGA64 = 4,
+  EGAMono = 5,
+  IBM8514 = 6,
+  HercMono = 7,
+  ATT400 = 8,
+  VGA = 9,
+  PC3270 = 10,
 };
 enum GraphModes : int {
-  CGAHi = 4,        // 640x200, two colours
-  EGAHi = 1,        // 640x350, 16 colours
-  VGALo = 0, VGAMed = 1, VGAHi = 2,
-  HercMonoHi = 0,   // 720x348, two colours
-  IBM8514Hi = 1,    // 1024x768, 16 colours here
+  CGAHi = 4,  // 640x200, two colours
+  EGAHi = 1,  // 640x350, 16 colours
+  VGALo = 0,
+  VGAMed = 1,
+  VGAHi = 2,
+  HercMonoHi = 0,  // 720x348, two colours
+  IBM8514Hi = 1,   // 1024x768, 16 colours here
 };
 // GraphResult codes.
 enum GraphErrors : int {
-  grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
-  grInvalidDriver = -4, grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7,
-  grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
-  grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14,
+  grOk = 0,
+  grNoInitGraph = -1,
+  grNotDetected = -2,
+  grFileNotFound = -3,
+  grInvalidDriver = -4,
+  grNoLoadMem = -5,
+  grNoScanMem = -6,
+  grNoFloodMem = -7,
+  grFontNotFound = -8,
+  grNoFontMem = -9,
+  grInvalidMode = -10,
+  grError = -11,
+  grIOerror = -12,
+  grInvalidFont = -13,
+  grInvalidFontNum = -14,
 };
 
 enum LineStyles : int { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
 enum LineWidths : int { NormWidth = 1, ThickWidth = 3 };
 enum WriteModes : int { CopyPut = 0, XORPut = 1, OrPut = 2, AndPut = 3, NotPut = 4 };
 enum FillPatterns : int {
-  EmptyFill = 0, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill,
-  LtBkSlashFill, HatchFill, XHatchFill, InterleaveFill, WideDotFill,
-  CloseDotFill, UserFill,
+  EmptyFill = 0,
+  SolidFill,
+  LineFill,
+  LtSlashFill,
+  SlashFill,
+  BkSlashFill,
+  LtBkSlashFill,
+  HatchFill,
+  XHatchFill,
+  InterleaveFill,
+  WideDotFill,
+  CloseDotFill,
+  UserFill,
 };
 enum Fonts : int { DefaultFont = 0, TriplexFont = 1, SmallFont = 2 };
 enum TextDirections : int { HorizDir = 0, VertDir = 1 };
 enum Justify : int { LeftText = 0, CenterText = 1, RightText = 2, BottomText = 0, TopText = 2 };
 constexpr int UserCharSize = 0;
 
-struct PointType { int X, Y; };
-struct ViewPortType { int X1, Y1, X2, Y2; bool Clip; };
-struct LineSettingsType { int LineStyle; uint16_t Pattern; int Thickness; };
-struct FillSettingsType { int Pattern; int Color; };
-struct TextSettingsType { int Font, Direction, CharSize, Horiz, Vert; };
-struct PaletteType { uint8_t Size; int8_t Colors[16]; };
+struct PointType {
+  int X, Y;
+};
+struct ViewPortType {
+  int X1, Y1, X2, Y2;
+  bool Clip;
+};
+struct LineSettingsType {
+  int LineStyle;
+  uint16_t Pattern;
+  int Thickness;
+};
+struct FillSettingsType {
+  int Pattern;
+  int Color;
+};
+struct TextSettingsType {
+  int Font, Direction, CharSize, Horiz, Vert;
+};
+struct PaletteType {
+  uint8_t Size;
+  int8_t Colors[16];
+};
 
 // Registration of the built-in drivers and stroked fonts. Return a
 // non-negative handle on success, a negative GraphResult code on failure.
@@ -53,13 +102,13 @@ int RegisterBGIfont(int font);
 // Start and stop. InitGraph with driver Detect chooses the adapter the host
 // was started with (--adapter=...), and writes back driver and mode.
 void InitGraph(int& driver, int& mode, const std::string& path);
-int GraphResult();                 // the last result; reading resets it to grOk
+int GraphResult();  // the last result; reading resets it to grOk
 std::string GraphErrorMsg(int code);
 void SetGraphMode(int mode);
 int GetGraphMode();
-void RestoreCrtMode();             // back to the text screen (the console)
+void RestoreCrtMode();  // back to the text screen (the console)
 void CloseGraph();
-bool GraphActive();                // true while a graphics mode is shown
+bool GraphActive();  // true while a graphics mode is shown
 
 // Geometry and state.
 int GetMaxX();
@@ -84,7 +133,7 @@ void SetBkColor(int color);
 int GetBkColor();
 void SetLineStyle(int style, uint16_t pattern, int thickness);
 void GetLineSettings(LineSettingsType& ls);
-void SetWriteMode(int mode);       // CopyPut or XORPut, for lines
+void SetWriteMode(int mode);  // CopyPut or XORPut, for lines
 void Line(int x1, int y1, int x2, int y2);
 void LineTo(int x, int y);
 void LineRel(int dx, int dy);
@@ -120,14 +169,14 @@ void SetAllPalette(const PaletteType& palette);
 void GetPalette(PaletteType& palette);
 void GetDefaultPalette(PaletteType& palette);
 void SetRGBPalette(int colorNum, int red, int green, int blue);
-void SetBorderColour(int color);   // the video BIOS overscan register
+void SetBorderColour(int color);  // the video BIOS overscan register
 
 // Text.
 void SetTextStyle(int font, int direction, int charSize);
 void SetUserCharSize(int multX, int divX, int multY, int divY);
 void SetTextJustify(int horiz, int vert);
 void GetTextSettings(TextSettingsType& ts);
-int TextWidth(const std::string& text);   // code page 437 bytes
+int TextWidth(const std::string& text);  // code page 437 bytes
 int TextHeight(const std::string& text);
 void OutText(const std::string& text);
 void OutTextXY(int x, int y, const std::string& text);
@@ -138,7 +187,7 @@ int GraphScreenHeight();
 const uint8_t* GraphFramebuffer();  // colour numbers 0..15, row-major, visual page
 // The colour each colour number shows now, as 8-bit RGB triples.
 void GraphShownColours(uint8_t rgb[16][3]);
-uint32_t GraphChangeCount();        // grows with every change of pixels or palette
+uint32_t GraphChangeCount();  // grows with every change of pixels or palette
 
 // Host and test hooks.
 // The adapter InitGraph's detection finds: "vga" (default), "ega", "cga",

@@ -42,9 +42,7 @@ bool Up() {
   return false;
 }
 
-inline bool InClip(const GraphClip& c, int x, int y) {
-  return x >= c.X1 && x <= c.X2 && y >= c.Y1 && y <= c.Y2;
-}
+inline bool InClip(const GraphClip& c, int x, int y) { return x >= c.X1 && x <= c.X2 && y >= c.Y1 && y <= c.Y2; }
 
 inline void Write(uint8_t* p, uint8_t colour, int mode) {
   switch (mode) {
@@ -75,15 +73,14 @@ void LinePixel(const GraphClip& c, int x, int y, uint8_t colour, int mode) {
 // it draws nothing at once, and a horizontal or vertical one walks only the
 // part inside it (the pattern keeps its phase), so that coordinates far off
 // the screen (a damaged picture's frame) cost no more than on-screen ones.
-void RawLine(int x1, int y1, int x2, int y2, uint8_t colour, int mode, uint16_t pattern,
-             int thickness) {
+void RawLine(int x1, int y1, int x2, int y2, uint8_t colour, int mode, uint16_t pattern, int thickness) {
   GraphClip c = GraphClipRect();
   const int spread = thickness >= ThickWidth ? 1 : 0;
-  if (std::max(x1, x2) + spread < c.X1 || std::min(x1, x2) - spread > c.X2 ||
-      std::max(y1, y2) + spread < c.Y1 || std::min(y1, y2) - spread > c.Y2)
+  if (std::max(x1, x2) + spread < c.X1 || std::min(x1, x2) - spread > c.X2 || std::max(y1, y2) + spread < c.Y1 ||
+      std::min(y1, y2) - spread > c.Y2)
     return;
   auto on = [pattern](int k) { return ((pattern >> (15 - (k & 15))) & 1) != 0; };
-  if (y1 == y2) {   // horizontal (or one point): thick lines widen vertically
+  if (y1 == y2) {  // horizontal (or one point): thick lines widen vertically
     const int from = std::max(std::min(x1, x2), c.X1), to = std::min(std::max(x1, x2), c.X2);
     for (int x = from; x <= to; ++x) {
       if (!on(std::abs(x - x1))) continue;
@@ -91,7 +88,7 @@ void RawLine(int x1, int y1, int x2, int y2, uint8_t colour, int mode, uint16_t 
     }
     return;
   }
-  if (x1 == x2) {   // vertical: thick lines widen horizontally
+  if (x1 == x2) {  // vertical: thick lines widen horizontally
     const int from = std::max(std::min(y1, y2), c.Y1), to = std::min(std::max(y1, y2), c.Y2);
     for (int y = from; y <= to; ++y) {
       if (!on(std::abs(y - y1))) continue;
@@ -124,8 +121,14 @@ void RawLine(int x1, int y1, int x2, int y2, uint8_t colour, int mode, uint16_t 
     ++k;
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
@@ -224,7 +227,8 @@ void ArcAbs(int cx, int cy, int start, int end, int xr, int yr) {
       int px = dx * sxs[q], py = dy * sys[q];
       if (!full) {
         double t = std::atan2(-static_cast<double>(py) * std::max(xr, 1),
-                              static_cast<double>(px) * std::max(yr, 1)) * 180.0 / M_PI;
+                              static_cast<double>(px) * std::max(yr, 1)) *
+                   180.0 / M_PI;
         if (t < 0) t += 360.0;
         double d = t - s;
         if (d < 0) d += 360.0;
@@ -272,11 +276,12 @@ void GraphEndLines() {
 }
 
 void GraphStyledLine(int x1, int y1, int x2, int y2) {
-  uint16_t pattern = Gd.LineStyle == UserBitLn ? Gd.LinePattern
-                     : (Gd.LineStyle >= 0 && Gd.LineStyle < 4 ? LinePatterns[Gd.LineStyle] : 0xFFFF);
+  uint16_t pattern = Gd.LineStyle == UserBitLn
+                         ? Gd.LinePattern
+                         : (Gd.LineStyle >= 0 && Gd.LineStyle < 4 ? LinePatterns[Gd.LineStyle] : 0xFFFF);
   int ox = Gd.View.X1, oy = Gd.View.Y1;
-  RawLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, GraphInk(Gd.Colour),
-          Gd.WriteMode == XORPut ? XORPut : CopyPut, pattern, Gd.Thickness);
+  RawLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, GraphInk(Gd.Colour), Gd.WriteMode == XORPut ? XORPut : CopyPut,
+          pattern, Gd.Thickness);
 }
 
 void GraphPlainLineAbs(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -334,8 +339,7 @@ void DrawPoly(int count, const PointType* points) {
   if (!Up() || !points || count < 1) return;
   GraphBeginLines();
   if (count == 1) GraphStyledLine(points[0].X, points[0].Y, points[0].X, points[0].Y);
-  for (int i = 1; i < count; ++i)
-    GraphStyledLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+  for (int i = 1; i < count; ++i) GraphStyledLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
   GraphEndLines();
   GraphTouch();
 }
@@ -361,8 +365,7 @@ void FillPoly(int count, const PointType* points) {
       const PointType& q = points[(i + 1) % count];
       if (p.Y == q.Y) continue;
       double y0 = p.Y, y1 = q.Y;
-      if ((yc >= y0 && yc < y1) || (yc >= y1 && yc < y0))
-        xs.push_back(p.X + (yc - y0) * (q.X - p.X) / (y1 - y0));
+      if ((yc >= y0 && yc < y1) || (yc >= y1 && yc < y0)) xs.push_back(p.X + (yc - y0) * (q.X - p.X) / (y1 - y0));
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {

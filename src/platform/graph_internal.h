@@ -6,14 +6,14 @@
 #include "platform/graph.h"
 
 struct GraphDevice {
-  bool Ready = false;           // InitGraph succeeded and CloseGraph not yet called
-  bool Shown = false;           // a graphics mode is shown (not RestoreCrtMode)
+  bool Ready = false;  // InitGraph succeeded and CloseGraph not yet called
+  bool Shown = false;  // a graphics mode is shown (not RestoreCrtMode)
   int Driver = VGA;
   int Mode = VGAHi;
   int Width = 640, Height = 480;
   int Pages = 1;
   bool TwoColour = false;
-  bool Dac = true;              // VGA-style DAC behind the palette registers
+  bool Dac = true;  // VGA-style DAC behind the palette registers
   int ActivePage = 0, VisualPage = 0;
   std::vector<uint8_t> Pixels;  // Pages * Width * Height colour numbers
   uint8_t* Active = nullptr;    // the page drawn on
@@ -50,7 +50,7 @@ struct GraphDevice {
 extern GraphDevice Gd;
 
 // Helpers shared between the files.
-void GraphTouch();                                   // count a change
+void GraphTouch();  // count a change
 inline int GraphMaxColour() { return Gd.TwoColour ? 1 : 15; }
 // The colour number a drawing colour becomes in the framebuffer.
 inline uint8_t GraphInk(int colour) {
@@ -61,7 +61,9 @@ inline uint8_t GraphInk(int colour) {
 void GraphPlotAbs(int x, int y, uint8_t colour, int mode);
 // Clip rectangle in absolute coordinates (the viewport when clipping is
 // on, the screen otherwise).
-struct GraphClip { int X1, Y1, X2, Y2; };
+struct GraphClip {
+  int X1, Y1, X2, Y2;
+};
 GraphClip GraphClipRect();
 // A line in viewport coordinates in the current colour, style, thickness
 // and write mode.

@@ -28,7 +28,10 @@ int BitmapSize() { return Gd.CharSize < 1 ? 1 : Gd.CharSize; }
 
 void StrokeScale(int& mx, int& dx, int& my, int& dy) {
   if (Gd.CharSize == UserCharSize) {
-    mx = Gd.MultX; dx = Gd.DivX; my = Gd.MultY; dy = Gd.DivY;
+    mx = Gd.MultX;
+    dx = Gd.DivX;
+    my = Gd.MultY;
+    dy = Gd.DivY;
   } else {
     int s = Gd.CharSize > 10 ? 10 : Gd.CharSize;
     mx = my = SizeMult[s];
@@ -94,10 +97,8 @@ void DrawBitmapGlyph(uint8_t ch, int ox, int oy, int along, uint8_t ink) {
       if (!((rows[r] >> (7 - c)) & 1)) continue;
       for (int i = 0; i < s; ++i)
         for (int j = 0; j < s; ++j) {
-          if (Gd.Direction == VertDir)
-            GraphPlotAbs(ox + r * s + j, oy - 1 - along - c * s - i, ink, CopyPut);
-          else
-            GraphPlotAbs(ox + along + c * s + j, oy + r * s + i, ink, CopyPut);
+          if (Gd.Direction == VertDir) GraphPlotAbs(ox + r * s + j, oy - 1 - along - c * s - i, ink, CopyPut);
+          else GraphPlotAbs(ox + along + c * s + j, oy + r * s + i, ink, CopyPut);
         }
     }
   }

@@ -192,15 +192,13 @@ int ParseOptions(int argc, char** argv, HostOptions& o, std::vector<std::string>
     else if (name == "keys") {
       if (!hasValue) return OptionError("--keys= needs a value");
       o.Keys = value;
-    }
-    else if (name == "printer") rc = text(o.Printer);
+    } else if (name == "printer") rc = text(o.Printer);
     else if (name == "audio-out") rc = text(o.AudioOut);
     else if (name == "replay") {
       if (value != "book" && value != "tracker" && value != "tracker-linear")
         return OptionError("--replay= takes book, tracker or tracker-linear");
       o.Replay = value;
-    }
-    else if (name == "book") {
+    } else if (name == "book") {
       // The directory holding the book, or the content file itself (what a
       // file manager passes); a file of any name stands for 13.cpz there.
       rc = text(o.Book);
@@ -265,34 +263,33 @@ std::string ReadWholeFile(const std::string& path, bool& ok) {
 }  // namespace
 
 std::string HostHelpText() {
-  return
-      "Usage: lector [host options] [BOOK] [/V] [/DELAY=n] [/NOTAS=dir] [/O] [/F] [/NOSON]\n"
-      "\n"
-      "BOOK is the directory that holds the book, or its content file.\n"
-      "\n"
-      "Host options (taken out before the reader sees its arguments):\n"
-      "  --headless          no window and no sound device; a virtual clock\n"
-      "  --script=FILE       headless input: one step a line (see docs/host-options.md)\n"
-      "  --keys=STEPS        headless input given inline, steps separated by blanks or commas\n"
-      "  --adapter=NAME      the graphics adapter found: vga (default), ega, cga, herc, 8514\n"
-      "  --seed=N            seed of the random generator (headless default: fixed)\n"
-      "  --dos-version=N[.M] the DOS version reported (default 5.0)\n"
-      "  --drive=C:DIR       drive letter C: is the host directory DIR (repeatable);\n"
-      "                      Z: is the host's root unless mapped; other letters do not exist\n"
-      "  --printer=PATH      where printed pages go (default impresora.prn, appended)\n"
-      "  --book=DIR|FILE     the directory that holds the book, or its content file\n"
-      "                      (default: the program's directory, else the installed sample)\n"
-      "  --audio-out=FILE    headless: write the music output to a WAV file\n"
-      "  --replay=NAME       the music replay: book (default, the book player's own),\n"
-      "                      tracker, or tracker-linear (with linear interpolation)\n"
-      "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
-      "  --integer-scale     scale the screen by whole multiples only\n"
-      "  --scale=N           initial window size, N times 640x480\n"
-      "  -h, --help          this text\n"
-      "  --version           the version of Lector\n"
-      "  --trace             (the reader's, for tests) each page shown and each command\n"
-      "                      carried out is written to standard error\n"
-      "  --                  the arguments after it go to the reader unchanged\n";
+  return "Usage: lector [host options] [BOOK] [/V] [/DELAY=n] [/NOTAS=dir] [/O] [/F] [/NOSON]\n"
+         "\n"
+         "BOOK is the directory that holds the book, or its content file.\n"
+         "\n"
+         "Host options (taken out before the reader sees its arguments):\n"
+         "  --headless          no window and no sound device; a virtual clock\n"
+         "  --script=FILE       headless input: one step a line (see docs/host-options.md)\n"
+         "  --keys=STEPS        headless input given inline, steps separated by blanks or commas\n"
+         "  --adapter=NAME      the graphics adapter found: vga (default), ega, cga, herc, 8514\n"
+         "  --seed=N            seed of the random generator (headless default: fixed)\n"
+         "  --dos-version=N[.M] the DOS version reported (default 5.0)\n"
+         "  --drive=C:DIR       drive letter C: is the host directory DIR (repeatable);\n"
+         "                      Z: is the host's root unless mapped; other letters do not exist\n"
+         "  --printer=PATH      where printed pages go (default impresora.prn, appended)\n"
+         "  --book=DIR|FILE     the directory that holds the book, or its content file\n"
+         "                      (default: the program's directory, else the installed sample)\n"
+         "  --audio-out=FILE    headless: write the music output to a WAV file\n"
+         "  --replay=NAME       the music replay: book (default, the book player's own),\n"
+         "                      tracker, or tracker-linear (with linear interpolation)\n"
+         "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
+         "  --integer-scale     scale the screen by whole multiples only\n"
+         "  --scale=N           initial window size, N times 640x480\n"
+         "  -h, --help          this text\n"
+         "  --version           the version of Lector\n"
+         "  --trace             (the reader's, for tests) each page shown and each command\n"
+         "                      carried out is written to standard error\n"
+         "  --                  the arguments after it go to the reader unchanged\n";
 }
 
 int HostStart(int argc, char** argv) {
@@ -335,8 +332,7 @@ int HostStart(int argc, char** argv) {
       if (!ok) return OptionError("--script=" + o.Script + ": cannot read the file");
       if (HeadlessLoadScript(text, false, error) != 0) return OptionError(o.Script + ": " + error);
     }
-    if (!o.Keys.empty() && HeadlessLoadScript(o.Keys, true, error) != 0)
-      return OptionError("--keys: " + error);
+    if (!o.Keys.empty() && HeadlessLoadScript(o.Keys, true, error) != 0) return OptionError("--keys: " + error);
     HostState.Window = false;
   } else {
     ClockSetVirtual(false);
@@ -467,7 +463,7 @@ ClipboardTextSource HostClipboardTextSource() { return ClipboardSource; }
 std::string HostSaveScreenshot(std::string& error) {
   const std::string dir = PicturesDirectory();
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   ::localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);

@@ -7,23 +7,23 @@
 
 struct HostOptions {
   bool Headless = false;
-  std::string Script;          // --script=FILE
-  std::string Keys;            // --keys="..."
-  std::string Adapter = "vga"; // --adapter=vga|ega|cga|herc|8514
+  std::string Script;           // --script=FILE
+  std::string Keys;             // --keys="..."
+  std::string Adapter = "vga";  // --adapter=vga|ega|cga|herc|8514
   bool SeedGiven = false;
-  uint32_t Seed = 0;           // --seed=N
-  int DosMajor = 5, DosMinor = 0;   // --dos-version=N[.M]
-  std::vector<std::pair<char, std::string>> Drives;   // --drive=C:DIR
-  std::string Printer;         // --printer=PATH
-  std::string Book;            // --book=DIR or FILE: the directory holding the book
-  std::string BookFile;        // --book=FILE: that content file (host path), else empty
-  std::string AudioOut;        // --audio-out=FILE.wav (headless: what the player outputs)
+  uint32_t Seed = 0;                                 // --seed=N
+  int DosMajor = 5, DosMinor = 0;                    // --dos-version=N[.M]
+  std::vector<std::pair<char, std::string>> Drives;  // --drive=C:DIR
+  std::string Printer;                               // --printer=PATH
+  std::string Book;                                  // --book=DIR or FILE: the directory holding the book
+  std::string BookFile;                              // --book=FILE: that content file (host path), else empty
+  std::string AudioOut;                              // --audio-out=FILE.wav (headless: what the player outputs)
   std::string Replay = "book";  // --replay=book|tracker|tracker-linear: the module player's replay
-  bool Fullscreen = false;     // --fullscreen
-  bool IntegerScale = false;   // --integer-scale
-  int Scale = 0;               // --scale=N: initial window size multiplier (0 = fit)
+  bool Fullscreen = false;      // --fullscreen
+  bool IntegerScale = false;    // --integer-scale
+  int Scale = 0;                // --scale=N: initial window size multiplier (0 = fit)
   bool Help = false;
-  bool Version = false;        // --version
+  bool Version = false;  // --version
 };
 
 // Takes the host options out of argv, starts the backend. Returns 0, or an

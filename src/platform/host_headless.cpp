@@ -25,7 +25,7 @@ enum class StepKind { Key, Text, Click, Move, Wait, Snap };
 struct ScriptStep {
   StepKind Kind = StepKind::Key;
   uint8_t Character = 0, ScanCode = 0;
-  std::string Text;            // code page 437 (Text) or a host path (Snap)
+  std::string Text;  // code page 437 (Text) or a host path (Snap)
   int X = 0, Y = 0, Buttons = 0;
   uint64_t Ms = 0;
 };
@@ -38,7 +38,7 @@ struct HeadlessRecord {
   // 1: press shown, not yet read by a mouse poll; 2: read, release next;
   // 3: released, not yet read.
   int ClickPhase = 0;
-  int ClickPumps = 0;          // pumps since the phase began
+  int ClickPumps = 0;  // pumps since the phase began
   int ClickX = 0, ClickY = 0;
 };
 
@@ -57,8 +57,15 @@ bool Tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
   size_t i = 0;
   while (i < s.size()) {
     const char c = s[i];
-    if (c == '\n') { ++line; ++i; continue; }
-    if (c == ' ' || c == '\t' || c == '\r' || c == ',') { ++i; continue; }
+    if (c == '\n') {
+      ++line;
+      ++i;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
+      ++i;
+      continue;
+    }
     if (c == '#') {
       while (i < s.size() && s[i] != '\n') ++i;
       continue;
@@ -133,7 +140,7 @@ bool ParseDuration(const std::string& number, const std::string& unit, uint64_t&
 }  // namespace
 
 int HeadlessLoadScript(const std::string& text, bool keysForm, std::string& error) {
-  (void)keysForm;   // both forms share one grammar
+  (void)keysForm;  // both forms share one grammar
   std::vector<Token> tokens;
   if (!Tokenize(text, tokens, error)) return 2;
   std::vector<ScriptStep> steps;
@@ -161,10 +168,19 @@ int HeadlessLoadScript(const std::string& text, bool keysForm, std::string& erro
         st.Buttons = 1;
         if (i < tokens.size() && !tokens[i].Quoted) {
           const std::string b = Lower(tokens[i].Text);
-          if (b == "left") { st.Buttons = 1; ++i; }
-          else if (b == "right") { st.Buttons = 2; ++i; }
-          else if (b == "both") { st.Buttons = 3; ++i; }
-          else if (b == "middle") { st.Buttons = 4; ++i; }
+          if (b == "left") {
+            st.Buttons = 1;
+            ++i;
+          } else if (b == "right") {
+            st.Buttons = 2;
+            ++i;
+          } else if (b == "both") {
+            st.Buttons = 3;
+            ++i;
+          } else if (b == "middle") {
+            st.Buttons = 4;
+            ++i;
+          }
         }
       } else {
         st.Kind = StepKind::Move;
@@ -223,7 +239,7 @@ void HeadlessMouseRead() {
 }
 
 void HeadlessPump(bool idle) {
-  ClockAdvance(1);   // a poll takes a moment
+  ClockAdvance(1);  // a poll takes a moment
   for (;;) {
     if (Script.ClickPhase == 1 || Script.ClickPhase == 3) {
       // The press and the release wait for a mouse poll. A program blocked
@@ -259,7 +275,8 @@ void HeadlessPump(bool idle) {
         // The screen as the keys before it left it: taken when the program
         // next looks for input with those keys used up.
         if (KeysBuffered() != 0) return;
-        if (!HostSnapshot(st.Text)) std::fprintf(stderr, "lector: snap %s: cannot write the file\n", st.Text.c_str());
+        if (!HostSnapshot(st.Text))
+          std::fprintf(stderr, "lector: snap %s: cannot write the file\n", st.Text.c_str());
         ++Script.Next;
         continue;
       case StepKind::Move:
@@ -267,7 +284,7 @@ void HeadlessPump(bool idle) {
         ++Script.Next;
         continue;
       case StepKind::Click:
-        if (KeysBuffered() != 0) return;   // the keys before it are taken first
+        if (KeysBuffered() != 0) return;  // the keys before it are taken first
         MouseFeed(st.X, st.Y, st.Buttons);
         Script.ClickX = st.X;
         Script.ClickY = st.Y;

@@ -8,9 +8,9 @@
 
 // Clock (clock.cpp).
 bool ClockIsVirtual();
-void ClockSetVirtual(bool on);      // headless: time moves only when told
-void ClockAdvance(uint64_t ms);     // virtual clock: moves time, runs the audio pull
-void ClockReset();                  // back to the start of the run (tests)
+void ClockSetVirtual(bool on);   // headless: time moves only when told
+void ClockAdvance(uint64_t ms);  // virtual clock: moves time, runs the audio pull
+void ClockReset();               // back to the start of the run (tests)
 
 // The program blocks until input comes (ReadKey with an empty buffer).
 // Headless: the script may let time pass freely; window: waits for events.

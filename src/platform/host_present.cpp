@@ -30,10 +30,10 @@ void CellColours(int mode, uint8_t attr, uint32_t& fg, uint32_t& bg, bool& under
   if (mode == Mono) {
     const int f = attr & 0x07, b = (attr >> 4) & 0x07;
     const uint32_t normal = 0xAAAAAA, bright = 0xFFFFFF;
-    if (f == 0 && b == 7) {           // reverse video
+    if (f == 0 && b == 7) {  // reverse video
       fg = 0x000000;
       bg = normal;
-    } else if (f == 0) {              // invisible
+    } else if (f == 0) {  // invisible
       fg = bg = 0x000000;
     } else {
       fg = (attr & 0x08) ? bright : normal;
@@ -55,7 +55,7 @@ void CellColours(int mode, uint8_t attr, uint32_t& fg, uint32_t& bg, bool& under
 void RenderTextScreen(ShownScreen& out, bool cursorOn) {
   const int cols = ConsoleColumns();
   const int mode = GetTextMode();
-  const int cellW = cols == 40 ? 16 : 8;   // 40 columns: every pixel twice as wide
+  const int cellW = cols == 40 ? 16 : 8;  // 40 columns: every pixel twice as wide
   out.Width = cols * cellW;
   out.Height = 25 * 16;
   out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height), 0);
@@ -74,8 +74,7 @@ void RenderTextScreen(ShownScreen& out, bool cursorOn) {
         const uint8_t bits = font[ch * 8 + y / 2];
         const bool solid = (underline && y == 15) || (cursorHere && y >= 13 && y <= 14);
         uint32_t* p = &out.Pixels[static_cast<size_t>(row * 16 + y) * out.Width + col * cellW];
-        for (int x = 0; x < cellW; ++x)
-          p[x] = (solid || (bits & (0x80 >> (x * 8 / cellW)))) ? fg : bg;
+        for (int x = 0; x < cellW; ++x) p[x] = (solid || (bits & (0x80 >> (x * 8 / cellW)))) ? fg : bg;
       }
     }
   }
@@ -108,14 +107,16 @@ bool WritePngRgb(const std::string& path, const ShownScreen& screen) {
   layout.Width = screen.Width;
   layout.Height = screen.Height;
   layout.Channels = 3;
-  return WritePngFile(path, layout, [&](int y, uint8_t* row) {
-           const uint32_t* src = &screen.Pixels[static_cast<size_t>(y) * screen.Width];
-           for (int x = 0; x < screen.Width; ++x) {
-             row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
-             row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
-             row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
-           }
-         }).empty();
+  return WritePngFile(path, layout,
+                      [&](int y, uint8_t* row) {
+                        const uint32_t* src = &screen.Pixels[static_cast<size_t>(y) * screen.Width];
+                        for (int x = 0; x < screen.Width; ++x) {
+                          row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
+                          row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+                          row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
+                        }
+                      })
+      .empty();
 }
 
 void RenderNotice(const std::string& cp437, ShownScreen& out) {

@@ -123,7 +123,8 @@ void Present() {
   // Whole multiples keep sharp pixels; a picture made smaller than the
   // screen is filtered, so thin strokes do not drop out.
   if (Win.Texture != nullptr)
-    SDL_SetTextureScaleMode(Win.Texture, Win.Dest.w < w || Win.Dest.h < h ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(Win.Texture,
+                            Win.Dest.w < w || Win.Dest.h < h ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   Win.ShownW = w;
   Win.ShownH = h;
   SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
@@ -163,7 +164,7 @@ void MouseScreenSize(int& fbW, int& fbH) {
     fbW = GraphScreenWidth();
     fbH = GraphScreenHeight();
   } else {
-    fbW = 640;   // the mouse driver's text-mode screen
+    fbW = 640;  // the mouse driver's text-mode screen
     fbH = 200;
   }
 }
@@ -182,8 +183,10 @@ int DosButtons(Uint32 state) {
 int EventButtons = 0;
 
 void TrackButton(const SDL_MouseButtonEvent& b) {
-  int bit = b.button == SDL_BUTTON_LEFT ? 1 : b.button == SDL_BUTTON_RIGHT ? 2
-          : b.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+  int bit = b.button == SDL_BUTTON_LEFT     ? 1
+            : b.button == SDL_BUTTON_RIGHT  ? 2
+            : b.button == SDL_BUTTON_MIDDLE ? 4
+                                            : 0;
   if (b.state == SDL_PRESSED) EventButtons |= bit;
   else EventButtons &= ~bit;
 }
@@ -193,7 +196,7 @@ void FeedMouse(int winX, int winY) {
   int winW = 0, winH = 0, outW = 0, outH = 0;
   SDL_GetWindowSize(Win.Window, &winW, &winH);
   SDL_GetRendererOutputSize(Win.Renderer, &outW, &outH);
-  Win.Dest = ScreenRect(outW, outH, Win.ShownW, Win.ShownH);   // the window may have changed
+  Win.Dest = ScreenRect(outW, outH, Win.ShownW, Win.ShownH);  // the window may have changed
   if (winW <= 0 || winH <= 0 || Win.Dest.w <= 0 || Win.Dest.h <= 0) return;
   const int64_t rx = static_cast<int64_t>(winX) * outW / winW;
   const int64_t ry = static_cast<int64_t>(winY) * outH / winH;
@@ -209,25 +212,46 @@ void FeedMouse(int winX, int winY) {
 
 const char* KeyBaseName(SDL_Keycode sym, bool numLock) {
   switch (sym) {
-    case SDLK_F1: return "f1";   case SDLK_F2: return "f2";   case SDLK_F3: return "f3";
-    case SDLK_F4: return "f4";   case SDLK_F5: return "f5";   case SDLK_F6: return "f6";
-    case SDLK_F7: return "f7";   case SDLK_F8: return "f8";   case SDLK_F9: return "f9";
-    case SDLK_F10: return "f10"; case SDLK_F11: return "f11"; case SDLK_F12: return "f12";
-    case SDLK_HOME: return "home";     case SDLK_END: return "end";
-    case SDLK_PAGEUP: return "pgup";   case SDLK_PAGEDOWN: return "pgdn";
-    case SDLK_UP: return "up";         case SDLK_DOWN: return "down";
-    case SDLK_LEFT: return "left";     case SDLK_RIGHT: return "right";
-    case SDLK_INSERT: return "ins";    case SDLK_DELETE: return "del";
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
-    case SDLK_ESCAPE: return "esc";    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_F1: return "f1";
+    case SDLK_F2: return "f2";
+    case SDLK_F3: return "f3";
+    case SDLK_F4: return "f4";
+    case SDLK_F5: return "f5";
+    case SDLK_F6: return "f6";
+    case SDLK_F7: return "f7";
+    case SDLK_F8: return "f8";
+    case SDLK_F9: return "f9";
+    case SDLK_F10: return "f10";
+    case SDLK_F11: return "f11";
+    case SDLK_F12: return "f12";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_PAGEUP: return "pgup";
+    case SDLK_PAGEDOWN: return "pgdn";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_INSERT: return "ins";
+    case SDLK_DELETE: return "del";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "enter";
+    case SDLK_ESCAPE: return "esc";
+    case SDLK_BACKSPACE: return "backspace";
     case SDLK_TAB: return "tab";
     default: break;
   }
   if (!numLock) {
     switch (sym) {
-      case SDLK_KP_7: return "home";  case SDLK_KP_8: return "up";    case SDLK_KP_9: return "pgup";
-      case SDLK_KP_4: return "left";  case SDLK_KP_6: return "right"; case SDLK_KP_1: return "end";
-      case SDLK_KP_2: return "down";  case SDLK_KP_3: return "pgdn";  case SDLK_KP_0: return "ins";
+      case SDLK_KP_7: return "home";
+      case SDLK_KP_8: return "up";
+      case SDLK_KP_9: return "pgup";
+      case SDLK_KP_4: return "left";
+      case SDLK_KP_6: return "right";
+      case SDLK_KP_1: return "end";
+      case SDLK_KP_2: return "down";
+      case SDLK_KP_3: return "pgdn";
+      case SDLK_KP_0: return "ins";
       case SDLK_KP_PERIOD: return "del";
       default: break;
     }
@@ -329,7 +353,8 @@ bool CopyPageText() {
   const ClipboardTextSource source = HostClipboardTextSource();
   if (source == nullptr) return false;
   const std::string text = source();
-  if (text.empty() || SDL_SetClipboardText(text.c_str()) != 0) ShowNotice("No hay texto que copiar en esta pantalla");
+  if (text.empty() || SDL_SetClipboardText(text.c_str()) != 0)
+    ShowNotice("No hay texto que copiar en esta pantalla");
   else ShowNotice("Texto de la p\xC3\xA1gina copiado");
   return true;
 }
@@ -355,7 +380,7 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   std::string base;
   if (const char* n = KeyBaseName(sym, (mod & KMOD_NUM) != 0)) base = n;
   else if ((ctrl || alt) && !(ctrl && alt) && sym >= SDLK_a && sym <= SDLK_z) base = static_cast<char>(sym);
-  if (base.empty()) return;   // characters come as text
+  if (base.empty()) return;  // characters come as text
   const char* prefix = ctrl ? "ctrl+" : alt ? "alt+" : shift ? "shift+" : "";
   uint8_t c = 0, scan = 0;
   if (KeyByName(prefix + base, c, scan) || KeyByName(base, c, scan)) PushKey(c, scan);
@@ -509,11 +534,10 @@ void WindowWarpMouse(int x, int y) {
 
 bool WindowShowFault(const std::string& utf8) {
   if (Win.Window == nullptr) return false;
-  Present();   // the report on the text screen, behind the box
+  Present();  // the report on the text screen, behind the box
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lector", utf8.c_str(), Win.Window) == 0;
 }
 
 void WindowSetTitle(const std::string& utf8) {
-  if (Win.Window != nullptr)
-    SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());
+  if (Win.Window != nullptr) SDL_SetWindowTitle(Win.Window, utf8.empty() ? "Lector" : utf8.c_str());
 }

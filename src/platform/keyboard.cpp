@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Capacity = 15;       // the BIOS ring holds 15 keys
+constexpr int Capacity = 15;  // the BIOS ring holds 15 keys
 constexpr uint8_t EscChar = 27;
 constexpr uint8_t EscScan = 1;
 // After a quit request, a poll finds an Esc typed at most this often, so a
@@ -17,13 +17,16 @@ constexpr uint8_t EscScan = 1;
 // ends too.
 constexpr uint64_t QuitEscEveryMs = 100;
 
-struct KeyRecord { uint8_t Character; uint8_t ScanCode; };
+struct KeyRecord {
+  uint8_t Character;
+  uint8_t ScanCode;
+};
 
 struct KeyboardRecord {
   KeyRecord Ring[Capacity];
   int Head = 0;
   int Count = 0;
-  int PendingScan = -1;            // second code still to be read, or -1
+  int PendingScan = -1;  // second code still to be read, or -1
   bool QuitEscGiven = false;
   uint64_t QuitEscAtMs = 0;
 };

@@ -9,20 +9,18 @@ namespace {
 
 struct NamedKey {
   const char* Name;
-  uint8_t Plain, Shift, Ctrl, Alt;   // scan codes; 0 = no such combination
-  uint8_t Character;                 // of the plain key (0: none)
+  uint8_t Plain, Shift, Ctrl, Alt;  // scan codes; 0 = no such combination
+  uint8_t Character;                // of the plain key (0: none)
 };
 
 // Keys without a character give 0 and the scan code of the combination.
 constexpr NamedKey NamedKeys[] = {
-    {"home", 71, 71, 119, 151, 0},   {"up", 72, 72, 141, 152, 0},
-    {"pgup", 73, 73, 132, 153, 0},   {"pageup", 73, 73, 132, 153, 0},
-    {"left", 75, 75, 115, 155, 0},   {"right", 77, 77, 116, 157, 0},
-    {"end", 79, 79, 117, 159, 0},    {"down", 80, 80, 145, 160, 0},
-    {"pgdn", 81, 81, 118, 161, 0},   {"pagedown", 81, 81, 118, 161, 0},
-    {"ins", 82, 82, 146, 162, 0},    {"insert", 82, 82, 146, 162, 0},
-    {"del", 83, 83, 147, 163, 0},    {"delete", 83, 83, 147, 163, 0},
-    {"f11", 133, 135, 137, 139, 0},  {"f12", 134, 136, 138, 140, 0},
+    {"home", 71, 71, 119, 151, 0},     {"up", 72, 72, 141, 152, 0},     {"pgup", 73, 73, 132, 153, 0},
+    {"pageup", 73, 73, 132, 153, 0},   {"left", 75, 75, 115, 155, 0},   {"right", 77, 77, 116, 157, 0},
+    {"end", 79, 79, 117, 159, 0},      {"down", 80, 80, 145, 160, 0},   {"pgdn", 81, 81, 118, 161, 0},
+    {"pagedown", 81, 81, 118, 161, 0}, {"ins", 82, 82, 146, 162, 0},    {"insert", 82, 82, 146, 162, 0},
+    {"del", 83, 83, 147, 163, 0},      {"delete", 83, 83, 147, 163, 0}, {"f11", 133, 135, 137, 139, 0},
+    {"f12", 134, 136, 138, 140, 0},
 };
 
 std::string Lower(const std::string& s) {
@@ -67,10 +65,16 @@ bool KeyByName(const std::string& rawName, uint8_t& character, uint8_t& scanCode
   std::string name = Lower(rawName);
   bool shift = false, ctrl = false, alt = false;
   for (;;) {
-    if (name.rfind("shift+", 0) == 0) { shift = true; name = name.substr(6); }
-    else if (name.rfind("ctrl+", 0) == 0) { ctrl = true; name = name.substr(5); }
-    else if (name.rfind("alt+", 0) == 0) { alt = true; name = name.substr(4); }
-    else break;
+    if (name.rfind("shift+", 0) == 0) {
+      shift = true;
+      name = name.substr(6);
+    } else if (name.rfind("ctrl+", 0) == 0) {
+      ctrl = true;
+      name = name.substr(5);
+    } else if (name.rfind("alt+", 0) == 0) {
+      alt = true;
+      name = name.substr(4);
+    } else break;
   }
   const int mods = (shift ? 1 : 0) + (ctrl ? 1 : 0) + (alt ? 1 : 0);
   if (mods > 1 || name.empty()) return false;
@@ -92,17 +96,20 @@ bool KeyByName(const std::string& rawName, uint8_t& character, uint8_t& scanCode
     scanCode = scan;
     return true;
   }
-  struct CharKey { const char* Name; uint8_t Character, Scan; };
+  struct CharKey {
+    const char* Name;
+    uint8_t Character, Scan;
+  };
   static constexpr CharKey CharKeys[] = {
-      {"esc", 27, 1}, {"escape", 27, 1}, {"enter", 13, 28}, {"return", 13, 28},
-      {"space", 32, 57}, {"tab", 9, 15}, {"backspace", 8, 14}, {"bs", 8, 14},
+      {"esc", 27, 1},    {"escape", 27, 1}, {"enter", 13, 28},    {"return", 13, 28},
+      {"space", 32, 57}, {"tab", 9, 15},    {"backspace", 8, 14}, {"bs", 8, 14},
   };
   for (const CharKey& k : CharKeys) {
     if (name != k.Name) continue;
     scanCode = k.Scan;
     character = k.Character;
-    if (shift && k.Character == 9) character = 0;          // Shift+Tab: 0, 15
-    else if (ctrl && k.Character == 13) character = 10;    // Ctrl+Enter: line feed
+    if (shift && k.Character == 9) character = 0;        // Shift+Tab: 0, 15
+    else if (ctrl && k.Character == 13) character = 10;  // Ctrl+Enter: line feed
     else if (ctrl && k.Character == 8) character = 127;
     else if (alt) character = 0;
     else if (mods != 0 && !shift) return false;

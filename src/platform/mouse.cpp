@@ -28,7 +28,7 @@ void ScreenExtent(int& maxX, int& maxY) {
     maxX = GraphScreenWidth() - 1;
     maxY = GraphScreenHeight() - 1;
   } else {
-    maxX = 639;   // the driver's virtual screen in text modes
+    maxX = 639;  // the driver's virtual screen in text modes
     maxY = 199;
   }
 }

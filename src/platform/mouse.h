@@ -17,5 +17,5 @@ void MouseSetXRange(int minX, int maxX);
 void MouseSetYRange(int minY, int maxY);
 
 // For the host backends and tests.
-void MouseFeed(int x, int y, int buttons);   // in framebuffer pixels
+void MouseFeed(int x, int y, int buttons);  // in framebuffer pixels
 void MouseSetAvailable(bool present);

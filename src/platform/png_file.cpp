@@ -14,7 +14,7 @@ std::string WritePngFile(const std::string& path, const PngLayout& layout, const
   if (!(indexed || channels == 3 || channels == 4)) return path + ": 1, 3 or 4 channels";
   if (indexed && (layout.Palette == nullptr || layout.PaletteSize < 1 || layout.PaletteSize > 256))
     return path + ": an indexed picture needs its palette";
-  const bool packed = indexed && layout.PaletteSize <= 16;   // two pixels a byte
+  const bool packed = indexed && layout.PaletteSize <= 16;  // two pixels a byte
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return path + ": cannot be written";
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -24,7 +24,7 @@ std::string WritePngFile(const std::string& path, const PngLayout& layout, const
     std::fclose(file);
     return path + ": out of memory for the PNG writer";
   }
-  std::vector<uint8_t> pixels(packed ? static_cast<size_t>(w) : 0);   // the indices before packing
+  std::vector<uint8_t> pixels(packed ? static_cast<size_t>(w) : 0);  // the indices before packing
   std::vector<png_byte> row(packed ? static_cast<size_t>(w + 1) / 2 : static_cast<size_t>(w) * channels);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -32,7 +32,9 @@ std::string WritePngFile(const std::string& path, const PngLayout& layout, const
     return path + ": cannot be written";
   }
   png_init_io(png, file);
-  const int colourType = indexed ? PNG_COLOR_TYPE_PALETTE : channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+  const int colourType = indexed         ? PNG_COLOR_TYPE_PALETTE
+                         : channels == 3 ? PNG_COLOR_TYPE_RGB
+                                         : PNG_COLOR_TYPE_RGBA;
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), packed ? 4 : 8, colourType,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) {

@@ -24,7 +24,7 @@ extern char** environ;
 namespace {
 
 constexpr int ErrWriteFault = 160;
-constexpr double TopMargin = 36.0;   // half an inch above the first line
+constexpr double TopMargin = 36.0;  // half an inch above the first line
 constexpr double LeftMargin = (PrinterSheetWidth - PrinterColumns * PrinterColumnWidth) / 2;
 constexpr double BaselineDrop = 9.0;  // from a line's top to its baseline
 constexpr const char* FontFamily = "DejaVu Sans Mono";
@@ -65,19 +65,20 @@ bool SpoolerPresent() {
 
 // An overstrike of a letter and an accent mark: the accented letter, or 0.
 uint32_t Compose(uint32_t a, uint32_t b) {
-  struct Pair { uint32_t Letter, Mark, Result; };
+  struct Pair {
+    uint32_t Letter, Mark, Result;
+  };
   static const Pair Pairs[] = {
       {'a', '\'', 0xE1}, {'e', '\'', 0xE9}, {'i', '\'', 0xED}, {'o', '\'', 0xF3}, {'u', '\'', 0xFA},
       {'A', '\'', 0xC1}, {'E', '\'', 0xC9}, {'I', '\'', 0xCD}, {'O', '\'', 0xD3}, {'U', '\'', 0xDA},
       {'a', '`', 0xE0},  {'e', '`', 0xE8},  {'i', '`', 0xEC},  {'o', '`', 0xF2},  {'u', '`', 0xF9},
-      {'n', '~', 0xF1},  {'N', '~', 0xD1},  {'a', '~', 0xE3},  {'o', '~', 0xF5},
-      {'u', '"', 0xFC},  {'U', '"', 0xDC},  {'c', ',', 0xE7},  {'C', ',', 0xC7},
+      {'n', '~', 0xF1},  {'N', '~', 0xD1},  {'a', '~', 0xE3},  {'o', '~', 0xF5},  {'u', '"', 0xFC},
+      {'U', '"', 0xDC},  {'c', ',', 0xE7},  {'C', ',', 0xC7},
   };
   for (const Pair& p : Pairs)
     if ((a == p.Letter && b == p.Mark) || (b == p.Letter && a == p.Mark)) return p.Result;
   return 0;
 }
-
 
 // One character cell of the line being printed: up to two marks struck
 // over each other.
@@ -94,11 +95,11 @@ struct Typesetter {
   std::vector<Cell> Line = std::vector<Cell>(PrinterColumns);
   int Column = 0, Row = 0;
   bool Italic = false;
-  bool SheetUsed = false;   // something was printed on the current sheet, or it was advanced
+  bool SheetUsed = false;  // something was printed on the current sheet, or it was advanced
   int Sheets = 0;
 
   void Strike(uint32_t cp) {
-    if (Column >= PrinterColumns) {   // a full line prints and the carriage returns
+    if (Column >= PrinterColumns) {  // a full line prints and the carriage returns
       PrintLine();
       Column = 0;
     }
@@ -143,7 +144,7 @@ struct Typesetter {
         ++end;
       }
       const double x = LeftMargin + col * PrinterColumnWidth;
-      if (end == col) {   // two marks in one cell
+      if (end == col) {  // two marks in one cell
         std::string one, two;
         AppendUtf8(one, c.Glyph[0]);
         AppendUtf8(two, c.Glyph[1]);
@@ -177,7 +178,7 @@ struct Typesetter {
     for (size_t i = 0; i < stream.size(); ++i) {
       const auto b = static_cast<uint8_t>(stream[i]);
       switch (b) {
-        case 27:   // ESC: italics on and off, a reset; other commands are passed over
+        case 27:  // ESC: italics on and off, a reset; other commands are passed over
           if (i + 1 < stream.size()) {
             const char c = stream[++i];
             if (c == '4') Italic = true;
@@ -196,7 +197,8 @@ struct Typesetter {
         case 9: Column = (Column / 8 + 1) * 8; break;
         // The page's underline and highlight marks reach the printer as
         // they stand (206, 207); on the sheet they are no characters.
-        case 206: case 207: break;
+        case 206:
+        case 207: break;
         default:
           if (b >= 32 && b != 127) Strike(Cp437ToUnicode(b));
           break;
@@ -214,8 +216,8 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 
 // Typesets into an open file.
 bool TypesetInto(const std::string& stream, std::FILE* file) {
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFile, file, PrinterSheetWidth, PrinterSheetHeight);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, file, PrinterSheetWidth,
+                                                                 PrinterSheetHeight);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Lector");
   Typesetter t;
   t.Cr = cairo_create(surface);
@@ -291,9 +293,7 @@ int Spool(const std::string& stream) {
 
 }  // namespace
 
-bool PrinterTypesets(const std::string& printerPath) {
-  return printerPath == "spool" || EndsWithPdf(printerPath);
-}
+bool PrinterTypesets(const std::string& printerPath) { return printerPath == "spool" || EndsWithPdf(printerPath); }
 
 bool PrinterTypesetReady(const std::string& printerPath) {
   if (printerPath == "spool") return SpoolerPresent();

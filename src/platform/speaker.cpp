@@ -20,7 +20,7 @@ constexpr int BellHertz = 800;
 constexpr int BellMs = 250;
 #ifndef __EMSCRIPTEN__
 constexpr int SpeakerRate = 22050;
-constexpr uint8_t Amplitude = 40;   // of 128: a speaker is loud, this is not
+constexpr uint8_t Amplitude = 40;  // of 128: a speaker is loud, this is not
 #endif
 
 struct SpeakerRecord {
@@ -33,7 +33,7 @@ struct SpeakerRecord {
 #endif
   bool DeviceTried = false;
   std::atomic<int> PlayHertz{0};
-  uint32_t Phase = 0;              // 16.16 fraction of a period, audio thread only
+  uint32_t Phase = 0;  // 16.16 fraction of a period, audio thread only
 };
 
 SpeakerRecord Speaker;

@@ -8,6 +8,10 @@ void Sound(int hertz);
 void NoSound();
 void ConsoleBell();
 
-struct ToneRecord { int Hertz; uint64_t StartMs; uint64_t LengthMs; };
-const std::vector<ToneRecord>& SpeakerLog();   // finished tones, in order
+struct ToneRecord {
+  int Hertz;
+  uint64_t StartMs;
+  uint64_t LengthMs;
+};
+const std::vector<ToneRecord>& SpeakerLog();  // finished tones, in order
 void ClearSpeakerLog();

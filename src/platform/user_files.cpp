@@ -25,7 +25,7 @@ namespace {
 constexpr int ErrPathNotFound = 3;
 constexpr int ErrAccessDenied = 5;
 constexpr int ErrDiskWrite = 101;
-constexpr int32_t MaxWholeFile = 1 << 20;   // the reader's own files are far smaller
+constexpr int32_t MaxWholeFile = 1 << 20;  // the reader's own files are far smaller
 
 void (*UpdateHook)() = nullptr;
 
@@ -242,7 +242,7 @@ int DosUpdateWhole(const std::string& readName, const std::string& writeName, Wh
   if (readErr != 0) bytes.clear();
   change(bytes, readErr == 0, context);
   const int err = DosWriteWhole(writeName, bytes.data(), static_cast<uint32_t>(bytes.size()));
-  if (lockFd >= 0) ::close(lockFd);   // closing releases the lock
+  if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
   return err;
 }
 

@@ -37,8 +37,8 @@ struct PictureCall {
 };
 
 void Show(int16_t number, const PictureCall& c) {
-  ShowPicture(PictureFile(), State.FollowX, State.FollowY, c.Centre, c.Halve, c.ForceImage, c.Negative,
-              c.Clear, c.FrameBits, c.Ink, c.Paper, c.Effect, 0, 0, 0, 0, number, false);
+  ShowPicture(PictureFile(), State.FollowX, State.FollowY, c.Centre, c.Halve, c.ForceImage, c.Negative, c.Clear,
+              c.FrameBits, c.Ink, c.Paper, c.Effect, 0, 0, 0, 0, number, false);
 }
 
 std::string Escaped(uint8_t selector, const std::string& text) {
@@ -68,8 +68,8 @@ void DrawContentsPage(int16_t a) {
                  Escaped(22, GetMessage(static_cast<int16_t>(a + i))), 0, 0, 0);
   // The title.
   std::string t = GetMessage(a);
-  DrawTextLine(static_cast<int16_t>(State.HalfX - 130 - (static_cast<int>(t.size()) - 2) * 8), ScaleY(36), t, 8,
-               0, 0);
+  DrawTextLine(static_cast<int16_t>(State.HalfX - 130 - (static_cast<int>(t.size()) - 2) * 8), ScaleY(36), t, 8, 0,
+               0);
   // Four lines, then five in colour 10, centred on the left panel.
   const int s2 = State.MaxY > 200 ? 23 : 13;
   for (int i = 1; i <= 4; ++i) {
@@ -109,8 +109,8 @@ void DrawTitleBox(int16_t a) {
     State.WorkString = GetMessage(static_cast<int16_t>(a + i)).substr(0, 80);
     const std::string line = State.WorkString;
     const int w = MeasureText(line);
-    DrawTextLine(static_cast<int16_t>(State.HalfX - w / 2), static_cast<int16_t>(ScaleY(26) * (i - 1) + State.HalfY),
-                 line, 12, 0, 23);
+    DrawTextLine(static_cast<int16_t>(State.HalfX - w / 2),
+                 static_cast<int16_t>(ScaleY(26) * (i - 1) + State.HalfY), line, 12, 0, 23);
   }
   // Fill, colour and style come back.
   SetFillStyle(SolidFill, 3);
@@ -159,11 +159,27 @@ namespace {
 // The picture and place of a picture panel; false for a type without them.
 bool PicturePanelPlace(int16_t type, int16_t& number, int16_t& x, int16_t& y) {
   switch (type) {
-    case 0: number = 15; x = static_cast<int16_t>(State.HalfX - 178); y = ScaleY(30); break;
-    case 1: number = 22; x = static_cast<int16_t>(State.HalfX - 160); y = ScaleY(38); break;
-    case 2: number = 20; x = static_cast<int16_t>(State.HalfX - 95); y = ScaleY(32); break;
-    case 3: number = 22; x = static_cast<int16_t>(State.HalfX - 200); y = ScaleY(32); break;
-    default: return false;   // no picture or place for another type
+    case 0:
+      number = 15;
+      x = static_cast<int16_t>(State.HalfX - 178);
+      y = ScaleY(30);
+      break;
+    case 1:
+      number = 22;
+      x = static_cast<int16_t>(State.HalfX - 160);
+      y = ScaleY(38);
+      break;
+    case 2:
+      number = 20;
+      x = static_cast<int16_t>(State.HalfX - 95);
+      y = ScaleY(32);
+      break;
+    case 3:
+      number = 22;
+      x = static_cast<int16_t>(State.HalfX - 200);
+      y = ScaleY(32);
+      break;
+    default: return false;  // no picture or place for another type
   }
   y = static_cast<int16_t>(y + State.LineHeight);
   return true;
@@ -230,8 +246,7 @@ void PicturePreset(int16_t kind, int16_t picture, int16_t effect) {
     case 2: {
       // Two pictures one above the other: the number and the next one.
       const int16_t x = static_cast<int16_t>(State.HalfX - 214);
-      const int16_t y =
-          static_cast<int16_t>(State.MaxY <= 200 ? State.LineHeight + 4 : State.HalfY - 157);
+      const int16_t y = static_cast<int16_t>(State.MaxY <= 200 ? State.LineHeight + 4 : State.HalfY - 157);
       State.FollowX = x;
       State.FollowY = y;
       Show(picture, c);

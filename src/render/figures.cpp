@@ -35,12 +35,11 @@ bool TwoColourScreen() { return State.MaxColor == 1; }
 std::string PictureFile() { return BookCode + GetMessage(41); }
 
 // The rosette's layers are paced so that it is seen growing; a key cuts it short.
-constexpr int RosetteLayerSteps = 4;   // 40 ms a layer
+constexpr int RosetteLayerSteps = 4;  // 40 ms a layer
 
 }  // namespace
 
-PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                          int16_t gap) {
+PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gap) {
   PolygonFit fit;
   for (unsigned char c : text) {
     if (c >= 'A' && c <= 'Z') {
@@ -60,8 +59,8 @@ PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16
   return fit;
 }
 
-void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     int16_t gap, int16_t dx, int16_t dy) {
+void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gap,
+                     int16_t dx, int16_t dy) {
   // A title with no characters has no width to fit: nothing is drawn.
   const PolygonFit fit = FitPolygonText(text, x1, y1, x2, y2, gap);
   if (fit.Total == 0) return;
@@ -162,9 +161,8 @@ void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int1
   if (State.GraphDriver == VGA) SetRGBPalette(5, 0, 35, 35);
   else if (State.GraphDriver == EGA) SetPalette(5, 48);
   // The rosette, turned at random.
-  DrawRosette(static_cast<int16_t>(State.ColumnLeft - 20), State.PageTextTop,
-              static_cast<int16_t>(Random(11) + 6), 500, RandomReal() * M_PI,
-              static_cast<double>(xasp) / yasp);
+  DrawRosette(static_cast<int16_t>(State.ColumnLeft - 20), State.PageTextTop, static_cast<int16_t>(Random(11) + 6),
+              500, RandomReal() * M_PI, static_cast<double>(xasp) / yasp);
   // The black margin and the panel.
   HidePointer();
   const int16_t bottom = static_cast<int16_t>(State.MaxY - top);
@@ -173,8 +171,7 @@ void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int1
   SetFillStyle(SolidFill, 3);
   if (TwoColourScreen())
     DrawPanel(static_cast<int16_t>(x - 20), top, static_cast<int16_t>(x + width + 20), bottom, 0, 0, 0);
-  else
-    DrawPanel(static_cast<int16_t>(x - 20), top, static_cast<int16_t>(x + width + 20), bottom, 11, 5, 1);
+  else DrawPanel(static_cast<int16_t>(x - 20), top, static_cast<int16_t>(x + width + 20), bottom, 11, 5, 1);
   // The 18 lines.
   const int16_t centre = static_cast<int16_t>(x + width / 2);
   SetFillStyle(SolidFill, State.PanelFill);
@@ -189,11 +186,11 @@ void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int1
   }
   // The arrow into the panel.
   if (!TwoColourScreen())
-    DrawTableShape(static_cast<int16_t>(x - 45), static_cast<int16_t>(top + 237), 0, 0, 6, 12.0, 12.0, 1,
-                   12, 15, 0, 0, 0);
+    DrawTableShape(static_cast<int16_t>(x - 45), static_cast<int16_t>(top + 237), 0, 0, 6, 12.0, 12.0, 1, 12, 15,
+                   0, 0, 0);
   else
-    DrawTableShape(static_cast<int16_t>(x - 38), static_cast<int16_t>(top + ScaleY(237)), 0, 0, 6, 12.0,
-                   12.0, 1, 0, 1, 0, 0, 0);
+    DrawTableShape(static_cast<int16_t>(x - 38), static_cast<int16_t>(top + ScaleY(237)), 0, 0, 6, 12.0, 12.0, 1,
+                   0, 1, 0, 0, 0);
   // Style, colour and fill come back.
   SelectTextStyle(savedStyle, 0, 0);
   SetColor(State.InkColour);
@@ -205,12 +202,11 @@ void DrawRosettePanel(int16_t first, int16_t x, int16_t top, int16_t width, int1
 // Where picture 14's parts lie on a 640 x 350 screen: the left labels 1 to
 // 20, then the right labels 1 to 19.
 const int16_t LabelTargets[39][2] = {
-    {286, 97},  {278, 112}, {246, 112}, {266, 119}, {275, 122}, {280, 136}, {290, 144},
-    {318, 153}, {305, 154}, {308, 163}, {307, 166}, {302, 171}, {313, 174}, {306, 177},
-    {303, 179}, {296, 183}, {301, 188}, {307, 191}, {313, 195}, {311, 216},
-    {306, 123}, {397, 110}, {419, 112}, {415, 117}, {413, 120}, {413, 122}, {410, 131},
-    {345, 156}, {323, 163}, {335, 166}, {325, 171}, {338, 175}, {317, 172}, {323, 175},
-    {326, 178}, {319, 177}, {324, 182}, {315, 181}, {308, 291},
+    {286, 97},  {278, 112}, {246, 112}, {266, 119}, {275, 122}, {280, 136}, {290, 144}, {318, 153},
+    {305, 154}, {308, 163}, {307, 166}, {302, 171}, {313, 174}, {306, 177}, {303, 179}, {296, 183},
+    {301, 188}, {307, 191}, {313, 195}, {311, 216}, {306, 123}, {397, 110}, {419, 112}, {415, 117},
+    {413, 120}, {413, 122}, {410, 131}, {345, 156}, {323, 163}, {335, 166}, {325, 171}, {338, 175},
+    {317, 172}, {323, 175}, {326, 178}, {319, 177}, {324, 182}, {315, 181}, {308, 291},
 };
 
 void LabelLeaderEnd(int16_t label, int16_t& x, int16_t& y) {
@@ -235,8 +231,8 @@ void DrawExplanationDiagram() {
   const int16_t g = GlobalMessageCount;
   // Picture 14, centred.
   if (State.MaxY < 200) Bar(0, State.MaxY - State.LineHeight - 2, State.MaxX, State.MaxY);
-  ShowPicture(PictureFile(), State.FollowX, State.FollowY, true, true, true, false, false, 0, 1, 1, 1, 0, 0,
-              0, 0, 14, false);
+  ShowPicture(PictureFile(), State.FollowX, State.FollowY, true, true, true, false, false, 0, 1, 1, 1, 0, 0, 0, 0,
+              14, false);
   // The titles.
   SelectTextStyle(4, 0, 0);
   const int16_t y0 = static_cast<int16_t>(State.LineHeight + ScaleY(8));
@@ -285,9 +281,9 @@ void DrawExplanationDiagram() {
   ShowPointer();
 }
 
-void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16_t width,
-                     int16_t leftCaption, int16_t left, int16_t rayDX, int16_t rayDY,
-                     int16_t pictureDX, int16_t pictureDY, int16_t plane) {
+void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16_t width, int16_t leftCaption,
+                     int16_t left, int16_t rayDX, int16_t rayDY, int16_t pictureDX, int16_t pictureDY,
+                     int16_t plane) {
   // Picture 10 stands for 1, a plane out of range for 0.
   if (picture == 10) picture = 1;
   if (plane < 0 || plane > 3) plane = 0;
@@ -298,8 +294,8 @@ void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16
   const int16_t rightLeft = static_cast<int16_t>(State.MaxX - left - width);
   const int16_t rightEnd = static_cast<int16_t>(State.MaxX - left);
   // The header panels.
-  DrawPanel(left, static_cast<int16_t>(top + 7), static_cast<int16_t>(left + width),
-            static_cast<int16_t>(yb - 3), State.PanelLight, State.PanelDark, 1);
+  DrawPanel(left, static_cast<int16_t>(top + 7), static_cast<int16_t>(left + width), static_cast<int16_t>(yb - 3),
+            State.PanelLight, State.PanelDark, 1);
   DrawPanel(rightLeft, static_cast<int16_t>(top + 7), rightEnd, static_cast<int16_t>(yb - 3), State.PanelLight,
             State.PanelDark, 1);
   // The captions, shadowed.

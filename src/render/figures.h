@@ -8,7 +8,6 @@
 
 #include "draw/table_shapes.h"
 
-
 // How DrawPolygonText fits a text into its box: the fitted width in design
 // units, the tallest fitted letter and the two scales (Total 0: nothing to fit).
 struct PolygonFit {
@@ -16,14 +15,13 @@ struct PolygonFit {
   int Tallest = 1;
   double ScaleX = 0, ScaleY = 0;
 };
-PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                          int16_t gap);
+PolygonFit FitPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gap);
 // Text in filled polygon capitals fitted into (x1, y1)-(x2, y2), standing on
 // y2, gap pixels between characters, filled in the current fill and outlined
 // in the current colour; when dx x dy (16-bit) is not 0 every edge is first
 // joined to the vanishing point (x1 + dx, y1 + dy).
-void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     int16_t gap, int16_t dx, int16_t dy);
+void DrawPolygonText(const std::string& text, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t gap,
+                     int16_t dx, int16_t dy);
 
 // The kaleidoscope rosette centred on (x0, y0) with n sectors; aspect scales
 // the vertical distances. Paced layer by layer unless RevealPacingOff; a
@@ -43,6 +41,6 @@ void LabelLeaderEnd(int16_t label, int16_t& x, int16_t& y);
 
 // Page code 240: the header panels and captions, the polygon title with its
 // rays, the flags, the picture and the framing panels.
-void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16_t width,
-                     int16_t leftCaption, int16_t left, int16_t rayDX, int16_t rayDY,
-                     int16_t pictureDX, int16_t pictureDY, int16_t plane);
+void DrawPanelLayout(int16_t title, int16_t rightCaption, int16_t picture, int16_t width, int16_t leftCaption,
+                     int16_t left, int16_t rayDX, int16_t rayDY, int16_t pictureDX, int16_t pictureDY,
+                     int16_t plane);

@@ -20,8 +20,8 @@ int16_t CaptionStyle() { return State.MaxY > 200 ? 5 : 13; }
 
 // By value: the caption may be the WorkString, which drawing may reuse.
 void Caption(const std::string text, int x, int right) {
-  DrawCaptionBox(text, static_cast<int16_t>(x), 0, static_cast<int16_t>(right), State.PanelLight,
-                 State.PanelDark, CaptionColour(), CaptionStyle(), 0, 0);
+  DrawCaptionBox(text, static_cast<int16_t>(x), 0, static_cast<int16_t>(right), State.PanelLight, State.PanelDark,
+                 CaptionColour(), CaptionStyle(), 0, 0);
 }
 
 // The title in a field of 60 characters, centred with blanks (WorkString).
@@ -53,13 +53,13 @@ void DrawPageHeader(const std::string& title) {
     Caption(GetMessage(24), 0, 80);
     CentreTitle(GetMessage(31));
     Caption(State.WorkString, State.FollowX - 1, State.MaxX - 80);
-    DrawButtonBar(1);   // drawn again only when missing or showing set 2
+    DrawButtonBar(1);  // drawn again only when missing or showing set 2
   } else if (page >= 1 && page <= static_cast<int>(LastPage)) {
     Caption(GetMessage(25) + std::to_string(page), 0, 80);
     if (State.Bookmark == page) Caption("*", State.FollowX - 1, 0);
     CentreTitle(title);
     Caption(State.WorkString, State.FollowX - 1, State.MaxX - 80);
-    DrawButtonBar(1);   // drawn again only when missing or showing set 2
+    DrawButtonBar(1);  // drawn again only when missing or showing set 2
   }
   SetColor(State.InkColour);
   SetupTextMetrics();

@@ -32,9 +32,9 @@ constexpr size_t MaxLineLength = 255;
 // The page being drawn.
 struct PageRun {
   const uint8_t* Bytes = nullptr;
-  uint32_t Size = 0;       // bytes in the buffer (the read-ahead limit)
-  uint32_t Pos = 0;        // read position
-  uint32_t Limit = 0;      // first position never read (the LF of the separator line)
+  uint32_t Size = 0;   // bytes in the buffer (the read-ahead limit)
+  uint32_t Pos = 0;    // read position
+  uint32_t Limit = 0;  // first position never read (the LF of the separator line)
   uint8_t Key = 0;
   int16_t Page = 0;
   int16_t Column = 1;
@@ -43,9 +43,9 @@ struct PageRun {
   int16_t LinesPerColumn = 20;
   int16_t LineSpacing = 0;
   bool FreeFormat = false;
-  bool LinesSplit = false;     // the enlarged view of a one-column page
-  int16_t Width = 0;           // column width in average characters
-  uint16_t LineWidth = 0;      // justification width, with its UnjustifiedFlag
+  bool LinesSplit = false;  // the enlarged view of a one-column page
+  int16_t Width = 0;        // column width in average characters
+  uint16_t LineWidth = 0;   // justification width, with its UnjustifiedFlag
   int16_t AverageWidth = 0;
   std::string Buffer;
   bool StartOfLine = true;
@@ -199,8 +199,8 @@ bool KeyLeavesPage() {
   const int16_t page = Run.Page;
   const int last = LastPage;
   if (page == OpeningPageNumber || page == ContentsPageNumber)
-    return up == CharEsc || up == ' ' || digit || InSet(up, "ABDFPTUV") || scan == ScanHome ||
-           scan == ScanEnd || scan == ScanPgDn;
+    return up == CharEsc || up == ' ' || digit || InSet(up, "ABDFPTUV") || scan == ScanHome || scan == ScanEnd ||
+           scan == ScanPgDn;
   if (page == 1) return inS || forward;
   if (page >= 2 && page <= last - 1) return inS || up == CharBackspace || backward || forward;
   if (page == last) return inS || backward;
@@ -216,9 +216,13 @@ bool ParagraphEnds() {
   if (a == 32 && b == 32) return true;
   if (a == CodeNextColumn && b == 32) return true;
   switch (a) {
-    case CodeLineEnd: case CodeBoxMarks: case CodeDoubleRule: case CodeTab: case CodeThreeSpaces:
-    case CodeSeparator: case CodeBoxPicture:
-      return true;
+    case CodeLineEnd:
+    case CodeBoxMarks:
+    case CodeDoubleRule:
+    case CodeTab:
+    case CodeThreeSpaces:
+    case CodeSeparator:
+    case CodeBoxPicture: return true;
     default: return false;
   }
 }
@@ -254,7 +258,7 @@ void DrawZoomLine(int16_t y, const std::string& text, int16_t width) {
 }
 
 void DrawLinePiece(const std::string& text, int16_t j, int second) {
-  State.CurrentLineTop = static_cast<int16_t>(GetY());   // code 6 moves back to it
+  State.CurrentLineTop = static_cast<int16_t>(GetY());  // code 6 moves back to it
   const bool normal = State.ZoomMode == 0 || Run.FreeFormat || Run.Width != 32;
   if (normal) {
     DrawTextLine(GetX(), GetY(), text, State.TextStyle, j, 0);
@@ -275,7 +279,7 @@ void DrawLinePiece(const std::string& text, int16_t j, int second) {
 // character h (counting from 1), or the nearest blank or soft hyphen to
 // either side of it, the left one first. Gives the index of the cut.
 size_t FindCut(const std::string& s, size_t h) {
-  const long at = static_cast<long>(h) - 1;   // character h as an index
+  const long at = static_cast<long>(h) - 1;  // character h as an index
   auto isCut = [&](long i) {
     return i >= 0 && static_cast<size_t>(i) < s.size() &&
            (s[i] == ' ' || static_cast<uint8_t>(s[i]) == SoftHyphen);
@@ -285,7 +289,7 @@ size_t FindCut(const std::string& s, size_t h) {
     if (isCut(at - k)) return static_cast<size_t>(at - k);
     if (isCut(at + k)) return static_cast<size_t>(at + k);
   }
-  return s.size();   // no place to cut: the line stays whole
+  return s.size();  // no place to cut: the line stays whole
 }
 
 void LineEnd() {
@@ -401,8 +405,10 @@ void BoxMarks() {
   int n;
   bool highlight = false;
   if (letter >= '1' && letter <= '8') n = letter - '0';
-  else if (letter >= 's' && letter <= 'z') { n = letter - 's'; highlight = true; }
-  else return;
+  else if (letter >= 's' && letter <= 'z') {
+    n = letter - 's';
+    highlight = true;
+  } else return;
   if (State.MaxY < 200) n &= 3;
   if (!ZoomView()) DrawLineFrame(static_cast<int16_t>(n), BoxLine(), State.ColumnWidth);
   if (!highlight) return;
@@ -420,15 +426,13 @@ void BoxMarks() {
     else if (r <= 88) colour = 13;
     else colour = 2 * f + 3;
   }
-  int cx = Run.ColumnCount == 2
-               ? ColumnX(State.ColumnWidth, 2, Run.Column) + State.ColumnWidth / 2
-               : State.HalfX;
+  int cx = Run.ColumnCount == 2 ? ColumnX(State.ColumnWidth, 2, Run.Column) + State.ColumnWidth / 2 : State.HalfX;
   int y2 = State.PageTextTop + Run.Line * Run.LineSpacing;
   if (!ZoomView()) {
     SetWriteMode(XORPut);
     SetColor(colour);
     int half = State.ColumnWidth / 2 + 1;
-    Line(cx, State.FollowY, cx, y2);   // the centre line once: twice would undo it
+    Line(cx, State.FollowY, cx, y2);  // the centre line once: twice would undo it
     for (int i = 1; i <= half; ++i) {
       Line(cx + i, State.FollowY, cx + i, y2);
       Line(cx - i, State.FollowY, cx - i, y2);
@@ -508,9 +512,9 @@ void PlacedPicture() {
   for (int k = 1; k <= 17; ++k) o[k] = ReadOperand(k < 17 ? ',' : '.');
   State.FollowX = static_cast<int16_t>(State.HalfX + o[1]);
   State.FollowY = static_cast<int16_t>(State.HalfY + ScaleY(o[2]));
-  ShowPicture(PictureFileName(), State.FollowX, State.FollowY, o[3] == 1, o[4] == 1, o[5] == 1,
-              o[6] == 1, o[7] == 1, static_cast<uint8_t>(o[8] & 255), o[9], o[10], o[11], o[12],
-              o[13], o[14], o[15], o[16], o[17] == 1, true);
+  ShowPicture(PictureFileName(), State.FollowX, State.FollowY, o[3] == 1, o[4] == 1, o[5] == 1, o[6] == 1,
+              o[7] == 1, static_cast<uint8_t>(o[8] & 255), o[9], o[10], o[11], o[12], o[13], o[14], o[15], o[16],
+              o[17] == 1, true);
   MoveTo(x, y);
 }
 
@@ -543,7 +547,7 @@ void Heading(uint8_t code) {
     }
     ++Run.Pos;
   }
-  --Run.Pos;   // the 13 is handled next, as the end of an empty line
+  --Run.Pos;  // the 13 is handled next, as the end of an empty line
   size_t open = text.rfind(static_cast<char>(CodeHighlight));
   if (open != std::string::npos && text.find(static_cast<char>(CodeHighlightEnd), open) == std::string::npos) {
     if (text.size() >= MaxLineLength) text.resize(MaxLineLength - 1);
@@ -597,7 +601,7 @@ void PositionedText() {
     if (text.size() < 80) text.push_back(static_cast<char>(ByteAt(Run.Pos)));
     ++Run.Pos;
   }
-  ++Run.Pos;   // the byte after the CodePositionedTextEnd is not interpreted
+  ++Run.Pos;  // the byte after the CodePositionedTextEnd is not interpreted
   if (hidden) return;
   const bool savedZoom = State.ZoomMode;
   State.ZoomMode = false;
@@ -646,15 +650,23 @@ void Shapes() {
   switch (kind) {
     case 0: {
       int16_t c = ReadOperand('.');
-      if (!hidden) { SetColor(c); Rectangle(l, t, r, b); }
+      if (!hidden) {
+        SetColor(c);
+        Rectangle(l, t, r, b);
+      }
       break;
     }
-    case 1: case 4: {
+    case 1:
+    case 4: {
       int16_t pattern = ReadOperand(','), c = ReadOperand('.');
-      if (!hidden) { SetFillStyle(pattern, c); Bar(l, t, r, b); }
+      if (!hidden) {
+        SetFillStyle(pattern, c);
+        Bar(l, t, r, b);
+      }
       break;
     }
-    case 2: case 5: {
+    case 2:
+    case 5: {
       int16_t pattern = ReadOperand(','), fill = ReadOperand(','), line = ReadOperand('.');
       if (!hidden) {
         SetFillStyle(pattern, fill);
@@ -681,7 +693,8 @@ void Shapes() {
                          static_cast<int16_t>(b), static_cast<uint8_t>(bits & 255));
       break;
     }
-    case 9: case 10: {
+    case 9:
+    case 10: {
       int16_t c = ReadOperand(',');
       ReadOperand('.');
       SetColor(c);
@@ -689,7 +702,7 @@ void Shapes() {
       break;
     }
     default:
-      ReadOperand('.');   // 7, 8 and unknown kinds: their last operand
+      ReadOperand('.');  // 7, 8 and unknown kinds: their last operand
       break;
   }
   SetColor(savedColour);
@@ -699,9 +712,7 @@ void Shapes() {
 
 // Passes over the operands of the code at the read position by their shape
 // in the page code table; the position is left on their last byte.
-void SkipOperands(uint8_t code) {
-  Run.Pos = AfterOperands(PageOperands(code), Run.Pos, Run.Limit, ByteAt) - 1;
-}
+void SkipOperands(uint8_t code) { Run.Pos = AfterOperands(PageOperands(code), Run.Pos, Run.Limit, ByteAt) - 1; }
 
 void Interpret(uint8_t b) {
   switch (b) {
@@ -729,7 +740,8 @@ void Interpret(uint8_t b) {
     case CodeEffect: EffectCode(); break;
     case CodeBoxPicture: BoxPicture(); break;
     case CodePlacedPicture: PlacedPicture(); break;
-    case CodeHeading: case CodeCentredHeading: Heading(b); break;
+    case CodeHeading:
+    case CodeCentredHeading: Heading(b); break;
     case CodePositionedText: PositionedText(); break;
     case CodeRgbPalette: {
       int16_t c = ReadOperand(','), r = ReadOperand(','), g = ReadOperand(','), bl = ReadOperand('.');
@@ -742,16 +754,16 @@ void Interpret(uint8_t b) {
       break;
     }
     case CodeColumnGeometry: ColumnGeometry(); break;
-    case CodeSkip: SkipOperands(b); break;   // to the CodeSectionEnd, which goes too
+    case CodeSkip: SkipOperands(b); break;  // to the CodeSectionEnd, which goes too
     case CodeShapes: Shapes(); break;
-    case CodeSeparator: SkipOperands(b); break;   // the 13 is read next, as a line end
+    case CodeSeparator: SkipOperands(b); break;  // the 13 is read next, as a line end
     case CodeScaleOne: State.ScaleFactorY = 1.0; break;
     case CodeScaleScreen: State.ScaleFactorY = State.MaxY / 349.0; break;
     case CodePanel: {
       int16_t o[9];
       for (int k = 0; k < 9; ++k) o[k] = ReadOperand(k < 8 ? ',' : '.');
-      DrawPanelLayout(o[0], o[1], o[2], static_cast<int16_t>(State.ColumnWidth), o[3],
-                      State.ColumnLeft, o[4], o[5], o[6], o[7], o[8]);
+      DrawPanelLayout(o[0], o[1], o[2], static_cast<int16_t>(State.ColumnWidth), o[3], State.ColumnLeft, o[4],
+                      o[5], o[6], o[7], o[8]);
       break;
     }
     default:
@@ -783,8 +795,13 @@ int16_t ReadOperand(uint8_t terminator) { return OperandValue(ReadOperandText(te
 void ComposeBoxPictureName(int16_t& t, int16_t& e, const std::string& name, bool f, bool& negative,
                            int16_t& number) {
   if (t > 99 && e > 99) {
-    if (t >= 102 && t <= 150) { e = static_cast<int16_t>(t - 100); t = 0; }
-    else if (t >= 202 && t <= 250) { e = static_cast<int16_t>(t - 200); t = 1; }
+    if (t >= 102 && t <= 150) {
+      e = static_cast<int16_t>(t - 100);
+      t = 0;
+    } else if (t >= 202 && t <= 250) {
+      e = static_cast<int16_t>(t - 200);
+      t = 1;
+    }
   }
   std::string& ws = State.WorkString;
   if (t == 0 || t == 1) {
@@ -843,8 +860,7 @@ void DrawZoomPanel() {
   PanelWord(GetMessage(135), 5);
   for (int i = 0; i <= 7; ++i) PanelWord(GetMessage(static_cast<int16_t>(136 + i)), static_cast<int16_t>(i + 10));
   int b = State.MaxY - State.LineHeight - ScaleY(40);
-  if (!TwoColour())
-    DrawTableShape(18, static_cast<int16_t>(b - ScaleY(14)), 0, 0, 8, 4.0, 2.0, 1, 12, 9, 0, 0, 0);
+  if (!TwoColour()) DrawTableShape(18, static_cast<int16_t>(b - ScaleY(14)), 0, 0, 8, 4.0, 2.0, 1, 12, 9, 0, 0, 0);
   else
     DrawTableShape(18, static_cast<int16_t>(b - ScaleY(14)), 0, 0, 8, 4.0, 2.0, 1, State.InkColour,
                    State.InkColour, 0, 0, 1);
@@ -866,8 +882,8 @@ void DrawZoomPanel() {
 
 namespace {
 
-void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start,
-                   uint16_t end, uint8_t key, uint16_t lineWidth, uint16_t columnCount) {
+void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start, uint16_t end,
+                   uint8_t key, uint16_t lineWidth, uint16_t columnCount) {
   Run = PageRun{};
   Run.Bytes = bytes;
   Run.Size = bufferSize;
@@ -879,7 +895,7 @@ void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
   if (Run.Limit > bufferSize) Run.Limit = bufferSize;
   Run.Pos = start;
   const int16_t startStyle = State.TextStyle;
-  State.PageStartStyle = startStyle;   // the line drawer's "n" and "F" selectors
+  State.PageStartStyle = startStyle;  // the line drawer's "n" and "F" selectors
   NextItemSlot = 1;
   Run.AverageWidth = static_cast<int16_t>(MeasureText("imao") / 4);
   Run.LineSpacing = State.TextLineSpacing;
@@ -907,7 +923,7 @@ void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
   if (firstByte == CodeLineCount) {
     int n = (ByteAt(Run.Pos + 1) - LineCountBias) & 255;
     Run.Pos += 2;
-    if (n == 0) n = 1;   // a count of 0 would divide by zero
+    if (n == 0) n = 1;  // a count of 0 would divide by zero
     Run.LinesPerColumn = static_cast<int16_t>(n);
     if (State.MaxY > 200) {
       Run.LineSpacing = static_cast<int16_t>((State.MaxY - 2 * State.LineHeight) / (n + 2));
@@ -921,7 +937,7 @@ void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
     SetupTextMetrics();
   }
   MoveTo(State.ColumnLeft, State.PageTextTop);
-  ItemRowHeight = Run.LineSpacing;   // the items of the page's lists fill its rows
+  ItemRowHeight = Run.LineSpacing;  // the items of the page's lists fill its rows
 
   while (Run.Pos < Run.Limit) {
     if (KeyLeavesPage()) {
@@ -937,8 +953,8 @@ void InterpretPage(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint
 
 }  // namespace
 
-void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start,
-                   uint16_t end, uint8_t key, uint16_t lineWidth, uint16_t columnCount) {
+void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start, uint16_t end,
+                   uint8_t key, uint16_t lineWidth, uint16_t columnCount) {
   const int16_t savedRow = ItemRowHeight;
   InterpretPage(page, bytes, bufferSize, start, end, key, lineWidth, columnCount);
   ItemRowHeight = savedRow;
@@ -948,7 +964,6 @@ void DrawPageText(int16_t page, uint16_t lineWidth, uint16_t colourScheme, uint1
   (void)colourScheme;
   uint16_t start = 0, end = 1;
   State.PageInterrupted = false;
-  if (LoadPage(page, start, end) != 0) return;   // the loader has reported it
-  DrawPageBytes(page, SectionBuffer, SectionBufferSize, start, end, LoadedSectionKey(), lineWidth,
-                columnCount);
+  if (LoadPage(page, start, end) != 0) return;  // the loader has reported it
+  DrawPageBytes(page, SectionBuffer, SectionBufferSize, start, end, LoadedSectionKey(), lineWidth, columnCount);
 }

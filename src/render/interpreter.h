@@ -12,8 +12,8 @@ void DrawPageText(int16_t page, uint16_t lineWidth, uint16_t colourScheme, uint1
 // The interpreter proper on the bytes start .. end - 1 of the SectionBuffer,
 // each decoded with `key`; DrawPageText calls it after LoadPage. Tests feed
 // it pages written straight into the buffer.
-void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start,
-                   uint16_t end, uint8_t key, uint16_t lineWidth, uint16_t columnCount);
+void DrawPageBytes(int16_t page, const uint8_t* bytes, uint32_t bufferSize, uint16_t start, uint16_t end,
+                   uint8_t key, uint16_t lineWidth, uint16_t columnCount);
 
 // Reads the operand at the read position up to `terminator` (see the
 // operand names mx0, myT, coL, l05 ...). Works on the page being drawn.

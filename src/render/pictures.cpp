@@ -98,9 +98,9 @@ struct Reveal {
   const uint8_t* Record;
   uint32_t Size;
   uint32_t RowBytes;
-  int Left, Top;       // screen position of pixel (0, 0)
+  int Left, Top;  // screen position of pixel (0, 0)
   bool Negative;
-  int Colour;          // the painting colour
+  int Colour;  // the painting colour
 };
 
 inline bool BitAt(const Reveal& r, uint32_t offset, int x) {
@@ -189,8 +189,8 @@ void ExtractPlane(uint8_t* record, uint32_t size, int16_t plane) {
   }
 }
 
-void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, bool negative,
-                   bool clear, int16_t ink, int16_t paper, int16_t effect) {
+void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, bool negative, bool clear,
+                   int16_t ink, int16_t paper, int16_t effect) {
   if (size < 4) return;
   const int width = PictureWidthWord(record) + 1;
   const int height = PictureHeightWord(record) + 1;
@@ -274,8 +274,7 @@ void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, b
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   EndPace();
 }
@@ -301,8 +300,7 @@ void ReleasePictureBuffer() {
 }
 
 void PutWhole(int16_t x, int16_t y, int16_t writeOp) {
-  PutImageSized(x, y, State.PictureBuffer.data(), static_cast<uint32_t>(State.PictureBuffer.size()),
-                writeOp);
+  PutImageSized(x, y, State.PictureBuffer.data(), static_cast<uint32_t>(State.PictureBuffer.size()), writeOp);
 }
 
 }  // namespace
@@ -312,31 +310,46 @@ void DrawMissingPicture(int16_t x, int16_t y) {
   const int savedColour = GetColor();
   const int16_t savedStyle = State.TextStyle;
   SelectTextStyle(4, 0, 0);
-  DrawOutlinedBar(x, y, static_cast<int16_t>(x + MissingPictureSize), static_cast<int16_t>(y + MissingPictureSize));
+  DrawOutlinedBar(x, y, static_cast<int16_t>(x + MissingPictureSize),
+                  static_cast<int16_t>(y + MissingPictureSize));
   SetColor(State.MaxColor == 1 ? 0 : 11);
   const int16_t middle = static_cast<int16_t>(y + MissingPictureSize / 2);
-  DrawCentredLine("IMAGEN", 0, static_cast<int16_t>(middle - 20), static_cast<int16_t>(x + MissingPictureSize / 2));
-  DrawCentredLine("DA\xA5" "ADA", 0, middle, static_cast<int16_t>(x + MissingPictureSize / 2));
+  DrawCentredLine("IMAGEN", 0, static_cast<int16_t>(middle - 20),
+                  static_cast<int16_t>(x + MissingPictureSize / 2));
+  DrawCentredLine("DA\xA5"
+                  "ADA",
+                  0, middle, static_cast<int16_t>(x + MissingPictureSize / 2));
   SelectTextStyle(savedStyle, 0, 0);
   SetColor(savedColour);
   ShowPointer();
 }
 
-void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centre, bool halve,
-                 bool forceImage, bool negative, bool clear, uint8_t frameBits, int16_t ink,
-                 int16_t paper, int16_t effect, int16_t mode, int16_t writeOp,
-                 int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption,
-                 bool placeholderOnFault) {
+void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centre, bool halve, bool forceImage,
+                 bool negative, bool clear, uint8_t frameBits, int16_t ink, int16_t paper, int16_t effect,
+                 int16_t mode, int16_t writeOp, int16_t screenCondition, int16_t zoomQuarter, int16_t number,
+                 bool readCaption, bool placeholderOnFault) {
   // The screen condition and the visible quarter of the enlarged view.
   const bool twoColour = State.MaxColor == 1;
   if (screenCondition == 1 && twoColour) return;
   if (screenCondition == 2 && State.MaxColor == 15) return;
   if (twoColour) {
     switch (screenCondition) {
-      case 3: ink = 1; paper = 0; break;
-      case 4: ink = 0; paper = 1; break;
-      case 5: ink = State.InkColour; paper = State.PageColour; break;
-      case 6: ink = State.PageColour; paper = State.InkColour; break;
+      case 3:
+        ink = 1;
+        paper = 0;
+        break;
+      case 4:
+        ink = 0;
+        paper = 1;
+        break;
+      case 5:
+        ink = State.InkColour;
+        paper = State.PageColour;
+        break;
+      case 6:
+        ink = State.PageColour;
+        paper = State.InkColour;
+        break;
       default: break;
     }
   }
@@ -403,8 +416,8 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
   }
   // The frame.
   if (frameBits != 0)
-    DrawPictureFrame(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1),
-                     static_cast<int16_t>(x + widthWord), static_cast<int16_t>(y + frameHeight), frameBits);
+    DrawPictureFrame(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), static_cast<int16_t>(x + widthWord),
+                     static_cast<int16_t>(y + frameHeight), frameBits);
   // Drawing.
   if (visible && draw) {
     if (State.MaxColor > 1 && effect == ColourPictureEffect) {
@@ -435,9 +448,8 @@ void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centr
   restore();
 }
 
-void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, int16_t ink,
-                    char place, bool forceImage, bool halve, bool negative,
-                    const std::string& caption, int16_t number) {
+void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, int16_t ink, char place,
+                    bool forceImage, bool halve, bool negative, const std::string& caption, int16_t number) {
   // Nothing while a key waits, nor in a quarter of the enlarged view that
   // does not show the place.
   if (KeyIsWaiting()) return;
@@ -476,8 +488,7 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
     constexpr int16_t NotLoaded = INT16_MIN;
     w = NotLoaded;
     h = NotLoaded;
-    ShowPicture(fileName, w, h, false, halve, forceImage, negative, false, 0, 0, 0, 0, 0, 0, 0, 0,
-                number, false);
+    ShowPicture(fileName, w, h, false, halve, forceImage, negative, false, 0, 0, 0, 0, 0, 0, 0, 0, number, false);
     if (w == NotLoaded && h == NotLoaded) {
       // The picture could not be read: its place shows the frame of a
       // missing picture, without a label.
@@ -515,8 +526,7 @@ void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, 
     DrawOutlinedBar(x, y, static_cast<int16_t>(x + 120), static_cast<int16_t>(y + 120));
     SetColor(State.MaxColor == 1 ? 0 : 11);
     DrawCentredLine("IMAGEN EN", 0, static_cast<int16_t>(State.HalfY - 20), static_cast<int16_t>(x + 60));
-    DrawCentredLine(fileName.empty() ? "DISCO 2" : "COLORES", 0, State.HalfY,
-                    static_cast<int16_t>(x + 60));
+    DrawCentredLine(fileName.empty() ? "DISCO 2" : "COLORES", 0, State.HalfY, static_cast<int16_t>(x + 60));
   }
   // The label.
   const int16_t labelX = static_cast<int16_t>(x + shownW / 2), labelY = static_cast<int16_t>(y + shownH);

@@ -22,17 +22,15 @@ void DrawMissingPicture(int16_t x, int16_t y);
 // mode 0..4: the PictureMode (load / draw / keep the buffer).
 // A picture that cannot be loaded draws nothing, or, with
 // placeholderOnFault, the outlined frame of a missing picture at (x, y).
-void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centre, bool halve,
-                 bool forceImage, bool negative, bool clear, uint8_t frameBits, int16_t ink,
-                 int16_t paper, int16_t effect, int16_t mode, int16_t writeOp,
-                 int16_t screenCondition, int16_t zoomQuarter, int16_t number, bool readCaption,
-                 bool placeholderOnFault = false);
+void ShowPicture(const std::string& fileName, int16_t& x, int16_t& y, bool centre, bool halve, bool forceImage,
+                 bool negative, bool clear, uint8_t frameBits, int16_t ink, int16_t paper, int16_t effect,
+                 int16_t mode, int16_t writeOp, int16_t screenCondition, int16_t zoomQuarter, int16_t number,
+                 bool readCaption, bool placeholderOnFault = false);
 // A picture in the left quarter ('i'), right quarter ('d'), middle ('c'),
 // middle raised ('f') or 'e', framed, with its caption label; a placeholder
 // box when fileName is empty ("DISCO 2") or a single blank ("COLORES").
-void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, int16_t ink,
-                    char place, bool forceImage, bool halve, bool negative,
-                    const std::string& caption, int16_t number);
+void ShowBoxPicture(const std::string& fileName, int16_t effect, int16_t paper, int16_t ink, char place,
+                    bool forceImage, bool halve, bool negative, const std::string& caption, int16_t number);
 // Rectangles around (left, top)-(right, bottom), 8 pixels out for bit 7 of
 // frameBits down to 1 pixel out for bit 0: white for a set bit, black for a
 // clear one, none once no set bit remains.
@@ -51,8 +49,8 @@ void HalvePicture(uint8_t* record, uint32_t size);
 void ExtractPlane(uint8_t* record, uint32_t size, int16_t plane);
 // Draws the one-bit picture (or for Effects 100 and 101 one plane of a
 // colour picture) at (x, y) pixel by pixel in the order of the effect.
-void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, bool negative,
-                   bool clear, int16_t ink, int16_t paper, int16_t effect);
+void RevealPicture(int16_t x, int16_t y, const uint8_t* record, uint32_t size, bool negative, bool clear,
+                   int16_t ink, int16_t paper, int16_t effect);
 
 // Tests: called before the waiting-key test of each row of Effects 3, 100
 // and 101 with the row about to be drawn (a key can arrive part-way).

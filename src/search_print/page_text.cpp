@@ -18,31 +18,33 @@ namespace {
 // The codes with operands are passed over by their shape in the page code
 // table (PrintOperands) before their class is looked at.
 enum class ByteClass : uint8_t {
-  Nothing,      // layout codes with nothing to print
-  Copy,         // a character: the byte itself
-  Include,      // Message n, the number up to the next "."
-  Indent,       // three blanks on the printer, nothing on disk
-  Tab,          // three blanks
+  Nothing,  // layout codes with nothing to print
+  Copy,     // a character: the byte itself
+  Include,  // Message n, the number up to the next "."
+  Indent,   // three blanks on the printer, nothing on disk
+  Tab,      // three blanks
   LineFeed,
   LineEnd,
   ItalicOn,
   ItalicOff,
-  Rule,         // a rule as wide as the page
-  Accented,     // overstruck on the printer
-  Tee,          // the special symbol: "T"
-  RuleLine,     // a box-drawing rule character
-  Shade,        // a drawing character: a blank on the printer, the byte on disk
-  Gap,          // a blank on the printer, nothing on disk
-  Mark,         // the byte on the printer, nothing on disk
-  Frame,        // 142, 143: two operand bytes on the printer, three blanks on disk
+  Rule,      // a rule as wide as the page
+  Accented,  // overstruck on the printer
+  Tee,       // the special symbol: "T"
+  RuleLine,  // a box-drawing rule character
+  Shade,     // a drawing character: a blank on the printer, the byte on disk
+  Gap,       // a blank on the printer, nothing on disk
+  Mark,      // the byte on the printer, nothing on disk
+  Frame,     // 142, 143: two operand bytes on the printer, three blanks on disk
   HardBlank,
-  Bullet,       // "."
+  Bullet,  // "."
 };
 
 // The box-drawing character of a rule (a line of three of them).
 constexpr uint8_t RuleCharacter = 196;
 
-struct Span { int First, Last; };
+struct Span {
+  int First, Last;
+};
 
 constexpr std::array<ByteClass, 256> MakeClasses() {
   std::array<ByteClass, 256> c{};
@@ -54,11 +56,19 @@ constexpr std::array<ByteClass, 256> MakeClasses() {
     for (uint8_t b : codes) c[b] = k;
   };
   // Characters, by code page ranges.
-  set(ByteClass::Copy, {{0, 1}, {32, 94}, {96, 126}, {129, 129}, {131, 138}, {144, 144}, {159, 159},
-                        {166, 175}, {178, 194}, {250, 255}});
+  set(ByteClass::Copy, {{0, 1},
+                        {32, 94},
+                        {96, 126},
+                        {129, 129},
+                        {131, 138},
+                        {144, 144},
+                        {159, 159},
+                        {166, 175},
+                        {178, 194},
+                        {250, 255}});
   set(ByteClass::Accented, {{130, 130}, {160, 165}});
-  set(ByteClass::Shade, {{197, 199}, {208, 209}, {213, 217}, {220, 220}, {222, 222}, {233, 237}, {241, 241},
-                         {244, 248}});
+  set(ByteClass::Shade,
+      {{197, 199}, {208, 209}, {213, 217}, {220, 220}, {222, 222}, {233, 237}, {241, 241}, {244, 248}});
   set(ByteClass::Frame, {{142, 143}});
   set(ByteClass::Gap, {{223, 223}});
   code(ByteClass::Include, {CodeMessage});
@@ -89,8 +99,14 @@ void AccentParts(uint8_t b, char& letter, char& accent) {
     case 161: letter = 'i'; break;
     case 162: letter = 'o'; break;
     case 163: letter = 'u'; break;
-    case 164: letter = 'n'; accent = '~'; break;
-    default: letter = 'N'; accent = '~'; break;
+    case 164:
+      letter = 'n';
+      accent = '~';
+      break;
+    default:
+      letter = 'N';
+      accent = '~';
+      break;
   }
 }
 
@@ -168,7 +184,7 @@ struct PageReader {
 // The printer's line being built.
 struct PrinterLine {
   std::string Text;
-  int Joining = 1;   // 1: the next line end may join; 2: it ends the line
+  int Joining = 1;  // 1: the next line end may join; 2: it ends the line
   std::string* Out = nullptr;
 
   void Append(char c) {
@@ -233,9 +249,11 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
     const uint8_t b = r.At(p);
     const ByteClass k = Classes[b];
     switch (k) {
-      case ByteClass::Copy: case ByteClass::Mark: line.Append(static_cast<char>(b)); break;
+      case ByteClass::Copy:
+      case ByteClass::Mark: line.Append(static_cast<char>(b)); break;
       case ByteClass::Include: line.Append(r.Included(p, page)); break;
-      case ByteClass::Indent: case ByteClass::Tab: line.Append("   "); break;
+      case ByteClass::Indent:
+      case ByteClass::Tab: line.Append("   "); break;
       case ByteClass::LineEnd: {
         bool ends = width != 32 || line.Joining == 2;
         if (!ends) {
@@ -245,7 +263,7 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
                  (n1 == RuleCharacter && n2 == RuleCharacter && n3 == RuleCharacter);
         }
         if (ends) {
-          ++p;   // the line feed
+          ++p;  // the line feed
           line.WriteAndNewLine();
           break;
         }
@@ -256,7 +274,9 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
         std::string& t = line.Text;
         if (!t.empty() && t.back() == '-') {
           if (!ownHyphen) t.pop_back();
-        } else if (t.size() >= 3 && t.compare(t.size() - 3, 3, "-\x1b" "5") == 0) {
+        } else if (t.size() >= 3 && t.compare(t.size() - 3, 3,
+                                              "-\x1b"
+                                              "5") == 0) {
           // The hyphen goes; the end of the italics stays, or the printer
           // would go on in italics past the join.
           t.erase(t.size() - 3, 1);
@@ -267,11 +287,14 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
         break;
       }
       case ByteClass::ItalicOn:
-        line.Append("\x1b" "4");
+        line.Append("\x1b"
+                    "4");
         italic = true;
         break;
       case ByteClass::ItalicOff:
-        if (italic) line.Append("\x1b" "5");
+        if (italic)
+          line.Append("\x1b"
+                      "5");
         italic = false;
         break;
       case ByteClass::Rule:
@@ -287,7 +310,9 @@ int16_t PrintPageBytes(PageNumber page, std::string& out) {
           line.NewLine();
         }
         break;
-      case ByteClass::Shade: case ByteClass::Gap: case ByteClass::HardBlank: line.Append(' '); break;
+      case ByteClass::Shade:
+      case ByteClass::Gap:
+      case ByteClass::HardBlank: line.Append(' '); break;
       case ByteClass::Bullet: line.Append('.'); break;
       default: break;
     }
@@ -313,12 +338,15 @@ int16_t SavePageBytes(PageNumber page, std::string& out) {
       continue;
     }
     switch (k) {
-      case ByteClass::Copy: case ByteClass::Accented: case ByteClass::RuleLine: case ByteClass::Shade:
-      case ByteClass::LineFeed: case ByteClass::LineEnd:
-        out.push_back(static_cast<char>(b));
-        break;
+      case ByteClass::Copy:
+      case ByteClass::Accented:
+      case ByteClass::RuleLine:
+      case ByteClass::Shade:
+      case ByteClass::LineFeed:
+      case ByteClass::LineEnd: out.push_back(static_cast<char>(b)); break;
       case ByteClass::Include: out += r.Included(p, page); break;
-      case ByteClass::Tab: case ByteClass::Frame: out += "   "; break;
+      case ByteClass::Tab:
+      case ByteClass::Frame: out += "   "; break;
       case ByteClass::ItalicOn:
         out.push_back(16);
         italic = true;

@@ -102,14 +102,13 @@ bool ReadSearchText(std::string& t) {
   SetColor(State.MaxColor == 1 ? (State.PanelFill + 1) % 2 : 14);
   SetFillStyle(SolidFill, State.PanelFill);
   DrawCaptionBox(GetMessage(64), 0, State.LineHeight, 0, State.PanelLight, State.PanelDark, 11, 0, 0, 0);
-  DrawCaptionBox(" ", State.FollowX, State.LineHeight, State.MaxX, State.PanelLight, State.PanelDark, 11, 0, 0,
-                 0);
+  DrawCaptionBox(" ", State.FollowX, State.LineHeight, State.MaxX, State.PanelLight, State.PanelDark, 11, 0, 0, 0);
   t.clear();
   for (;;) {
     const uint8_t k = ReadKeyCode();
     if (k == 13 || k == 27) return k == 13 && !t.empty();
     if (k == 0) {
-      ReadKeyCode();   // a key without a character
+      ReadKeyCode();  // a key without a character
     } else if (k > 31) {
       if (t.size() >= MaxTyped) continue;
       t.push_back(static_cast<char>(k));

@@ -21,8 +21,8 @@ void PrintDialog();
 // The output of one run of the dialog.
 struct PrintOutput {
   DosFile File;
-  bool Italic = false;     // an italic-on code written and not closed
-  bool Failed = false;     // a page could not be written
+  bool Italic = false;  // an italic-on code written and not closed
+  bool Failed = false;  // a page could not be written
 };
 
 // A page number typed in the range rows: -1 for I, 0 for Enter with

@@ -30,7 +30,8 @@ bool SameName(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; i++)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -75,7 +76,6 @@ bool LoadableFourChannelModule(const std::string& name) {
   return loads;
 }
 
-
 }  // namespace
 
 bool SoundDeviceInUse() { return State.ChosenDevice != NoSoundDevice; }
@@ -93,9 +93,7 @@ void PlayMusic(int16_t n) {
     SetChannelVolumes(255, 255, 255, 255);
     int16_t result = PlayModule(name, State.ChosenDevice, State.SampleRate);
     switch (result) {
-      case PlayStarted:
-        State.NowPlaying = n;
-        return;
+      case PlayStarted: State.NowPlaying = n; return;
       case PlayBusy:
         FadeOutMusic(1);
         if (PlayerShared.ModulePlaying.load()) StopModule();  // playing without being known
@@ -103,8 +101,7 @@ void PlayMusic(int16_t n) {
       case PlayNoMemory:
         if (n + 1 <= LastModule) PlayMusic(static_cast<int16_t>(n + 1));
         return;
-      default:
-        return;  // the file could not be read: NowPlaying keeps its value
+      default: return;  // the file could not be read: NowPlaying keeps its value
     }
   }
 }
@@ -154,7 +151,8 @@ void ChooseSoundDevice() {
   if (answer.TrackerReplay != trackerShown) {
     ReplaySwitches host;
     ParseReplay(Host().Replay, host);
-    ChosenReplay = answer.TrackerReplay ? SwitchesOf(ReplayKind::Tracker, host.Interpolate) : SwitchesOf(ReplayKind::Book);
+    ChosenReplay = answer.TrackerReplay ? SwitchesOf(ReplayKind::Tracker, host.Interpolate)
+                                        : SwitchesOf(ReplayKind::Book);
   }
   if (answer.RateTyped) {
     long rate = std::stol(answer.RateText);
@@ -175,14 +173,10 @@ void ChooseSoundDevice() {
 }
 
 void PageMusic(int16_t page) {
-  if (page == OpeningPageNumber)
-    PlayMusic(131);
-  else if (page >= 1 && page <= 3)
-    PlayMusic(130);
-  else if (page == 45)
-    PlayMusic(133);
-  else if (State.NowPlaying != 0 && !State.KeepMusic)
-    FadeOutMusic(1);
+  if (page == OpeningPageNumber) PlayMusic(131);
+  else if (page >= 1 && page <= 3) PlayMusic(130);
+  else if (page == 45) PlayMusic(133);
+  else if (State.NowPlaying != 0 && !State.KeepMusic) FadeOutMusic(1);
 }
 
 void StopMusic() {

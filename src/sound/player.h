@@ -13,14 +13,14 @@
 
 // The device kinds: how the mixed samples reach the output.
 enum DeviceKinds : uint8_t {
-  SpeakerKind = 0,        // the PC speaker, by the length of a pulse
-  BlasterKind = 1,        // the Sound Blaster's DAC
-  DacKind = 2,            // an 8-bit converter on one parallel port
-  StereoDacKind = 4,      // two converters on two ports, left and right
-  MonoPairDacKind = 5,    // two converters on two ports, the same sample
-  StereoOnOneKind = 7,    // a stereo converter on one port
-  SoundSourceKind = 8,    // the Disney Sound Source
-  SilentKind = 9,         // a row with no output
+  SpeakerKind = 0,      // the PC speaker, by the length of a pulse
+  BlasterKind = 1,      // the Sound Blaster's DAC
+  DacKind = 2,          // an 8-bit converter on one parallel port
+  StereoDacKind = 4,    // two converters on two ports, left and right
+  MonoPairDacKind = 5,  // two converters on two ports, the same sample
+  StereoOnOneKind = 7,  // a stereo converter on one port
+  SoundSourceKind = 8,  // the Disney Sound Source
+  SilentKind = 9,       // a row with no output
 };
 
 // The timer's input clock: the interrupt rate at sample rate R is
@@ -28,15 +28,15 @@ enum DeviceKinds : uint8_t {
 constexpr uint32_t TimerClockHz = 1193182;
 
 struct SoundDeviceRow {
-  char Name[23];          // 22 characters and a zero byte
-  uint16_t FirstPort;     // 0 = not available
+  char Name[23];       // 22 characters and a zero byte
+  uint16_t FirstPort;  // 0 = not available
   uint16_t SecondPort;
-  uint8_t DeviceKind;     // output method, see OutputChannels
+  uint8_t DeviceKind;  // output method, see OutputChannels
 };
 
 constexpr int SoundDeviceRows = 16;
-constexpr uint16_t AlwaysThereMarker = 0x0FFF;   // row 0, the speaker
-constexpr uint16_t NoSoundMarker = 0x1092;       // row 15, no sound
+constexpr uint16_t AlwaysThereMarker = 0x0FFF;  // row 0, the speaker
+constexpr uint16_t NoSoundMarker = 0x1092;      // row 15, no sound
 extern SoundDeviceRow SoundDeviceTable[SoundDeviceRows];
 extern const uint8_t SpeakerPulseTable[256];
 
@@ -111,12 +111,12 @@ extern ReplaySwitches ChosenReplay;
 // --- The player's state -----------------------------------------------------
 
 struct ModuleSample {
-  uint16_t Length = 0;        // words
-  uint8_t FineTune = 0;       // 0..15
-  uint8_t Volume = 0;         // 0..64
-  uint16_t LoopStart = 0;     // words
-  uint16_t LoopLength = 0;    // words
-  std::vector<int8_t> Data;   // Length * 2 bytes, none when Length is 0
+  uint16_t Length = 0;       // words
+  uint8_t FineTune = 0;      // 0..15
+  uint8_t Volume = 0;        // 0..64
+  uint16_t LoopStart = 0;    // words
+  uint16_t LoopLength = 0;   // words
+  std::vector<int8_t> Data;  // Length * 2 bytes, none when Length is 0
 };
 
 struct ChannelState {
@@ -132,56 +132,56 @@ struct ChannelState {
   // A cell that names a sample without starting a note: that sample's data
   // takes over when the playing stretch (first play or loop) ends.
   bool SwapPending = false;
-  const int8_t* NextData = nullptr;   // none: silence after the swap
+  const int8_t* NextData = nullptr;  // none: silence after the swap
   uint32_t NextDataBytes = 0;
   uint8_t NextSample = 0;
-  uint8_t PlayingSample = 0;     // the sample whose data is heard, 0 = none
-  uint32_t Triggers = 0;         // notes started (retriggers included)
-  uint32_t Step = 0;             // advance per output sample, 8.8 (PalClock: 16.16)
-  uint32_t LoopPasses = 0;       // times the channel went back to its loop since its note
-  bool Active = false;           // false: silent until the next note
-  uint8_t NoteVolume = 0;        // 0..64
-  uint8_t MixVolume = 0;         // 0..63
-  uint8_t OutVolume = 0;         // the volume MixVolume comes from (tremolo included), 0..64
-  uint16_t WideVolume = 0;       // OutVolume x master volume (WideMix), 0..16320
+  uint8_t PlayingSample = 0;  // the sample whose data is heard, 0 = none
+  uint32_t Triggers = 0;      // notes started (retriggers included)
+  uint32_t Step = 0;          // advance per output sample, 8.8 (PalClock: 16.16)
+  uint32_t LoopPasses = 0;    // times the channel went back to its loop since its note
+  bool Active = false;        // false: silent until the next note
+  uint8_t NoteVolume = 0;     // 0..64
+  uint8_t MixVolume = 0;      // 0..63
+  uint8_t OutVolume = 0;      // the volume MixVolume comes from (tremolo included), 0..64
+  uint16_t WideVolume = 0;    // OutVolume x master volume (WideMix), 0..16320
   // Replay state.
-  uint8_t SampleNumber = 0;      // last sample named, 0 = none
-  uint16_t NotePeriod = 0;       // the period of the last note cell
-  uint16_t Period = 0;           // the fine-tuned period now played
-  uint16_t OutPeriod = 0;        // the period the step comes from (vibrato, arpeggio)
+  uint8_t SampleNumber = 0;  // last sample named, 0 = none
+  uint16_t NotePeriod = 0;   // the period of the last note cell
+  uint16_t Period = 0;       // the fine-tuned period now played
+  uint16_t OutPeriod = 0;    // the period the step comes from (vibrato, arpeggio)
   uint8_t FineTune = 0;
   uint8_t Effect = 0, Param = 0;
   uint16_t WantedPeriod = 0;
   uint8_t PortaSpeed = 0;
   uint8_t VibratoCmd = 0, VibratoPos = 0;
   uint8_t TremoloCmd = 0, TremoloPos = 0;
-  uint8_t WaveControl = 0;       // low nibble vibrato, high nibble tremolo
+  uint8_t WaveControl = 0;  // low nibble vibrato, high nibble tremolo
   bool Glissando = false;
   uint8_t OffsetMemory = 0;
   uint8_t LoopRow = 0, LoopCount = 0;
   uint8_t FunkSpeed = 0, FunkCounter = 0;
-  uint16_t CellPeriod = 0;       // the period of the cell of this row, 0 = none (E9, ED)
+  uint16_t CellPeriod = 0;  // the period of the cell of this row, 0 = none (E9, ED)
 };
 
 struct ModulePlayer {
   // The module.
-  std::vector<uint8_t> Header;   // 1084 bytes of header, then the patterns
+  std::vector<uint8_t> Header;  // 1084 bytes of header, then the patterns
   int PatternCount = 0;
-  ModuleSample Samples[31];      // 1..30 loaded; 31 as the image holds it (Sample31 only)
+  ModuleSample Samples[31];  // 1..30 loaded; 31 as the image holds it (Sample31 only)
   bool LargeSampleMode = false;
   uint32_t MemoryUsed = 0;
   bool Loaded = false;
   // Timing.
-  ReplaySwitches Switches;       // the replay in use
+  ReplaySwitches Switches;  // the replay in use
   uint16_t Rate = 0;
   uint8_t PitDivisor = 0;
   uint32_t StepBase = 0;
   uint16_t TickSamples = 0;
   uint16_t BiosSamples = 0;
-  uint16_t TickCount = 0;        // samples left to the next tick
-  uint16_t Bpm = 125;            // TempoTicks: the tempo
-  uint32_t TickRemainder = 0;    // TempoTicks: the fraction of a frame carried to the next tick
-  uint16_t BiosCount = 0;        // samples left to the next pass-on
+  uint16_t TickCount = 0;      // samples left to the next tick
+  uint16_t Bpm = 125;          // TempoTicks: the tempo
+  uint32_t TickRemainder = 0;  // TempoTicks: the fraction of a frame carried to the next tick
+  uint16_t BiosCount = 0;      // samples left to the next pass-on
   // Sequencer.
   uint8_t Speed = 6;
   uint8_t Tick = 0;
@@ -199,8 +199,8 @@ struct ModulePlayer {
   char FileName[53] = "tAAA.mod";
   uint64_t TicksRun = 0;
   uint64_t SamplesRun = 0;
-  uint8_t RowPosition = 0;       // the position of the last row read
-  uint32_t SongRestarts = 0;     // times the song went back to an earlier position
+  uint8_t RowPosition = 0;    // the position of the last row read
+  uint32_t SongRestarts = 0;  // times the song went back to an earlier position
 };
 
 // Shared between the foreground and the audio callback.

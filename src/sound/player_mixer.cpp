@@ -89,7 +89,8 @@ void MixChannelWide(ChannelState& c, int32_t* acc, int count, int stride, int sh
       // The next byte heard: the loop's first after its last, silence after
       // a stretch that does not loop.
       uint32_t next = at + 1;
-      if (static_cast<int64_t>(next) > c.End) next = c.LoopEnd != 0 && !c.SwapPending ? static_cast<uint32_t>(c.LoopStart) : limit;
+      if (static_cast<int64_t>(next) > c.End)
+        next = c.LoopEnd != 0 && !c.SwapPending ? static_cast<uint32_t>(c.LoopStart) : limit;
       const int32_t b = next < limit ? data[next] : 0;
       value += (b * 256 - value) * static_cast<int32_t>((pos >> 8) & 0xFF) / 256;
     }
@@ -152,9 +153,7 @@ void MixSamples(uint8_t* out, int count) {
       for (int i = 0; i < count; i++) out[i] = SpeakerLevels[out[i]];
       break;
     }
-    case SilentKind:
-      std::memset(out, 128, static_cast<size_t>(count));
-      break;
+    case SilentKind: std::memset(out, 128, static_cast<size_t>(count)); break;
     default: {  // the 8-bit DACs and the Sound Blaster: u(s)
       std::memset(out, 0, static_cast<size_t>(count));
       for (ChannelState& c : Player.Channels) MixChannel<8>(c, out, count, 1);
@@ -177,7 +176,7 @@ uint8_t SpeakerLevel(uint8_t count, uint8_t divisor) {
 int InterruptRate(uint16_t rate) {
   if (rate == 0) return 0;
   uint8_t d = static_cast<uint8_t>(TimerClockHz / rate);
-  return d ? static_cast<int>((TimerClockHz + d / 2) / d) : 0;   // rounded: 13112 for 13000
+  return d ? static_cast<int>((TimerClockHz + d / 2) / d) : 0;  // rounded: 13112 for 13000
 }
 
 ReplaySwitches SwitchesOf(ReplayKind kind, bool interpolate) {
@@ -255,7 +254,7 @@ void PrepareReplay(uint16_t rate, uint8_t deviceKind, const ReplaySwitches& swit
   Player.RowPosition = 0;
   if (rate == 0) rate = 13000;
   Player.Rate = rate;
-  Player.PitDivisor = static_cast<uint8_t>(TimerClockHz / rate);   // kept in 8 bits
+  Player.PitDivisor = static_cast<uint8_t>(TimerClockHz / rate);  // kept in 8 bits
   Player.StepBase = static_cast<uint32_t>(Player.PitDivisor) * (Player.LargeSampleMode ? 384u : 768u);
   Player.TickSamples = static_cast<uint16_t>(rate / 51);
   Player.BiosSamples = static_cast<uint16_t>(static_cast<uint32_t>(rate) * 10 / 182);

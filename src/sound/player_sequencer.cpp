@@ -71,10 +71,8 @@ void SampleLoop(const ModuleSample& s, int32_t& loopStart, int32_t& loopEnd) {
   int32_t bytes = static_cast<int32_t>(s.Data.size());
   loopStart = 2 * static_cast<int32_t>(s.LoopStart);
   const int32_t loopWords = static_cast<int32_t>(s.LoopStart) + s.LoopLength;
-  if (Player.Switches.ExactLoops)
-    loopEnd = s.LoopLength < 2 ? 0 : 2 * loopWords - 1;
-  else
-    loopEnd = s.LoopLength < 4 ? 0 : 2 * loopWords - 3;
+  if (Player.Switches.ExactLoops) loopEnd = s.LoopLength < 2 ? 0 : 2 * loopWords - 1;
+  else loopEnd = s.LoopLength < 4 ? 0 : 2 * loopWords - 3;
   // A loop that reaches past the sample is cut at its last byte; one that
   // starts beyond it is no loop.
   if (loopEnd != 0) {
@@ -107,8 +105,7 @@ void StartNote(ChannelState& c) {
   SampleLoop(*s, c.LoopStart, c.LoopEnd);
   if (Player.Switches.TurnAtLoopEnd)
     c.NoteEnd = c.LoopEnd != 0 ? c.LoopEnd : static_cast<int32_t>(c.DataBytes) - 1;
-  else
-    c.NoteEnd = 2 * (static_cast<int32_t>(s->Length) - 3);
+  else c.NoteEnd = 2 * (static_cast<int32_t>(s->Length) - 3);
   c.End = c.NoteEnd;
   c.PlayingSample = c.SampleNumber;
   c.Active = true;
@@ -147,8 +144,7 @@ void ApplySampleOffset(ChannelState& c) {
   c.PositionLow = 0;
   if (offset >= c.DataBytes)  // the sample ends at once (its loop, if any, takes over)
     c.Position = static_cast<uint32_t>(std::max(c.End + 1, 0)) << 8;
-  else
-    c.Position = offset << 8;
+  else c.Position = offset << 8;
 }
 
 void TriggerNote(ChannelState& c) {
@@ -203,14 +199,12 @@ void TonePortamento(ChannelState& c) {
 int WaveValue(uint8_t pos, uint8_t waveform) {
   int index = (pos >> 2) & 31;
   switch (waveform & 3) {
-    case 0:
-      return VibratoTable[index];
+    case 0: return VibratoTable[index];
     case 1: {
       int v = (index << 3) & 255;
       return pos >= 128 ? 255 - v : v;
     }
-    default:
-      return 255;
+    default: return 255;
   }
 }
 
@@ -229,10 +223,8 @@ void Tremolo(ChannelState& c) {
 }
 
 void VolumeSlide(ChannelState& c) {
-  if (c.Param >> 4)
-    SetNoteVolume(c, c.NoteVolume + (c.Param >> 4));
-  else
-    SetNoteVolume(c, c.NoteVolume - (c.Param & 15));
+  if (c.Param >> 4) SetNoteVolume(c, c.NoteVolume + (c.Param >> 4));
+  else SetNoteVolume(c, c.NoteVolume - (c.Param & 15));
 }
 
 void UpdateFunk(ChannelState& c) {
@@ -252,10 +244,8 @@ void PatternLoop(ChannelState& c, uint8_t y) {
     c.LoopRow = Player.Row;
     return;
   }
-  if (c.LoopCount == 0)
-    c.LoopCount = y;
-  else
-    c.LoopCount--;
+  if (c.LoopCount == 0) c.LoopCount = y;
+  else c.LoopCount--;
   if (c.LoopCount != 0) {
     Player.BreakRow = c.LoopRow;
     Player.LoopJump = true;
@@ -333,18 +323,14 @@ void RowEffect(ChannelState& c) {
       Player.BreakRow = 0;
       Player.PositionJump = true;
       break;
-    case 0xC:
-      SetNoteVolume(c, std::min<int>(c.Param, 64));
-      break;
+    case 0xC: SetNoteVolume(c, std::min<int>(c.Param, 64)); break;
     case 0xD: {
       int row = (c.Param >> 4) * 10 + (c.Param & 15);
       Player.BreakRow = static_cast<uint8_t>(row > 63 ? 0 : row);
       Player.PositionJump = true;
       break;
     }
-    case 0xE:
-      ExtendedEffect(c);
-      break;
+    case 0xE: ExtendedEffect(c); break;
     case 0xF:
       if (c.Param == 0) break;
       if (c.Param < 32) {
@@ -356,8 +342,7 @@ void RowEffect(ChannelState& c) {
         Player.TickSamples = static_cast<uint16_t>(Player.Rate / (c.Param * 6 / 15));
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -433,16 +418,12 @@ void RunningEffect(ChannelState& c) {
       MemoriseVibrato(c.TremoloCmd, c.Param);
       Tremolo(c);
       break;
-    case 0xA:
-      VolumeSlide(c);
-      break;
+    case 0xA: VolumeSlide(c); break;
     case 0xE:
       ExtendedEffect(c);
       if (!NoteDelayWaiting(c)) SetOutputPeriod(c, c.Period);
       break;
-    default:
-      SetOutputPeriod(c, c.Period);
-      break;
+    default: SetOutputPeriod(c, c.Period); break;
   }
 }
 

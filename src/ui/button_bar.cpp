@@ -39,8 +39,8 @@ void DrawButtonBar(int16_t set) {
     const std::string caption = GetMessage(static_cast<int16_t>(f + i));
     const int16_t x = static_cast<int16_t>(State.FollowX - 1);
     if (i == n) {
-      DrawCaptionBox(caption, x, bottom, static_cast<int16_t>(State.MaxX + yo), State.PanelLight,
-                     State.PanelDark, c, s, 0, 2);
+      DrawCaptionBox(caption, x, bottom, static_cast<int16_t>(State.MaxX + yo), State.PanelLight, State.PanelDark,
+                     c, s, 0, 2);
     } else if (i == 4 && f == FirstSetMessage && State.ZoomMode) {
       DrawCaptionBox(caption, x, bottom, 0, State.PanelDark, 11, c, s, 0, 2);
     } else {
@@ -99,6 +99,6 @@ bool ItemAt(int16_t mode, int16_t& item) {
     columnsAcross();
   }
   item = i;
-  return ItemTable.Left[i] - 20 < mouseX && mouseX < ItemTable.Right[i] + 20 &&
-         ItemTable.Top[i] <= mouseY && mouseY <= ItemTable.Top[i] + ItemRows(i, count);
+  return ItemTable.Left[i] - 20 < mouseX && mouseX < ItemTable.Right[i] + 20 && ItemTable.Top[i] <= mouseY &&
+         mouseY <= ItemTable.Top[i] + ItemRows(i, count);
 }

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 template <size_t N>
 struct StoredText {
   uint8_t Bytes[N > 1 ? N - 1 : 1];
@@ -29,7 +28,8 @@ constexpr auto StoredInputOutput = Scramble("(E/S)");
 constexpr auto StoredCannotOpen = Scramble(": no se abre");
 constexpr auto StoredFileWord = Scramble(" archivo");
 constexpr auto StoredContentRetry = Scramble(" del libro. \xA8S/N?");
-constexpr auto StoredDamagedBook = Scramble("El libro est\xA0 da\xA4" "ado o incompleto:");
+constexpr auto StoredDamagedBook = Scramble("El libro est\xA0 da\xA4"
+                                            "ado o incompleto:");
 constexpr auto StoredPrinter = Scramble(": impresora no lista.");
 
 struct StoredRef {

@@ -27,7 +27,7 @@ uint8_t ReadKeyFlushed() {
 uint8_t WaitKey() {
   uint8_t c = ReadKeyFlushed();
   if (c == 0) {
-    ReadKeyCode();   // the second code goes with the key
+    ReadKeyCode();  // the second code goes with the key
     return 0;
   }
   return c;

@@ -7,9 +7,9 @@
 // Characters of keys the reader acts on.
 constexpr uint8_t CharBackspace = 8, CharEnter = 13, CharEsc = 27;
 // Second codes the reader acts on.
-constexpr uint8_t ScanShiftTab = 15, ScanF1 = 59, ScanF2 = 60, ScanF5 = 63, ScanHome = 71,
-                  ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77, ScanEnd = 79,
-                  ScanDown = 80, ScanPgDn = 81, ScanShiftF2 = 85;
+constexpr uint8_t ScanShiftTab = 15, ScanF1 = 59, ScanF2 = 60, ScanF5 = 63, ScanHome = 71, ScanUp = 72,
+                  ScanPgUp = 73, ScanLeft = 75, ScanRight = 77, ScanEnd = 79, ScanDown = 80, ScanPgDn = 81,
+                  ScanShiftF2 = 85;
 
 // True when a key is waiting. Takes nothing. This is a poll for input: in a
 // scripted run it is where the next key is typed.

@@ -98,9 +98,7 @@ void ReadDriver(bool poll = true) {
   State.MouseY = static_cast<int16_t>(y);
 }
 
-bool BackgroundReady() {
-  return State.PointerBackground.size() >= ImageSize(0, 0, 8, 9);
-}
+bool BackgroundReady() { return State.PointerBackground.size() >= ImageSize(0, 0, 8, 9); }
 
 int16_t Shape() {
   int16_t s = State.CursorShape;

@@ -25,7 +25,9 @@ std::string WithFileName(const std::string& text, const std::string& fileName) {
   const std::string word = FixedText(FixedFileWord);
   size_t at = text.find(word);
   if (at == std::string::npos || fileName.empty()) return text;
-  auto named = [&](const std::string& n) { return text.substr(0, at + word.size()) + " " + n + text.substr(at + word.size()); };
+  auto named = [&](const std::string& n) {
+    return text.substr(0, at + word.size()) + " " + n + text.substr(at + word.size());
+  };
   std::string whole = named(fileName);
   if (whole.size() <= 78) return whole;
   size_t cut = fileName.find_last_of("\\/:");

@@ -29,15 +29,15 @@
 #include "ui/widgets.h"
 
 const int16_t SchemePresets[10][2][3] = {
-    {{0, 0, 0}, {45, 45, 45}},    {{10, 5, 5}, {51, 48, 44}},    {{0, 0, 20}, {28, 48, 46}},
-    {{0, 17, 0}, {35, 50, 41}},   {{0, 0, 34}, {13, 49, 50}},    {{50, 50, 50}, {20, 22, 20}},
-    {{38, 54, 38}, {20, 26, 20}}, {{14, 58, 58}, {21, 29, 28}},  {{31, 16, 12}, {56, 53, 48}},
+    {{0, 0, 0}, {45, 45, 45}},    {{10, 5, 5}, {51, 48, 44}},   {{0, 0, 20}, {28, 48, 46}},
+    {{0, 17, 0}, {35, 50, 41}},   {{0, 0, 34}, {13, 49, 50}},   {{50, 50, 50}, {20, 22, 20}},
+    {{38, 54, 38}, {20, 26, 20}}, {{14, 58, 58}, {21, 29, 28}}, {{31, 16, 12}, {56, 53, 48}},
     {{5, 15, 30}, {40, 50, 60}},
 };
 
 namespace {
 
-constexpr int ErrDiskRead = 100;   // a file shorter than what is read from it
+constexpr int ErrDiskRead = 100;  // a file shorter than what is read from it
 constexpr int16_t NoBookmark = -100;
 
 // The scheme the dialog works on: the scheme of the page it was opened on.
@@ -91,8 +91,7 @@ int ReadWords(const std::string& name, int count, std::vector<int16_t>& words) {
   err = DosRead(f, bytes.data(), static_cast<uint32_t>(bytes.size()), &got);
   DosClose(f);
   if (err != 0) got = 0;
-  for (uint32_t i = 0; i + 1 < got; i += 2)
-    words.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  for (uint32_t i = 0; i + 1 < got; i += 2) words.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
   return 0;
 }
 
@@ -106,9 +105,7 @@ void TellSettingsNotWritten() {
                    "\" no es un nombre de archivo del libro");
 }
 
-std::string ConfigFileToWrite(const std::string& name) {
-  return UserFileDirectory(State.ProgramDirectory) + name;
-}
+std::string ConfigFileToWrite(const std::string& name) { return UserFileDirectory(State.ProgramDirectory) + name; }
 
 // Writes `bytes` as the settings file: in the program's directory, or in the
 // per-user directory when that cannot be written. The DOS error, 0 when
@@ -194,7 +191,7 @@ int16_t LoadSettings(const std::string& name) {
     TakeScheme(s, l);
   }
   SchemeLevels last = SchemeOf(3);
-  for (int copy = 0; copy < 20; ++copy)   // the last copy counts
+  for (int copy = 0; copy < 20; ++copy)  // the last copy counts
     for (int c = 0; c < 2; ++c)
       for (int k = 0; k < 3; ++k) level(last.Levels[c][k]);
   TakeScheme(3, last);
@@ -247,12 +244,11 @@ int16_t ReaderTextStyle = 0;
 const std::string ItemStart(1, static_cast<char>(14)), ItemEnd(1, static_cast<char>(17));
 
 // Dialog item numbers (in drawing order) and what a click on them does.
-constexpr int16_t ItemTextLabel = 1, ItemPaperLabel = 2, ItemLeave = 3, ItemSwitch = 4,
-                  ItemExchange = 5, ItemFirstPreset = 6, ItemSave = 16, ItemLoad = 17,
-                  ItemRandom = 18, ItemFirstLevel = 19, DialogItemCount = 24;
-constexpr uint8_t ItemKeys[DialogItemCount + 1] = {0,   0,   0,   27,  'C', 'I', '0', '1', '2',
-                                                   '3', '4', '5', '6', '7', '8', '9', 's', 'l',
-                                                   13,  'r', 'g', 'b', 'R', 'G', 'B'};
+constexpr int16_t ItemTextLabel = 1, ItemPaperLabel = 2, ItemLeave = 3, ItemSwitch = 4, ItemExchange = 5,
+                  ItemFirstPreset = 6, ItemSave = 16, ItemLoad = 17, ItemRandom = 18, ItemFirstLevel = 19,
+                  DialogItemCount = 24;
+constexpr uint8_t ItemKeys[DialogItemCount + 1] = {0,   0,   0,   27,  'C', 'I', '0', '1', '2', '3', '4', '5', '6',
+                                                   '7', '8', '9', 's', 'l', 13,  'r', 'g', 'b', 'R', 'G', 'B'};
 // The keys of the items, as the captions are drawn.
 static_assert(ItemKeys[ItemLeave] == 27 && ItemKeys[ItemSwitch] == 'C' && ItemKeys[ItemExchange] == 'I' &&
               ItemKeys[ItemFirstPreset] == '0' && ItemKeys[ItemSave] == 's' && ItemKeys[ItemLoad] == 'l' &&
@@ -300,8 +296,7 @@ void DrawSample() {
   DrawCentredLine(GetMessage(55), 0, 274, State.HalfX);
 }
 
-void Caption(const std::string& text, int16_t x, int16_t y, int16_t right, int16_t colour,
-             int16_t hAnchor = 0) {
+void Caption(const std::string& text, int16_t x, int16_t y, int16_t right, int16_t colour, int16_t hAnchor = 0) {
   DrawCaptionBox(text, x, y, right, 9, 0, colour, 0, hAnchor, 0);
 }
 
@@ -341,7 +336,8 @@ void DrawCaptionRows() {
     for (int k = 0; k < 3; ++k) {
       left = State.FollowX;
       const char letter = row == 0 ? Lower[k] : Upper[k];
-      const std::string text = ItemStart + static_cast<char>(24) + " " + letter + " " + static_cast<char>(20) + ItemEnd;
+      const std::string text = ItemStart + static_cast<char>(24) + " " + letter + " " + static_cast<char>(20) +
+                               ItemEnd;
       Caption(text, left, y, k == 2 ? 605 : static_cast<int16_t>(left + third - 2), 11);
     }
   }
@@ -355,8 +351,7 @@ void ShortSave() {
     for (int k = 0; k < 3; ++k) PutWord(out, State.SchemeColours[s][c][k]);
   PutWord(out, State.CursorShape);
   PutWord(out, ReaderTextStyle);
-  if (WriteConfigFile(out) != 0)
-    ShowPrompt(FixedText(FixedError) + FixedText(FixedInputOutput) + GetMessage(13));
+  if (WriteConfigFile(out) != 0) ShowPrompt(FixedText(FixedError) + FixedText(FixedInputOutput) + GetMessage(13));
   ApplyColourScheme();
 }
 
@@ -368,8 +363,7 @@ void ShortLoad() {
     const bool pointerShown = State.CursorVisible == 1;
     if (pointerShown) HidePointer();
     SetColor(State.MaxColor == 1 ? 0 : 15);
-    DrawCentredLine(FixedText(FixedError) + FixedText(FixedInputOutput) + GetMessage(14), 0, 0,
-                    State.HalfX);
+    DrawCentredLine(FixedText(FixedError) + FixedText(FixedInputOutput) + GetMessage(14), 0, 0, State.HalfX);
     SetColor(saved);
     if (pointerShown) ShowPointer();
   } else {
@@ -388,10 +382,8 @@ void ShortLoad() {
 void ChangeLevel(int k, int step) {
   const int s = CurrentSchemeIndex(), c = State.SelectedColour == 0 ? 0 : 1;
   int16_t& level = State.SchemeColours[s][c][k];
-  if (level + step > 63 || level + step < 0)
-    RingBell();
-  else
-    level = static_cast<int16_t>(level + step);
+  if (level + step > 63 || level + step < 0) RingBell();
+  else level = static_cast<int16_t>(level + step);
   const int16_t* rgb = State.SchemeColours[s][c];
   SetRGBPalette(SchemeEntries[c], rgb[0], rgb[1], rgb[2]);
 }
@@ -402,10 +394,10 @@ bool ActOnKey(uint8_t c) {
   int16_t(&scheme)[2][3] = State.SchemeColours[s];
   switch (c) {
     case 27: return false;
-    case 'C': case 'c':
-      State.SelectedColour = static_cast<int16_t>(1 - (State.SelectedColour == 0 ? 0 : 1));
-      break;
-    case 'I': case 'i':
+    case 'C':
+    case 'c': State.SelectedColour = static_cast<int16_t>(1 - (State.SelectedColour == 0 ? 0 : 1)); break;
+    case 'I':
+    case 'i':
       for (int k = 0; k < 3; ++k) {
         const int16_t t = scheme[0][k];
         scheme[0][k] = scheme[1][k];
@@ -413,8 +405,10 @@ bool ActOnKey(uint8_t c) {
       }
       ApplyColourScheme();
       break;
-    case 'S': case 's': ShortSave(); break;
-    case 'L': case 'l': ShortLoad(); break;
+    case 'S':
+    case 's': ShortSave(); break;
+    case 'L':
+    case 'l': ShortLoad(); break;
     case 13:
       for (int colour = 0; colour < 2; ++colour)
         for (int k = 0; k < 3; ++k) scheme[colour][k] = static_cast<int16_t>(Random(63));
@@ -493,10 +487,10 @@ void ColourDialog() {
       Delay(item == ItemSwitch || item == ItemExchange || item == ItemRandom ? 400 : 100);
       continue;
     }
-    if (KeyWaiting() && PeekKeyCharacter() == ' ') break;   // left waiting: thrown away below
+    if (KeyWaiting() && PeekKeyCharacter() == ' ') break;  // left waiting: thrown away below
     const uint8_t c = ReadKeyCode();
     if (c == 0) {
-      ReadKeyCode();   // a key without a character: its second code too
+      ReadKeyCode();  // a key without a character: its second code too
       continue;
     }
     if (!ActOnKey(c)) break;

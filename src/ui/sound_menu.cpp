@@ -21,8 +21,9 @@ constexpr int SoundMenuRows = 16;
 
 void DrawRateField(const std::string& digits, int16_t captionColour) {
   State.WorkString = digits;
-  DrawCaptionBox(State.WorkString, static_cast<int16_t>(State.HalfX - 30), static_cast<int16_t>(ScaleY(80) + State.HalfY),
-                 static_cast<int16_t>(State.HalfX + 30), State.PanelLight, State.PanelDark, captionColour, 0, 0, 0);
+  DrawCaptionBox(State.WorkString, static_cast<int16_t>(State.HalfX - 30),
+                 static_cast<int16_t>(ScaleY(80) + State.HalfY), static_cast<int16_t>(State.HalfX + 30),
+                 State.PanelLight, State.PanelDark, captionColour, 0, 0, 0);
 }
 
 void DrawDeviceMenu(int16_t& captionColour) {
@@ -32,10 +33,8 @@ void DrawDeviceMenu(int16_t& captionColour) {
   DrawPanel(0, 0, State.MaxX, State.MaxY, State.PanelLight, State.PanelDark, 2);
   int16_t style = State.MaxY > 200 ? 11 : 0;
   for (int i = 0; i < SoundMenuRows; i++) {
-    if (State.MaxColor > 1)
-      SetColor(State.DeviceAvailable[i] ? State.MaxColor : 7);
-    else
-      SetColor(0);
+    if (State.MaxColor > 1) SetColor(State.DeviceAvailable[i] ? State.MaxColor : 7);
+    else SetColor(0);
     int16_t y = static_cast<int16_t>(ScaleY(static_cast<int16_t>(14 * i)) + ScaleY(12));
     std::string text = GetMessage(static_cast<int16_t>(210 + i)) + " " + static_cast<char>('a' + i);
     DrawTextLine(static_cast<int16_t>(State.HalfX - 240), y, text, style, 0, 0);
@@ -54,12 +53,14 @@ void DrawDeviceMenu(int16_t& captionColour) {
   State.FollowY = static_cast<int16_t>(State.HalfY - ScaleY(130));
   for (int16_t m = 230; m <= 237; m++)
     DrawCaptionBox(GetMessage(m), static_cast<int16_t>(State.HalfX + 30), static_cast<int16_t>(State.FollowY - 4),
-                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
+                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0,
+                   0);
   State.FollowY = static_cast<int16_t>(State.HalfY + ScaleY(110));
   int16_t last = State.MaxY <= 200 ? 227 : 229;
   for (int16_t m = 226; m <= last; m++)
     DrawCaptionBox(GetMessage(m), static_cast<int16_t>(State.HalfX - 308), static_cast<int16_t>(State.FollowY - 4),
-                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
+                   static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0,
+                   0);
 }
 
 // The replay beside the rate field, in the caption colour (code page 437).
@@ -67,7 +68,8 @@ void DrawReplayLine(bool tracker, int16_t captionColour) {
   SetFillStyle(SolidFill, State.PanelFill);
   DrawCaptionBox(tracker ? "Tab: como en los trackers" : "Tab: como la tocaba el libro",
                  static_cast<int16_t>(State.HalfX + 40), static_cast<int16_t>(ScaleY(80) + State.HalfY),
-                 static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0, 0);
+                 static_cast<int16_t>(State.HalfX + 308), State.PanelFill, State.PanelFill, captionColour, 0, 0,
+                 0);
 }
 
 constexpr uint8_t TabKey = 9;

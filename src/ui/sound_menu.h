@@ -6,9 +6,9 @@
 #include <string>
 
 struct SoundMenuAnswer {
-  uint8_t Key = 0;          // the key that ended the menu, upper case ('0' for a refused one after digits)
-  bool RateTyped = false;   // digits were typed
-  std::string RateText;     // the last five digits typed
+  uint8_t Key = 0;             // the key that ended the menu, upper case ('0' for a refused one after digits)
+  bool RateTyped = false;      // digits were typed
+  std::string RateText;        // the last five digits typed
   bool TrackerReplay = false;  // the replay chosen with Tab: the tracker's, else the book's
 };
 

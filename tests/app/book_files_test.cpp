@@ -33,7 +33,8 @@ TEST(BookFiles, MusicBesideTheContentFileIsFoundFromAnotherDirectory) {
   std::string wav = elsewhere + "/out.wav";
   // h: the Sound Blaster row of the sound menu, which only shows when the
   // modules are found; the intro then plays its music.
-  LectorRun r = RunLector({"--headless", "--book=" + book, "--audio-out=" + wav, "--keys=h wait 3s Esc"}, elsewhere);
+  LectorRun r = RunLector({"--headless", "--book=" + book, "--audio-out=" + wav, "--keys=h wait 3s Esc"},
+                          elsewhere);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   ASSERT_TRUE(fs::exists(wav)) << "no music was played";
   EXPECT_GT(fs::file_size(wav), 44u + 8000u);
@@ -63,7 +64,8 @@ TEST(BookFiles, ABookWhosePicturesCannotBeReadIsStillRead) {
   RunCpz({"build", src, out, "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"}, &code);
   ASSERT_EQ(code, 0);
   LectorRun r = RunLector({"--headless", "--trace", "--book=" + out, "/NOSON",
-                           "--keys=wait 2s Enter wait 2s P \"48\" Enter wait 3s P \"47\" Enter wait 3s P \"48\" Enter wait 3s Esc wait 2s Esc"},
+                           "--keys=wait 2s Enter wait 2s P \"48\" Enter wait 3s P \"47\" Enter wait 3s P \"48\" "
+                           "Enter wait 3s Esc wait 2s Esc"},
                           out);
   EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
   std::vector<int> pages = TracedPages(r.Err);
@@ -123,7 +125,8 @@ TEST(Clipboard, ThePageShownAsSavedTextWithoutItsCodes) {
   State.CurrentPage = 5;
   const std::string text = ClipboardPageText();
   // Page 5: italic key names (codes 16 and 17 around them) and accents.
-  EXPECT_NE(text.find("Av P\xC3\xA1g, Re P\xC3\xA1g: p\xC3\xA1gina siguiente y anterior."), std::string::npos) << text;
+  EXPECT_NE(text.find("Av P\xC3\xA1g, Re P\xC3\xA1g: p\xC3\xA1gina siguiente y anterior."), std::string::npos)
+      << text;
   for (char c : text) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 || c == '\n' || c == '\t') << static_cast<int>(c);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
@@ -167,16 +170,19 @@ TEST(BookFiles, ColoursChosenInTheDialogComeBackWithSlashO) {
   const std::string page = "wait 2s Enter wait 2s P \"5\" Enter wait 3s ";
   // The ready-made colours 9 in the dialog, then out: the settings file is
   // written at the end.
-  LectorRun r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V",
-                           "--keys=" + page + "F wait 2s 9 wait 1s Esc wait 3s snap " + chosen + " Esc wait 2s Esc"},
-                          book);
+  LectorRun r = RunLector(
+      {"--headless", "--book=" + book, "/NOSON", "/V",
+       "--keys=" + page + "F wait 2s 9 wait 1s Esc wait 3s snap " + chosen + " Esc wait 2s Esc"},
+      book);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   // /O reads them back at the next start; without it the book's own show.
-  r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V", "/O", "--keys=" + page + "snap " + again + " Esc wait 2s Esc"},
+  r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V", "/O",
+                 "--keys=" + page + "snap " + again + " Esc wait 2s Esc"},
                 book);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  r = RunLector({"--headless", "--book=" + book, "/NOSON", "/V", "--keys=" + page + "snap " + plain + " Esc wait 2s Esc"},
-                book);
+  r = RunLector(
+      {"--headless", "--book=" + book, "/NOSON", "/V", "--keys=" + page + "snap " + plain + " Esc wait 2s Esc"},
+      book);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   const std::string a = Bytes(chosen), b = Bytes(again), c = Bytes(plain);
   ASSERT_FALSE(a.empty());

@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr uint8_t Second = 0;   // marks a second code in the table
+constexpr uint8_t Second = 0;  // marks a second code in the table
 
 struct NavCase {
   const char* Name;
   int16_t Page;
   int16_t ListKind;
-  uint8_t Lead;       // Second for a key without a character, else the command code
-  uint8_t Code;       // the second code (Lead = Second)
+  uint8_t Lead;  // Second for a key without a character, else the command code
+  uint8_t Code;  // the second code (Lead = Second)
   bool Keyboard;
   int16_t WantPage;
   bool WantRedraw;
@@ -74,7 +74,7 @@ TEST_P(PageOrder, KeyGoesToPage) {
     State.NotesDirectory = "Z:" + notes.string() + "/";
     PushKey(27, 0);
   }
-  if (c.Lead == CommandPrint) PushKey(27, 1);   // the print dialog is closed with Esc
+  if (c.Lead == CommandPrint) PushKey(27, 1);  // the print dialog is closed with Esc
   bool redraw = Run(c.Lead, c.Code, c.Keyboard);
   if (!notes.empty()) std::filesystem::remove_all(notes);
   EXPECT_EQ(State.CurrentPage, c.WantPage);
@@ -134,7 +134,10 @@ TEST_F(Dispatch, EnlargedViewReadsFourQuarters) {
     int16_t Page, Column, Line;
   };
   // Page 5: Down three times shows quarters 2, 3, 4; a fourth Down quarter 1 of 6.
-  const Step steps[] = {{80, 5, 1, 11}, {80, 5, 2, 1}, {80, 5, 2, 11}, {80, 6, 1, 1},
+  const Step steps[] = {{80, 5, 1, 11},
+                        {80, 5, 2, 1},
+                        {80, 5, 2, 11},
+                        {80, 6, 1, 1},
                         // Up from quarter 1 of page 6 shows quarter 4 of page 5.
                         {72, 5, 2, 11},
                         // Right from quarter 4 of page 5 shows quarter 1 of page 6.
@@ -144,7 +147,10 @@ TEST_F(Dispatch, EnlargedViewReadsFourQuarters) {
                         // Left from column 2 keeps the line.
                         {75, 5, 1, 11},
                         // Up steps back through the quarters.
-                        {72, 5, 1, 1}, {72, 4, 2, 11}, {72, 4, 2, 1}, {72, 4, 1, 11}};
+                        {72, 5, 1, 1},
+                        {72, 4, 2, 11},
+                        {72, 4, 2, 1},
+                        {72, 4, 1, 11}};
   State.CurrentPage = 5;
   State.ZoomMode = true;
   State.PageZoomable = true;
@@ -215,7 +221,7 @@ TEST_F(Dispatch, HistoryHoldsSixtyThreeReturnPages) {
     PushHistory();
   }
   EXPECT_EQ(State.HistoryCount, 64);
-  EXPECT_EQ(State.PageHistory[64], 70);   // the newest overwrote slot 64
+  EXPECT_EQ(State.PageHistory[64], 70);  // the newest overwrote slot 64
   for (int p = 63; p >= 1; p--) {
     PopHistory();
     EXPECT_EQ(State.CurrentPage, p);
@@ -308,15 +314,15 @@ TEST_F(Dispatch, TourGoesRoundItsPages) {
 
 TEST_F(Dispatch, BookmarkGoAndClear) {
   State.CurrentPage = 5;
-  EXPECT_FALSE(Run('V'));   // no bookmark
+  EXPECT_FALSE(Run('V'));  // no bookmark
   EXPECT_FALSE(Run('B'));
   State.Bookmark = 9;
   EXPECT_TRUE(Run('V'));
   EXPECT_EQ(State.CurrentPage, 9);
-  EXPECT_FALSE(Run('V'));   // already there
-  EXPECT_FALSE(Run('S'));   // already marked
+  EXPECT_FALSE(Run('V'));  // already there
+  EXPECT_FALSE(Run('S'));  // already marked
   State.CurrentPage = 11;
-  EXPECT_FALSE(Run('S'));   // marks and stays: the page was drawn whole
+  EXPECT_FALSE(Run('S'));  // marks and stays: the page was drawn whole
   EXPECT_EQ(State.Bookmark, 11);
   EXPECT_FALSE(Run('B'));
   EXPECT_EQ(State.Bookmark, NoBookmark);
@@ -375,7 +381,12 @@ TEST_F(Dispatch, OReadsTheSettingsFileThirteen) {
   {
     std::ofstream out(dir / "13.cfg", std::ios::binary);
     for (int n = 1; n <= 147; ++n) {
-      int v = n == 137 ? 40 : n >= 140 && n <= 145 ? (n % 2 == 0 ? 3 : 14) : n == 146 ? 2 : n == 147 ? 3 : (n - 2) % 6 < 3 ? 1 : 2;
+      int v = n == 137               ? 40
+              : n >= 140 && n <= 145 ? (n % 2 == 0 ? 3 : 14)
+              : n == 146             ? 2
+              : n == 147             ? 3
+              : (n - 2) % 6 < 3      ? 1
+                                     : 2;
       out.put(static_cast<char>(v));
       out.put(0);
     }
@@ -385,7 +396,7 @@ TEST_F(Dispatch, OReadsTheSettingsFileThirteen) {
   EXPECT_EQ(State.SchemeColours[3][1][0], 40);
   EXPECT_EQ(State.SchemeColours[0][0][0], 1);
   EXPECT_EQ(State.CursorShape, 2);
-  EXPECT_EQ(State.PageColour, 7);   // on a VGA the palette gives the page its look
+  EXPECT_EQ(State.PageColour, 7);  // on a VGA the palette gives the page its look
   EXPECT_EQ(State.InkColour, 8);
   State.GraphDriver = EGA;
   EXPECT_TRUE(Run('O'));
@@ -412,7 +423,7 @@ TEST_F(Dispatch, HighlightMovesWrapRound) {
     ItemTable.Top[i] = static_cast<int16_t>(40 + 20 * i);
     ItemTable.Bottom[i] = static_cast<int16_t>(55 + 20 * i);
   }
-  EXPECT_FALSE(Run(9));          // Tab
+  EXPECT_FALSE(Run(9));  // Tab
   EXPECT_EQ(State.CurrentItem, 1);
   EXPECT_FALSE(Run(Second, 75));  // Left
   EXPECT_EQ(State.CurrentItem, 3);
@@ -429,8 +440,8 @@ TEST_F(Dispatch, ExplanationListMovesAcross) {
     int16_t From;
     uint8_t Key;
     int16_t To;
-  } moves[] = {{5, 77, 25}, {25, 77, 5}, {20, 77, 39}, {39, 75, 20}, {39, 77, 19}, {20, 9, 40 - 20},
-               {3, 9, 23}, {23, 15, 3}};
+  } moves[] = {{5, 77, 25},  {25, 77, 5},      {20, 77, 39}, {39, 75, 20},
+               {39, 77, 19}, {20, 9, 40 - 20}, {3, 9, 23},   {23, 15, 3}};
   for (const auto& m : moves) {
     State.CurrentItem = m.From;
     MoveItemAcross(m.Key);
@@ -473,9 +484,9 @@ TEST_F(Dispatch, ExplanationListKeepsTheBarOnAShortRightColumn) {
   EXPECT_NE(GetPixel(barX, barY), 0);
   // Item 4 has one: the bar moves across.
   SetWriteMode(XORPut);
-  ToggleItemHighlight();   // the bar of 10 off
+  ToggleItemHighlight();  // the bar of 10 off
   State.CurrentItem = 4;
-  ToggleItemHighlight();   // ... and on at 4
+  ToggleItemHighlight();  // ... and on at 4
   SetWriteMode(CopyPut);
   MoveItemAcross(77);
   EXPECT_EQ(State.CurrentItem, 24);

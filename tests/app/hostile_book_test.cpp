@@ -46,8 +46,8 @@ std::string Named(Form form, const fs::path& p, const char* device, const char* 
 struct HostileCase {
   const char* Name;
   Form Names;
-  bool Links;            // links to outside files at every name the run writes
-  bool PrinterOption;    // --printer= given
+  bool Links;          // links to outside files at every name the run writes
+  bool PrinterOption;  // --printer= given
 };
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -60,10 +60,14 @@ std::vector<std::string> Events(int fd) {
     if (n <= 0) break;
     for (char* p = buf; p < buf + n;) {
       auto* e = reinterpret_cast<inotify_event*>(p);
-      std::string what = (e->mask & IN_OPEN) ? "open" : (e->mask & IN_CREATE) ? "create"
-                         : (e->mask & IN_MODIFY) ? "modify" : (e->mask & IN_DELETE) ? "delete"
-                         : (e->mask & IN_MOVED_TO) ? "moved-to" : (e->mask & IN_ATTRIB) ? "attrib"
-                         : (e->mask & IN_ACCESS) ? "access" : "other";
+      std::string what = (e->mask & IN_OPEN)       ? "open"
+                         : (e->mask & IN_CREATE)   ? "create"
+                         : (e->mask & IN_MODIFY)   ? "modify"
+                         : (e->mask & IN_DELETE)   ? "delete"
+                         : (e->mask & IN_MOVED_TO) ? "moved-to"
+                         : (e->mask & IN_ATTRIB)   ? "attrib"
+                         : (e->mask & IN_ACCESS)   ? "access"
+                                                   : "other";
       out.push_back(what + " " + (e->len > 0 ? std::string(e->name) : std::string("(dir)")));
       p += sizeof(inotify_event) + e->len;
     }
@@ -114,8 +118,9 @@ class HostileBook : public ::testing::TestWithParam<HostileCase> {
     pages = std::regex_replace(pages, std::regex("@page 1\n"), "@page 1\n" + picture);
     WriteAll(src / "section1.txt", pages);
     int code = -1;
-    RunCpz({"build", src.string(), Book.string(), "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"},
-           &code);
+    RunCpz(
+        {"build", src.string(), Book.string(), "--pictures=" + std::string(LECTOR_BINARY_DIR) + "/gen/book-art"},
+        &code);
     return code == 0;
   }
 
@@ -157,7 +162,8 @@ TEST_P(HostileBook, ReachesNothingOutsideItsPlaces) {
   // and the targets of the links.
   const std::vector<std::string> victims{"ajustes.cfg", "impresora.txt", "musica.mod", "imagen.cpz", "enlace"};
   for (const std::string& v : victims) WriteAll(Outside / v, "del usuario: " + v);
-  fs::copy_file(fs::path(LECTOR_BINARY_DIR) / "13.cpz", Outside / "imagen.cpz", fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(LECTOR_BINARY_DIR) / "13.cpz", Outside / "imagen.cpz",
+                fs::copy_options::overwrite_existing);
   const std::string pictureBytes = ReadAll(Outside / "imagen.cpz");
   if (c.Links) {
     // A book archive may hold links at the names the reader writes: its
@@ -169,7 +175,8 @@ TEST_P(HostileBook, ReachesNothingOutsideItsPlaces) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch < 0) GTEST_SKIP() << "no inotify to watch the files outside";
   ASSERT_GE(inotify_add_watch(watch, Outside.c_str(), IN_ALL_EVENTS & ~IN_CLOSE_NOWRITE), 0);
-  ASSERT_GE(inotify_add_watch(watch, Root.c_str(), IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_TO | IN_ATTRIB), 0);
+  ASSERT_GE(inotify_add_watch(watch, Root.c_str(), IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_TO | IN_ATTRIB),
+            0);
 
   // Page 1 (its box picture), printed; a note written on it; the end.
   const int code = Run("wait 10s Enter wait 10s P \"1\" Enter wait 5s F1 I Enter \"1\" Enter I wait 5s "
@@ -184,8 +191,9 @@ TEST_P(HostileBook, ReachesNothingOutsideItsPlaces) {
   for (const std::string& v : victims)
     EXPECT_EQ(ReadAll(Outside / v), v == "imagen.cpz" ? pictureBytes : "del usuario: " + v) << v;
   // Where the printed page went.
-  const fs::path printed = c.PrinterOption ? Cwd / "elegida.prn"
-                           : c.Names == Form::Plain ? Book / "impreso.txt" : Cwd / "impresora.prn";
+  const fs::path printed = c.PrinterOption          ? Cwd / "elegida.prn"
+                           : c.Names == Form::Plain ? Book / "impreso.txt"
+                                                    : Cwd / "impresora.prn";
   EXPECT_NE(ReadAll(printed).find("gina 1"), std::string::npos) << printed << "\n" << Err;
   if (c.Names == Form::Plain && !c.PrinterOption) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Book / "impreso.txt"))) << "the link is replaced";
@@ -210,16 +218,16 @@ TEST_P(HostileBook, ReachesNothingOutsideItsPlaces) {
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "a temporary file stayed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, HostileBook,
-    ::testing::Values(HostileCase{"absolute", Form::Absolute, false, false},
-                      HostileCase{"drive", Form::Drive, false, false},
-                      HostileCase{"dotdot", Form::DotDot, false, false},
-                      HostileCase{"device", Form::Device, false, false},
-                      HostileCase{"absolute_with_printer_option", Form::Absolute, false, true},
-                      HostileCase{"plain_names_and_links", Form::Plain, true, false},
-                      HostileCase{"device_names_and_links", Form::Device, true, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Names, HostileBook,
+                         ::testing::Values(HostileCase{"absolute", Form::Absolute, false, false},
+                                           HostileCase{"drive", Form::Drive, false, false},
+                                           HostileCase{"dotdot", Form::DotDot, false, false},
+                                           HostileCase{"device", Form::Device, false, false},
+                                           HostileCase{"absolute_with_printer_option", Form::Absolute, false,
+                                                       true},
+                                           HostileCase{"plain_names_and_links", Form::Plain, true, false},
+                                           HostileCase{"device_names_and_links", Form::Device, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 

@@ -35,7 +35,7 @@ namespace {
 struct ScreenCase {
   const char* Name;
   const char* Adapter;
-  int Mode;   // -1: the adapter's own mode
+  int Mode;  // -1: the adapter's own mode
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -77,16 +77,16 @@ std::string WrongClicks(const std::string& list) {
       // explanation diagram), the pointer is on both.
       bool shared = false;
       for (int16_t j = 1; j <= count; j++)
-        shared |= j != i && ItemTable.Left[j] - 20 < x && x < ItemTable.Right[j] + 20 &&
-                  ItemTable.Top[j] <= y && y <= ItemTable.Bottom[j];
+        shared |= j != i && ItemTable.Left[j] - 20 < x && x < ItemTable.Right[j] + 20 && ItemTable.Top[j] <= y &&
+                  y <= ItemTable.Bottom[j];
       if (shared) continue;
       State.MouseX = static_cast<int16_t>(x);
       State.MouseY = static_cast<int16_t>(y);
       int16_t item = 0;
       const bool hit = ItemAt(mode, item);
       if (!hit || item != i)
-        wrong << list << ": item " << i << " (rows " << top << "-" << bottom << ") clicked at y " << y
-              << " gives " << (hit ? "item " : "no hit, ") << item << "\n";
+        wrong << list << ": item " << i << " (rows " << top << "-" << bottom << ") clicked at y " << y << " gives "
+              << (hit ? "item " : "no hit, ") << item << "\n";
     }
   }
   return wrong.str();
@@ -100,7 +100,7 @@ class ListClicks : public ::testing::TestWithParam<ScreenCase> {
   }
   void TearDown() override { CloseGraph(); }
   void Show(int16_t page) {
-    PushKey('x', 45);   // a key that leaves no page: the page draws whole
+    PushKey('x', 45);  // a key that leaves no page: the page draws whole
     State.CurrentPage = page;
     ShowPage(page);
     FlushKeys();
@@ -170,8 +170,7 @@ TEST_P(ListClicks, PageListsChooseTheRowUnderThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ListClicks,
-                         ::testing::Values(ScreenCase{"vga480", "vga", VGAHi},
-                                           ScreenCase{"vga350", "vga", VGAMed},
+                         ::testing::Values(ScreenCase{"vga480", "vga", VGAHi}, ScreenCase{"vga350", "vga", VGAMed},
                                            ScreenCase{"cga", "cga", -1}));
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace {
 struct BarCase {
   const char* Name;
   bool SecondSet;
-  int16_t Button;     // which button the pointer is on
-  int Buttons;        // mouse buttons held
+  int16_t Button;  // which button the pointer is on
+  int Buttons;     // mouse buttons held
   int WantPending;
   bool WantSecondSet;
 };

@@ -87,15 +87,14 @@ bool SampleBookExists() { return SampleBookBuilt(); }
 
 bool CopySampleBook(const std::string& dir) {
   std::error_code ec;
-  fs::copy_file(SampleBookFile(), fs::path(dir) / "13.cpz",
-                fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(SampleBookFile(), fs::path(dir) / "13.cpz", fs::copy_options::overwrite_existing, ec);
   return !ec;
 }
 
 LectorRun RunLector(const std::vector<std::string>& args, const std::string& cwd, int timeoutSeconds) {
   LectorRun run;
-  run.ExitCode =
-      RunProgram(std::string(LECTOR_BINARY_DIR) + "/lector", args, run.Out, run.Err, timeoutSeconds, cwd);
+  run.ExitCode = RunProgram(std::string(LECTOR_BINARY_DIR) + "/lector", args, run.Out, run.Err, timeoutSeconds,
+                            cwd);
   return run;
 }
 

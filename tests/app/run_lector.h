@@ -6,15 +6,14 @@
 #include "support/sample_book.h"
 
 struct LectorRun {
-  int ExitCode = -1;      // -1: did not end by itself in time
-  std::string Out;        // standard output (UTF-8)
-  std::string Err;        // standard error (the --trace lines)
+  int ExitCode = -1;  // -1: did not end by itself in time
+  std::string Out;    // standard output (UTF-8)
+  std::string Err;    // standard error (the --trace lines)
 };
 
 // Runs LECTOR_BINARY_DIR/lector with `args` (host options included), in the
 // directory `cwd` when given (as a reader starts it from the book's directory).
-LectorRun RunLector(const std::vector<std::string>& args, const std::string& cwd = "",
-                    int timeoutSeconds = 120);
+LectorRun RunLector(const std::vector<std::string>& args, const std::string& cwd = "", int timeoutSeconds = 120);
 // Runs LECTOR_BINARY_DIR/cpz with `args`; returns its standard output.
 std::string RunCpz(const std::vector<std::string>& args, int* exitCode = nullptr);
 

@@ -20,7 +20,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(Run, DosTwoIsRefusedWithCode100) {
   LectorRun r = RunLector({"--headless", "--dos-version=2"});
   EXPECT_EQ(r.ExitCode, 100);
-  EXPECT_TRUE(Contains(r.Out, "Este programa no funciona con una versi\xC3\xB3n del DOS menor o igual a 2")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "Este programa no funciona con una versi\xC3\xB3n del DOS menor o igual a 2"))
+      << r.Out;
 }
 
 TEST(Run, MissingContentFileDeclinedEndsWithCode10) {
@@ -40,7 +41,9 @@ TEST(Run, ContentFileShorterThanItsCatalogueIsARunTimeError) {
   // The same report goes to the host, which shows it in a box over the
   // window (headless: on standard error), for a reader with no terminal.
   EXPECT_TRUE(Contains(r.Err, "lector: Error 100 en 0002:0003\n")) << r.Err;
-  EXPECT_TRUE(Contains(r.Err, "El libro est\xC3\xA1 da\xC3\xB1" "ado o incompleto:\n13.cpz: solo 100 bytes")) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "El libro est\xC3\xA1 da\xC3\xB1"
+                              "ado o incompleto:\n13.cpz: solo 100 bytes"))
+      << r.Err;
 }
 
 // The scripted keys, each one typed only after the reader has had time to
@@ -89,7 +92,7 @@ TEST_F(BookRun, EscAtTheIntroEndsWithTheFarewell) {
   ASSERT_TRUE(cfg.good());
   std::string bytes((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 294u);
-  EXPECT_EQ(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8, 0xFF9C);   // -100
+  EXPECT_EQ(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8, 0xFF9C);  // -100
 }
 
 // The trace tells, before each page shown, the page whose text was drawn and
@@ -153,7 +156,8 @@ TEST_F(BookRun, OnlyABookmarkWithinTheBookIsOffered) {
   const struct {
     int16_t Bookmark;
     bool Offered;
-  } cases[] = {{1, true}, {13, true}, {7, true}, {0, false}, {-1, false}, {-100, false}, {14, false}, {1000, false}};
+  } cases[] = {{1, true},   {13, true},    {7, true},   {0, false},
+               {-1, false}, {-100, false}, {14, false}, {1000, false}};
   for (const auto& c : cases) {
     WriteBookmark(Dir, c.Bookmark);
     // S answers the question; without one, S on page -1 marks nothing.
@@ -199,7 +203,8 @@ const KeysCase KeysCases[] = {
     {"the tour", "Enter D D D D Esc Esc", {-1, 3, 7, 2, 3}},
     {"the help page and back", "Enter PgDn PgDn A Esc Esc Esc", {-1, 0, 1, 1}},
     {"a key at the intro resumes on the same page", "Enter PgDn Esc Enter Esc Esc", {-1, 0, 0}},
-    {"the forward and back of the enlarged view", "Enter 5 Enter Z Down Down Down Down Up Esc Esc",
+    {"the forward and back of the enlarged view",
+     "Enter 5 Enter Z Down Down Down Down Up Esc Esc",
      {-1, 5, 5, 5, 5, 5, 6, 5}},
     {"Enter on the contents chooses the first entry", "Enter PgDn Enter Esc Esc", {-1, 0, 3}},
     {"Down moves the highlight of the contents", "Enter PgDn Down Enter Esc Esc", {-1, 0, 7}},
@@ -234,7 +239,8 @@ TEST_F(BookRun, ASnapAfterKeysWithoutWaitsShowsTheWholePage) {
   // A snap step runs when the reader next waits for input: after the page
   // of the last key has been drawn in full, pointer and all, exactly as
   // with a pause between the keys.
-  for (const char* keys : {"Enter PgDn PgDn PgDn", "Enter 5 Enter Z Down", "Enter PgDn Down", "Space", "Enter S"}) {
+  for (const char* keys :
+       {"Enter PgDn PgDn PgDn", "Enter 5 Enter Z Down", "Enter PgDn Down", "Space", "Enter S"}) {
     const std::string spaced = Dir + "/spaced.png", typed = Dir + "/typed.png";
     Run(Spaced(keys) + " wait 3s snap " + spaced + " Esc Esc", {}, false);
     Run(std::string(keys) + " snap " + typed + " Esc Esc", {}, false);
@@ -247,14 +253,19 @@ TEST_F(BookRun, ASnapAfterKeysWithoutWaitsShowsTheWholePage) {
 TEST_F(BookRun, IdleTimeOutShowsTheIntroAndAKeyResumes) {
   // /DELAY=10: 12 s without input goes to the intro; Enter there resumes on
   // the same page.
-  LectorRun r = RunLector({"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 12s Enter wait 3s PgDn wait 3s Esc Esc", "/DELAY=10"}, Dir);
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + Dir,
+                           "--keys=Enter wait 3s PgDn wait 12s Enter wait 3s PgDn wait 3s Esc Esc", "/DELAY=10"},
+                          Dir);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0, 0, 1})) << r.Err;
   // 9 s is not enough.
-  LectorRun s = RunLector({"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 9s PgDn wait 3s Esc Esc", "/DELAY=10"}, Dir);
+  LectorRun s = RunLector({"--headless", "--trace", "--book=" + Dir,
+                           "--keys=Enter wait 3s PgDn wait 9s PgDn wait 3s Esc Esc", "/DELAY=10"},
+                          Dir);
   EXPECT_EQ(TracedPages(s.Err), (std::vector<int>{-1, 0, 1})) << s.Err;
   // Without /DELAY the time-out is 300 s.
-  LectorRun t = RunLector({"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 290s PgDn wait 3s Esc Esc"}, Dir);
+  LectorRun t = RunLector(
+      {"--headless", "--trace", "--book=" + Dir, "--keys=Enter wait 3s PgDn wait 290s PgDn wait 3s Esc Esc"}, Dir);
   EXPECT_EQ(TracedPages(t.Err), (std::vector<int>{-1, 0, 1})) << t.Err;
 }
 
@@ -411,7 +422,8 @@ TEST(SampleBook, OpensAndEndsWithItsFarewell) {
   REQUIRE_SAMPLE_BOOK();
   std::string dir = MakeTempDir("sample");
   ASSERT_TRUE(CopySampleBook(dir));
-  LectorRun r = RunLector({"--headless", "--trace", "--book=" + dir, "--keys=Enter wait 3s PgDn wait 3s Esc Esc"}, dir);
+  LectorRun r = RunLector({"--headless", "--trace", "--book=" + dir, "--keys=Enter wait 3s PgDn wait 3s Esc Esc"},
+                          dir);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(TracedPages(r.Err), (std::vector<int>{-1, 0})) << r.Err;
   std::string farewell = SampleMessage(28) + " " + SampleMessage(29) + SampleMessage(1) + SampleMessage(77) + "!";

@@ -46,7 +46,7 @@ std::map<int, bool> PictureKinds() {
   std::map<int, bool> kinds;
   std::istringstream in(RunCpz({"pictures", BookPath()}));
   std::string line;
-  std::getline(in, line);   // "container 13.cpz: N pictures"
+  std::getline(in, line);  // "container 13.cpz: N pictures"
   while (std::getline(in, line)) {
     std::istringstream l(line);
     int n = 0;
@@ -70,7 +70,7 @@ std::vector<int> Operands(const std::string& b, size_t from) {
 
 struct Use {
   int Picture;
-  bool Colour;   // the kind the drawing needs
+  bool Colour;  // the kind the drawing needs
 };
 
 // The pictures a page's codes show, with the kind each needs: placed
@@ -83,15 +83,21 @@ std::vector<Use> PictureUses(const std::string& b) {
       std::vector<int> op = Operands(b, i + 1);
       if (op.size() >= 16 && op[10] != 0) uses.push_back({op[15], op[10] >= 100});
     } else if (c == CodeBoxPicture) {
-      std::vector<int> op = Operands(b, i + 2);   // f, t, e, p, i, m after the place letter
+      std::vector<int> op = Operands(b, i + 2);  // f, t, e, p, i, m after the place letter
       if (op.size() >= 6 && (op[1] == 0 || op[1] == 1) && op[2] != 0) uses.push_back({op[5], op[2] >= 100});
     } else if (c == CodeEffect) {
       const char letter = b[i + 1];
       std::vector<int> op = Operands(b, i + 2);
       const int n = op.empty() ? 0 : op[0];
       switch (letter) {
-        case '1': uses.push_back({10, true}); uses.push_back({11, false}); break;
-        case '2': uses.push_back({6, true}); uses.push_back({7, true}); break;
+        case '1':
+          uses.push_back({10, true});
+          uses.push_back({11, false});
+          break;
+        case '2':
+          uses.push_back({6, true});
+          uses.push_back({7, true});
+          break;
         case '3': uses.push_back({12, false}); break;
         case '4': uses.push_back({11, false}); break;
         case '5': uses.push_back({14, false}); break;

@@ -60,7 +60,13 @@ const OptionCase OptionCases[] = {
     {"/NOTAS=C:\\NOTAS gets a backslash", {"/NOTAS=C:\\NOTAS"}, 300, "C:\\NOTAS\\", false, true},
     {"/NOTAS= ending in a backslash", {"/NOTAS=D:\\N\\"}, 300, "D:\\N\\", false, true},
     {"/NOTAS= empty", {"/NOTAS="}, 300, "\\", false, true},
-    {"a long /NOTAS= stays whole, with its backslash", {"/NOTAS=C:\\CARPETA01\\CARPETA02\\CARPETA03\\CARPETA04\\CARPETA05\\CARPETA06\\CARPETA07\\CARPETA08\\CARPETA09"}, 300, "C:\\CARPETA01\\CARPETA02\\CARPETA03\\CARPETA04\\CARPETA05\\CARPETA06\\CARPETA07\\CARPETA08\\CARPETA09\\", false, true},
+    {"a long /NOTAS= stays whole, with its backslash",
+     {"/NOTAS=C:"
+      "\\CARPETA01\\CARPETA02\\CARPETA03\\CARPETA04\\CARPETA05\\CARPETA06\\CARPETA07\\CARPETA08\\CARPETA09"},
+     300,
+     "C:\\CARPETA01\\CARPETA02\\CARPETA03\\CARPETA04\\CARPETA05\\CARPETA06\\CARPETA07\\CARPETA08\\CARPETA09\\",
+     false,
+     true},
     {"/notas=c:\\x is upper-cased", {"/notas=c:\\x"}, 300, "C:\\X\\", false, true},
     {"/F", {"/F"}, 300, "", true, true},
     {"/FOO acts as /F", {"/FOO"}, 300, "", true, true},
@@ -84,7 +90,7 @@ TEST(OptionV, SelectsTheDetectedModeOnVgaOnly) {
   ApplyOption("/v");
   EXPECT_EQ(State.GraphMode, VGAHi);
   State.GraphMode = VGAMed;
-  ApplyOption("/VGA");   // the whole argument must match
+  ApplyOption("/VGA");  // the whole argument must match
   EXPECT_EQ(State.GraphMode, VGAMed);
   State.GraphDriver = EGA;
   ApplyOption("/V");
@@ -157,7 +163,7 @@ TEST(ExitHandler, AnEndWithACodeOfItsOwnPutsTheConsoleBack) {
   ExitHandler(10, 0, 0);
   EXPECT_EQ(ScreenRow(1), "C:\\>lector");
   EXPECT_EQ(ScreenRow(2), "lo que estaba antes");
-  EXPECT_EQ(WhereY(), 2);   // the row of the command line
+  EXPECT_EQ(WhereY(), 2);  // the row of the command line
   EXPECT_EQ(WhereX(), 1);
 }
 
@@ -323,12 +329,12 @@ TEST(Settings, SaveAndLoadKeepEveryValue) {
   EXPECT_EQ(State.TextStyle, 11);
   EXPECT_EQ(State.SchemeColours[0][1][2], 40);
   EXPECT_EQ(State.SchemeColours[3][0][0], 21);
-  EXPECT_EQ(State.Bookmark, NoBookmark);   // the bookmark is not loaded by LoadSettings
+  EXPECT_EQ(State.Bookmark, NoBookmark);  // the bookmark is not loaded by LoadSettings
   // A missing file changes nothing and returns its error.
   State.PageColour = 5;
   EXPECT_NE(LoadSettings("nada"), 0);
   EXPECT_EQ(State.PageColour, 5);
-  EXPECT_EQ(ReadBookmark(), NoBookmark);   // prueba.cfg is gone
+  EXPECT_EQ(ReadBookmark(), NoBookmark);  // prueba.cfg is gone
   ContentMemoryFiles.clear();
 }
 

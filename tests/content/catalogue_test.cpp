@@ -7,7 +7,7 @@ namespace {
 CatalogueFixture TwoSections() {
   CatalogueFixture c;
   c.Keys = {5, 6, 7};
-  c.FirstPages = {1234, 11};           // FirstPages[1] is read as -2 whatever it holds
+  c.FirstPages = {1234, 11};  // FirstPages[1] is read as -2 whatever it holds
   c.Tour = {3, 0xFFFF, 12};
   c.BlockSizes = {0, 100, 200, 50};
   c.PictureSizes = {0, 10, 20};
@@ -41,7 +41,7 @@ TEST_F(Catalogue, ReadsEveryTable) {
   EXPECT_EQ(BlockSizes[4], 50);
   EXPECT_EQ(PictureSizes[3], 20);
   EXPECT_TRUE(CompressedFlags[1]);
-  EXPECT_FALSE(CompressedFlags[2]);   // the word 2 means plain
+  EXPECT_FALSE(CompressedFlags[2]);  // the word 2 means plain
   EXPECT_EQ(PageRecordTable[4].FirstPage, 11);
   EXPECT_EQ(PageRecordTable[4].TitleMessage, 51);
   EXPECT_EQ(PageRecordTable[5].LineWidth, 60);
@@ -77,9 +77,16 @@ const QuirkCase QuirkCases[] = {
      [] { EXPECT_EQ(SectionKeys[1], 0); }},
     {"only the low byte of a key", [](CatalogueFixture& c) { c.Keys[1] = 0x1234; },
      [] { EXPECT_EQ(SectionKeys[1], 0x34); }},
-    {"book code from low bytes", [](CatalogueFixture& c) { c.CodeWord1 = 0x7741; c.CodeWord2 = 0xFF42; },
+    {"book code from low bytes",
+     [](CatalogueFixture& c) {
+       c.CodeWord1 = 0x7741;
+       c.CodeWord2 = 0xFF42;
+     },
      [] { EXPECT_EQ(BookCode, "AB"); }},
-    {"a flag other than 1 is plain", [](CatalogueFixture& c) { c.Flags = {0xFF01, 1}; },
+    {"a flag other than 1 is plain",
+     [](CatalogueFixture& c) {
+       c.Flags = {0xFF01, 1};
+     },
      [] {
        EXPECT_FALSE(CompressedFlags[1]);
        EXPECT_TRUE(CompressedFlags[2]);
@@ -91,8 +98,8 @@ const QuirkCase QuirkCases[] = {
      },
      [] {
        EXPECT_EQ(PageRecordCount, 48);
-       EXPECT_EQ(PageRecordTable[47].FirstPage, 50 * 14 + 2);   // the length word dealt last
-       EXPECT_EQ(LastPage, 44);                                  // record 46
+       EXPECT_EQ(PageRecordTable[47].FirstPage, 50 * 14 + 2);  // the length word dealt last
+       EXPECT_EQ(LastPage, 44);                                // record 46
      }},
 };
 
@@ -131,8 +138,16 @@ const RefusalCase RefusalCases[] = {
     {"no record area", [](CatalogueFixture& c) { c.ForceLength = 0; }, ErrRecordArea},
     {"odd record area", [](CatalogueFixture& c) { c.ForceLength = 87; }, ErrRecordArea},
     {"record area beyond the catalogue", [](CatalogueFixture& c) { c.ForceLength = 1998; }, ErrRecordArea},
-    {"first pages not ascending", [](CatalogueFixture& c) { c.FirstPages = {0, 30}; }, ErrFirstPages},
-    {"a section starting before -2", [](CatalogueFixture& c) { c.FirstPages = {0, 0xFFF0}; }, ErrFirstPages},
+    {"first pages not ascending",
+     [](CatalogueFixture& c) {
+       c.FirstPages = {0, 30};
+     },
+     ErrFirstPages},
+    {"a section starting before -2",
+     [](CatalogueFixture& c) {
+       c.FirstPages = {0, 0xFFF0};
+     },
+     ErrFirstPages},
 };
 
 class CatalogueRefusals : public ::testing::TestWithParam<RefusalCase> {
@@ -208,8 +223,8 @@ class PageNumbering : public ::testing::TestWithParam<PageCase> {
 
 // Section 1: -2 .. 10, section 2: 11 .. 20 (LastPage).
 const PageCase PageCases[] = {
-    {-2, 1, 1}, {-1, 1, 2}, {0, 1, 3}, {1, 1, 4}, {10, 1, 13}, {11, 2, 1}, {20, 2, 10},
-    {21, 1, 24}, {1000, 1, 1003}, {-3, 0, 1}, {-500, 0, 1}, {32767, 1, -32766},
+    {-2, 1, 1},  {-1, 1, 2},  {0, 1, 3},       {1, 1, 4},  {10, 1, 13},  {11, 2, 1},
+    {20, 2, 10}, {21, 1, 24}, {1000, 1, 1003}, {-3, 0, 1}, {-500, 0, 1}, {32767, 1, -32766},
 };
 
 TEST_P(PageNumbering, SectionAndIndex) {
@@ -226,7 +241,7 @@ TEST_F(Catalogue, RecordOfPage) {
   EXPECT_EQ(PageRecordOf(1), 3);
   EXPECT_EQ(PageRecordOf(10), 3);
   EXPECT_EQ(PageRecordOf(11), 4);
-  EXPECT_EQ(PageRecordOf(20), 5);    // up to the length word of record 6
+  EXPECT_EQ(PageRecordOf(20), 5);  // up to the length word of record 6
   EXPECT_EQ(PageRecordOf(85), 5);
 }
 

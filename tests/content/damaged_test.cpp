@@ -10,14 +10,18 @@ namespace {
 PackedBook SoundBook() {
   PackedBook b;
   std::string s1, s2;
-  for (int i = 0; i < 5; i++) s1 += Page("pagina " + std::to_string(i) + "\r\n\x02" "2.\r\n");
+  for (int i = 0; i < 5; i++)
+    s1 += Page("pagina " + std::to_string(i) +
+               "\r\n\x02"
+               "2.\r\n");
   for (int i = 0; i < 6; i++) s2 += Page("otra " + std::to_string(i) + "\r\n");
   b.SectionTexts = {s1 + Strings({"a", "b"}), s2 + Strings({"c"})};
   b.First = {-2, 3};
   b.Keys = {1, 2, 3};
   b.Compressed = {true, false};
   b.LastPage = 8;
-  b.Messages = "uno\r\n\x02" "1.dos\r\n\xd0\r\nx\r\n\xd1\r\n\x1a";
+  b.Messages = "uno\r\n\x02"
+               "1.dos\r\n\xd0\r\nx\r\n\xd1\r\n\x1a";
   return b;
 }
 

@@ -21,14 +21,14 @@ struct CatalogueFixture {
   uint16_t PackedMode = 1;
   uint16_t Reserved1 = 0, Reserved2 = 0;
   uint16_t CodeWord1 = '1', CodeWord2 = '3';
-  std::vector<uint16_t> Keys;          // NS + 1 words
-  std::vector<uint16_t> FirstPages;    // NS words
+  std::vector<uint16_t> Keys;        // NS + 1 words
+  std::vector<uint16_t> FirstPages;  // NS words
   std::vector<uint16_t> Tour;
-  std::vector<uint16_t> BlockSizes;    // NS + 2 words
+  std::vector<uint16_t> BlockSizes;  // NS + 2 words
   std::vector<uint16_t> PictureSizes;
-  std::vector<uint16_t> Flags;         // NS words
-  std::vector<uint16_t> RecordWords;   // 7 a record, without the length word
-  int ForceSections = -1, ForceTour = -1, ForcePictures = -1, ForceLength = -1;   // header words as given
+  std::vector<uint16_t> Flags;        // NS words
+  std::vector<uint16_t> RecordWords;  // 7 a record, without the length word
+  int ForceSections = -1, ForceTour = -1, ForcePictures = -1, ForceLength = -1;  // header words as given
   int Sections() const { return static_cast<int>(FirstPages.size()); }
 
   Bytes Build(uint32_t size = CatalogueSize) const {
@@ -39,7 +39,7 @@ struct CatalogueFixture {
     };
     uint32_t L = ForceLength >= 0 ? static_cast<uint32_t>(ForceLength)
                                   : static_cast<uint32_t>(RecordWords.size()) * 2 + 2;
-    if (L + 16 > size) {   // a record area that does not fit: only the length word
+    if (L + 16 > size) {  // a record area that does not fit: only the length word
       put(size - 2, static_cast<uint16_t>(L));
       return b;
     }
@@ -55,8 +55,9 @@ struct CatalogueFixture {
     put(S - 6, CodeWord2);
     put(S - 4, Reserved2);
     put(S - 2, static_cast<uint16_t>(ForcePictures >= 0 ? ForcePictures : static_cast<int>(PictureSizes.size())));
-    int64_t t0 = static_cast<int64_t>(S) - 16 - static_cast<int64_t>(2 * (Keys.size() + FirstPages.size() + Tour.size() +
-                                                     BlockSizes.size() + PictureSizes.size() + Flags.size()));
+    int64_t t0 = static_cast<int64_t>(S) - 16 -
+                 static_cast<int64_t>(2 * (Keys.size() + FirstPages.size() + Tour.size() + BlockSizes.size() +
+                                           PictureSizes.size() + Flags.size()));
     if (t0 < 0) return b;
     uint32_t t = static_cast<uint32_t>(t0);
     for (const auto* table : {&Keys, &FirstPages, &Tour, &BlockSizes, &PictureSizes, &Flags})
@@ -90,7 +91,7 @@ inline Bytes Keyed(const std::string& decoded, uint8_t key) {
 }
 inline Bytes Packed(const Bytes& stored) {
   Bytes c = LzssEncode(stored.data(), static_cast<uint32_t>(stored.size()));
-  c.push_back(0);   // the loader never decodes a block's last byte
+  c.push_back(0);  // the loader never decodes a block's last byte
   return c;
 }
 
@@ -120,10 +121,10 @@ inline void ResetContent() {
 // A packed book of NS sections: section s holds pages sections[s - 1];
 // section 0 the given Messages. Installs 13.cpz, reads the catalogue.
 struct PackedBook {
-  std::vector<std::string> SectionTexts;     // decoded, 1..NS
-  std::vector<int16_t> First;                // first page of each section
-  std::vector<uint8_t> Keys;                 // 0..NS
-  std::vector<bool> Compressed;              // 1..NS
+  std::vector<std::string> SectionTexts;  // decoded, 1..NS
+  std::vector<int16_t> First;             // first page of each section
+  std::vector<uint8_t> Keys;              // 0..NS
+  std::vector<bool> Compressed;           // 1..NS
   std::string Messages = "uno\r\ndos\r\n\x1a";
   uint16_t LastPage = 5;
   uint16_t Mode = 1;

@@ -107,7 +107,7 @@ TEST_F(Lzss, StreamModeReadsChunksLikeMemoryMode) {
   Bytes data = RandomText(20000, 3, 30);
   Bytes enc = LzssEncode(data.data(), static_cast<uint32_t>(data.size()));
   ASSERT_GT(enc.size(), 3 * LzssChunkSize);
-  Bytes file(777, 0x55);   // the block starts inside the first chunk of the file
+  Bytes file(777, 0x55);  // the block starts inside the first chunk of the file
   file.insert(file.end(), enc.begin(), enc.end());
   file.insert(file.end(), 50, 0x66);
   EXPECT_EQ(DecodeStream(file, 777, static_cast<uint16_t>(enc.size() + 1)), data);
@@ -152,14 +152,20 @@ Reference ReferenceDecode(const Bytes& in, uint32_t length, uint32_t capacity) {
     }
     if (flags & 1) {
       if (!fetch(c)) break;
-      if (out == capacity) { ref.Err = ErrSectionTooLong; break; }
+      if (out == capacity) {
+        ref.Err = ErrSectionTooLong;
+        break;
+      }
       ref.Out[out++] = c;
       ring[r] = c;
       r = (r + 1) & 4095;
     } else {
       if (!fetch(b1) || !fetch(b2)) break;
       uint32_t p = b1 | ((b2 & 0xF0u) << 4), len = (b2 & 0x0Fu) + 3;
-      if (capacity - out < len) { ref.Err = ErrSectionTooLong; break; }
+      if (capacity - out < len) {
+        ref.Err = ErrSectionTooLong;
+        break;
+      }
       for (uint32_t k = 0; k < len; k++) {
         c = ring[(p + k) & 4095];
         ref.Out[out++] = c;
@@ -195,7 +201,8 @@ void ExpectSameAsReference(const Bytes& in, uint32_t length, uint32_t capacity, 
     Bytes out2(capacity, 0xEE);
     LzssSource src;
     src.Memory = padded.data();
-    ASSERT_EQ(LzssDecode(static_cast<uint16_t>(length + 1), out2.data(), capacity, src, produced), ref.Err) << what;
+    ASSERT_EQ(LzssDecode(static_cast<uint16_t>(length + 1), out2.data(), capacity, src, produced), ref.Err)
+        << what;
     ASSERT_EQ(produced, ref.Produced) << what;
     ASSERT_TRUE(out2 == ref.Out) << what;
   }
@@ -210,8 +217,8 @@ Bytes AdversarialBlock(std::mt19937& rng, uint32_t items) {
   for (uint32_t i = 0; i < items;) {
     uint8_t flags = static_cast<uint8_t>(rng());
     int style = static_cast<int>(rng() % 4);
-    if (style == 0) flags = 0;        // all matches
-    if (style == 1) flags = 0xFF;     // all literals
+    if (style == 0) flags = 0;     // all matches
+    if (style == 1) flags = 0xFF;  // all literals
     b.push_back(flags);
     for (int bit = 0; bit < 8; bit++, i++) {
       if (flags & (1 << bit)) {
@@ -222,10 +229,10 @@ Bytes AdversarialBlock(std::mt19937& rng, uint32_t items) {
       uint32_t len = rng() % 3 == 0 ? 15 + rng() % 4 : 3 + rng() % 16;
       uint32_t w = (4078 + out) & 4095, p;
       switch (rng() % 6) {
-        case 0: p = w - (1 + rng() % 20); break;              // short distance, overlapping
+        case 0: p = w - (1 + rng() % 20); break;  // short distance, overlapping
         case 1: p = w - (1 + rng() % 40); break;
-        case 2: p = w + (rng() % 3); break;                    // distance 4096, 4095, 4094
-        case 3: p = 4078 + rng() % 18; break;                  // the ring's initial zeros
+        case 2: p = w + (rng() % 3); break;    // distance 4096, 4095, 4094
+        case 3: p = 4078 + rng() % 18; break;  // the ring's initial zeros
         case 4: p = rng() % 4096; break;
         default: p = w - (16 + rng() % 300); break;
       }
@@ -243,12 +250,12 @@ TEST_F(Lzss, MemoryModeMatchesTheRingDecoderOnRandomAndAdversarialBlocks) {
   for (int round = 0; round < 400; round++) {
     Bytes in;
     int kind = round % 4;
-    if (kind == 0) {                     // noise
+    if (kind == 0) {  // noise
       in.resize(1 + rng() % 3000);
       for (auto& c : in) c = static_cast<uint8_t>(rng());
-    } else if (kind == 1) {              // built to hit the hard cases
+    } else if (kind == 1) {  // built to hit the hard cases
       in = AdversarialBlock(rng, 1 + rng() % 600);
-    } else {                             // what the encoder makes of page-like text
+    } else {  // what the encoder makes of page-like text
       Bytes text = RandomText(1 + rng() % 6000, static_cast<uint32_t>(round), kind == 2 ? 4 : 60);
       in = LzssEncode(text.data(), static_cast<uint32_t>(text.size()));
     }
@@ -259,14 +266,14 @@ TEST_F(Lzss, MemoryModeMatchesTheRingDecoderOnRandomAndAdversarialBlocks) {
     for (uint32_t capacity : {full.Produced + 300, full.Produced, full.Produced - std::min(full.Produced, 1u),
                               full.Produced - std::min(full.Produced, 17u), full.Produced / 2,
                               static_cast<uint32_t>(rng() % (full.Produced + 1)), 0u}) {
-      ExpectSameAsReference(in, size, capacity, "round " + std::to_string(round) + " capacity " +
-                                                    std::to_string(capacity));
+      ExpectSameAsReference(in, size, capacity,
+                            "round " + std::to_string(round) + " capacity " + std::to_string(capacity));
     }
     // Truncated anywhere: the stop rule strikes in every kind of item.
     for (int t = 0; t < 12; t++) {
       uint32_t length = static_cast<uint32_t>(rng() % (size + 1));
-      ExpectSameAsReference(in, length, full.Produced + 40, "round " + std::to_string(round) + " length " +
-                                                                std::to_string(length));
+      ExpectSameAsReference(in, length, full.Produced + 40,
+                            "round " + std::to_string(round) + " length " + std::to_string(length));
     }
   }
 }
@@ -277,12 +284,13 @@ TEST_F(Lzss, MemoryModeMatchesTheRingDecoderAtEveryLengthAndCut) {
   Bytes in = AdversarialBlock(rng, 300);
   Bytes text = RandomText(2500, 9, 30);
   Bytes enc = LzssEncode(text.data(), static_cast<uint32_t>(text.size()));
-  in.insert(in.end(), enc.begin(), enc.end());   // the encoded part starts amid a flag group
+  in.insert(in.end(), enc.begin(), enc.end());  // the encoded part starts amid a flag group
   const uint32_t size = static_cast<uint32_t>(in.size());
   for (uint32_t length = 0; length <= size; length++)
     ExpectSameAsReference(in, length, 20000, "length " + std::to_string(length));
   Reference full = ReferenceDecode(in, size, 200000);
-  for (uint32_t capacity = full.Produced > 400 ? full.Produced - 400 : 0; capacity <= full.Produced + 1; capacity++)
+  for (uint32_t capacity = full.Produced > 400 ? full.Produced - 400 : 0; capacity <= full.Produced + 1;
+       capacity++)
     ExpectSameAsReference(in, size, capacity, "capacity " + std::to_string(capacity));
 }
 

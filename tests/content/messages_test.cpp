@@ -24,21 +24,43 @@ void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.Name; }
 const IncludeCase IncludeCases[] = {
     {"zero is empty", "uno\r\n\x1a", 0, ""},
     {"plain", "uno\r\ndos\r\n\x1a", 2, "dos"},
-    {"include", "A\x02" "3.B\r\nx\r\nxyz\r\n\x1a", 1, "AxyzB"},
-    {"nested", "<\x02" "2.>\r\n[\x02" "3.]\r\nxyz\r\n\x1a", 1, "<[xyz]>"},
+    {"include",
+     "A\x02"
+     "3.B\r\nx\r\nxyz\r\n\x1a",
+     1, "AxyzB"},
+    {"nested",
+     "<\x02"
+     "2.>\r\n[\x02"
+     "3.]\r\nxyz\r\n\x1a",
+     1, "<[xyz]>"},
     {"blanks before the number", "a\x02  3.b\r\nx\r\nxyz\r\n\x1a", 1, "axyzb"},
     {"not a number includes nothing", "a\x02x3.b\r\nx\r\nxyz\r\n\x1a", 1, "ab"},
     {"the first character is always taken", "a\x02..b\r\n\x1a", 1, "ab"},
-    {"self include empties the message", "a\x02" "1.b\r\n\x1a", 1, ""},
-    {"a cycle through two messages is cut", "a\x02" "2.b\r\nc\x02" "1.d\r\n\x1a", 1, "acdb"},
-    {"a cycle through three messages is cut", "1\x02" "2.\r\n2\x02" "3.\r\n3\x02" "1.\r\n\x1a", 2, "231"},
+    {"self include empties the message",
+     "a\x02"
+     "1.b\r\n\x1a",
+     1, ""},
+    {"a cycle through two messages is cut",
+     "a\x02"
+     "2.b\r\nc\x02"
+     "1.d\r\n\x1a",
+     1, "acdb"},
+    {"a cycle through three messages is cut",
+     "1\x02"
+     "2.\r\n2\x02"
+     "3.\r\n3\x02"
+     "1.\r\n\x1a",
+     2, "231"},
     {"text ends at the byte 13", "ab\rcd\r\n\x1a", 1, "ab"},
-    {"text ends at the byte 0", "", 1, "ab"},   // the block is set in the test
+    {"text ends at the byte 0", "", 1, "ab"},  // the block is set in the test
     {"the line after the last line end", "uno\r\nfin\x1a", 2, "fin"},
     {"beyond the block is empty", "uno\r\n\x1a", 5, ""},
     {"a negative number is empty", "uno\r\n\x1a", -5, ""},
     {"a negative include includes nothing", "a\x02-1.b\r\nx\r\n\x1a", 1, "ab"},
-    {"an include beyond the table includes nothing", "a\x02" "30000.b\r\n\x1a", 1, "ab"},
+    {"an include beyond the table includes nothing",
+     "a\x02"
+     "30000.b\r\n\x1a",
+     1, "ab"},
 };
 
 class MessageIncludes : public ::testing::TestWithParam<IncludeCase> {
@@ -56,7 +78,9 @@ TEST_P(MessageIncludes, Read) {
 INSTANTIATE_TEST_SUITE_P(Cases, MessageIncludes, ::testing::ValuesIn(IncludeCases));
 
 TEST_F(Messages, CountsLinesUpToTheEndByte) {
-  ASSERT_EQ(Index("a\r\nb\r\nc\r\n\x1a" "d\r\ne\r\n"), 0);
+  ASSERT_EQ(Index("a\r\nb\r\nc\r\n\x1a"
+                  "d\r\ne\r\n"),
+            0);
   EXPECT_EQ(GlobalMessageCount, 4);
   EXPECT_EQ(MessageTable[1], 1);
   EXPECT_EQ(MessageTable[2], 4);
@@ -64,7 +88,10 @@ TEST_F(Messages, CountsLinesUpToTheEndByte) {
 
 TEST_F(Messages, LongMessagesKeep255Characters) {
   std::string long1(300, 'a');
-  ASSERT_EQ(Index(long1 + "\r\n" + "x\x02" "1.y\r\n\x1a"), 0);
+  ASSERT_EQ(Index(long1 + "\r\n" +
+                  "x\x02"
+                  "1.y\r\n\x1a"),
+            0);
   EXPECT_EQ(GetMessage(1), std::string(255, 'a'));
   EXPECT_EQ(GetMessage(2), "x" + std::string(254, 'a'));
 }
@@ -91,7 +118,9 @@ TEST_F(Messages, ADoublingIncludeChainCostsBoundedWork) {
   ASSERT_EQ(Index(DoublingChain("") + "\x1a"), 0);
   for (int16_t n = 1; n <= 31; ++n) EXPECT_EQ(GetMessage(n), "") << n;
   // Each Message asked for has its own budget: a later one still expands.
-  ASSERT_EQ(Index(DoublingChain("z") + "a\x02" "31.b\r\n\x1a"), 0);
+  ASSERT_EQ(Index(DoublingChain("z") + "a\x02"
+                                       "31.b\r\n\x1a"),
+            0);
   EXPECT_EQ(GetMessage(1).size(), 255u);
   EXPECT_EQ(GetMessage(32), "azb");
 }
@@ -99,13 +128,21 @@ TEST_F(Messages, ADoublingIncludeChainCostsBoundedWork) {
 TEST_F(Messages, AFullMessageStillEmptiesOnAnIncludeOfItself) {
   // Past the 255th character the line is still read: an include of the
   // Message itself there empties it, as anywhere else in it.
-  ASSERT_EQ(Index(std::string(300, 'a') + "\x02" "1.\r\n" + std::string(300, 'b') + "\x02" "3.\r\nc\r\n\x1a"), 0);
+  ASSERT_EQ(Index(std::string(300, 'a') +
+                  "\x02"
+                  "1.\r\n" +
+                  std::string(300, 'b') +
+                  "\x02"
+                  "3.\r\nc\r\n\x1a"),
+            0);
   EXPECT_EQ(GetMessage(1), "");
   EXPECT_EQ(GetMessage(2), std::string(255, 'b')) << "an include past the limit adds nothing";
 }
 
 TEST_F(Messages, IndexMarkersGiveTheRange) {
-  ASSERT_EQ(Index("uno\r\n\xd0" "marca\r\na\r\nb\r\nc\r\n\xd1\r\nfin\r\n\x1a"), 0);
+  ASSERT_EQ(Index("uno\r\n\xd0"
+                  "marca\r\na\r\nb\r\nc\r\n\xd1\r\nfin\r\n\x1a"),
+            0);
   EXPECT_EQ(IndexFirstMessage, 3);
   EXPECT_EQ(IndexLastMessage, 5);
 }
@@ -136,7 +173,8 @@ TEST_F(Messages, GlobalBlockIsLoadedDecodedWithItsKey) {
   b.Keys = {77, 150};
   b.Compressed = {true};
   b.LastPage = 1;
-  b.Messages = "Hola\r\n\x02" "1., mundo\r\n\x1a";
+  b.Messages = "Hola\r\n\x02"
+               "1., mundo\r\n\x1a";
   ASSERT_EQ(b.Install(), 0) << State.ContentErrorText;
   EXPECT_EQ(State.CurrentPage, -500);
   EXPECT_EQ(LoadedSection, 0);

@@ -39,7 +39,8 @@ class Pictures : public ::testing::Test {
     b.Compressed = {true};
     b.LastPage = 1;
     b.Messages.clear();
-    for (int n = 1; n <= 130; n++) b.Messages += (n == 41 ? ".cpz" : n == 130 ? message130 : "m") + std::string("\r\n");
+    for (int n = 1; n <= 130; n++)
+      b.Messages += (n == 41 ? ".cpz" : n == 130 ? message130 : "m") + std::string("\r\n");
     b.Messages += "\x1a";
     CatalogueFixture c;
     Bytes file = b.Write(&c);
@@ -81,7 +82,7 @@ TEST_F(Pictures, HeaderOnlyLoadDecodesEightBytes) {
 }
 
 TEST_F(Pictures, TheMark130KeepsTheOffsetWithoutBlocks) {
-  Install("pz");   // characters 5 to 7 of "13.cpz"
+  Install("pz");  // characters 5 to 7 of "13.cpz"
   PictureLocation where;
   ASSERT_EQ(LocatePicture("13.cpz", 1, 100000, where), 0);
   EXPECT_EQ(where.Offset, 11u);

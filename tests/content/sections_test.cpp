@@ -25,8 +25,11 @@ class Sections : public ::testing::Test {
 
 TEST_F(Sections, PageRangesEndWithTheSeparatorLine) {
   ASSERT_EQ(TwoSectionBook().Install(), 0) << State.ContentErrorText;
-  struct { int16_t Page; const char* Text; } cases[] = {
-      {-2, "ayuda\r\n\xddx\r\n"}, {0, "indice\r\n\xddx\r\n"}, {1, "uno\r\n\xddx\r\n"},
+  struct {
+    int16_t Page;
+    const char* Text;
+  } cases[] = {
+      {-2, "ayuda\r\n\xddx\r\n"}, {0, "indice\r\n\xddx\r\n"},     {1, "uno\r\n\xddx\r\n"},
       {2, "dos\r\n\xddx\r\n"},    {4, "cua\xc9tro\r\n\xddx\r\n"}, {5, "cinco\r\n\xddx\r\n"},
   };
   for (auto& c : cases) {
@@ -52,11 +55,11 @@ TEST_F(Sections, TwoPagesOfOneSectionLoadItOnce) {
   int icons = Observed::WaitIcons;
   State.SearchLength = 4;
   ASSERT_EQ(LoadPage(4, s, e), 0);
-  EXPECT_EQ(Observed::WaitIcons, icons);   // no second load
+  EXPECT_EQ(Observed::WaitIcons, icons);  // no second load
   EXPECT_EQ(State.SearchLength, 4);
   ASSERT_EQ(LoadPage(1, s, e), 0);
-  EXPECT_EQ(Observed::WaitIcons, icons + 2);   // drawn and erased
-  EXPECT_EQ(State.SearchLength, 0);            // a new section clears the search hit
+  EXPECT_EQ(Observed::WaitIcons, icons + 2);  // drawn and erased
+  EXPECT_EQ(State.SearchLength, 0);           // a new section clears the search hit
 }
 
 TEST_F(Sections, StringsComeFromTheLastByte201WithTheSectionKey) {
@@ -66,7 +69,7 @@ TEST_F(Sections, StringsComeFromTheLastByte201WithTheSectionKey) {
   uint16_t s, e;
   State.CurrentPage = 4;
   ASSERT_EQ(LoadPage(State.CurrentPage, s, e), 0);
-  EXPECT_EQ(GetMessage(static_cast<int16_t>(g + 1)), "s2a");   // the 201 in page 4 is not the strings' one
+  EXPECT_EQ(GetMessage(static_cast<int16_t>(g + 1)), "s2a");  // the 201 in page 4 is not the strings' one
   EXPECT_EQ(GetMessage(static_cast<int16_t>(g + 2)), "");
   State.CurrentPage = 0;
   ASSERT_EQ(LoadPage(State.CurrentPage, s, e), 0);
@@ -77,7 +80,7 @@ TEST_F(Sections, StringsComeFromTheLastByte201WithTheSectionKey) {
 TEST_F(Sections, PagesTheSectionDoesNotHoldAreEmpty) {
   ASSERT_EQ(TwoSectionBook().Install(), 0);
   uint16_t s = 1, e = 2;
-  ASSERT_EQ(LoadPage(1000, s, e), 0);   // section 1, index 1003
+  ASSERT_EQ(LoadPage(1000, s, e), 0);  // section 1, index 1003
   EXPECT_EQ(s, e);
 }
 
@@ -101,8 +104,14 @@ TEST_F(Sections, LooseFilesAreNamedByTheBookCode) {
 }
 
 TEST_F(Sections, EndMarkerAtOffsetsZeroToFourIsNotTheEnd) {
-  struct { std::string Text; int Pages; } cases[] = {
-      {"ab\x0b" "c\r\n\xddx\r\n" + Page("p\r\n") + Page("q\r\n") + Page("r\r\n") + Strings({}), 4},
+  struct {
+    std::string Text;
+    int Pages;
+  } cases[] = {
+      {"ab\x0b"
+       "c\r\n\xddx\r\n" +
+           Page("p\r\n") + Page("q\r\n") + Page("r\r\n") + Strings({}),
+       4},
       {"abcde\x0b" + Page("p\r\n") + Page("q\r\n") + Strings({}), 0},
   };
   for (auto& c : cases) {
@@ -128,15 +137,15 @@ TEST_F(Sections, SectionsElevenToThirteenReadBlockEleven) {
     b.SectionTexts.push_back(s == 1 ? Page("a\r\n") + Page("b\r\n") + Page("c\r\n") + Strings({"uno"})
                                     : Page("p" + std::to_string(s) + "\r\n") + Strings({"s" + std::to_string(s)}));
     b.First.push_back(static_cast<int16_t>(s == 1 ? -2 : s - 1));
-    b.Compressed.push_back(s < 11 && s % 2 == 0);   // the flags of 11 to 13 agree, as the keys do
+    b.Compressed.push_back(s < 11 && s % 2 == 0);  // the flags of 11 to 13 agree, as the keys do
   }
   b.Keys = {0, 7, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 7, 7};
   b.LastPage = 12;
   ASSERT_EQ(b.Install(), 0) << State.ContentErrorText;
   uint16_t s, e;
-  ASSERT_EQ(LoadPage(11, s, e), 0);   // page 11 is in section 12
+  ASSERT_EQ(LoadPage(11, s, e), 0);  // page 11 is in section 12
   EXPECT_EQ(SectionOfPage(11), 12);
-  EXPECT_EQ(Range(s, e), "p11\r\n\xddx\r\n");   // the page of block 11
+  EXPECT_EQ(Range(s, e), "p11\r\n\xddx\r\n");  // the page of block 11
   EXPECT_EQ(LoadedSection, 12);
   State.CurrentPage = 11;
   EXPECT_EQ(GetMessage(static_cast<int16_t>(GlobalMessageCount + 1)), "s11");
@@ -154,7 +163,8 @@ TEST_F(Sections, MissingSectionFileAsksThenEndsWithNine) {
   ContentRetryPrompt = [](int kind, const std::string& name) {
     EXPECT_EQ(kind, 9);
     EXPECT_EQ(name, "13-1");
-    if (++Observed::Prompts == 2) SetContentMemoryFile("13-1", B(Page("a\r\n") + Page("b\r\n") + Page("c\r\n") + Strings({})));
+    if (++Observed::Prompts == 2)
+      SetContentMemoryFile("13-1", B(Page("a\r\n") + Page("b\r\n") + Page("c\r\n") + Strings({})));
     return true;
   };
   uint16_t s, e;
@@ -252,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadBlocks, ::testing::ValuesIn(BadBlockCases));
 TEST_F(Sections, SectionStringsBeyondTheMessageTableAreRefused) {
   PackedBook b = TwoSectionBook();
   b.Messages = "";
-  for (int i = 0; i < 1000; i++) b.Messages += "\r\n";   // G = 1001
+  for (int i = 0; i < 1000; i++) b.Messages += "\r\n";  // G = 1001
   b.Messages += "\x1a";
   std::vector<std::string> many(30, "s");
   b.SectionTexts[1] = Page("dos\r\n") + Strings(many);

@@ -46,13 +46,12 @@ void Write(const std::string& path, const std::string& text) {
 // A small book in sources; `change` may replace any file.
 std::map<std::string, std::string> Sources() {
   return {
-      {"book.txt",
-       "code 13\nmode packed\nmessages m.txt key=11\n"
-       "section 1 a.txt key=5\nsection 2 b.txt key=250 compress=no\nsection 3 c.txt key=77\n"
-       "record first=0 title=1\nrecord first=0\nrecord first=0\nrecord first=1 columns=2 width=32\n"
-       "record first=4 columns=0\n"
-       "tour 1 3 -1\n"
-       "picture 1 p1.pic\npicture 2 p2.pic\npicturefile 13foto.cpz p2.pic\n"},
+      {"book.txt", "code 13\nmode packed\nmessages m.txt key=11\n"
+                   "section 1 a.txt key=5\nsection 2 b.txt key=250 compress=no\nsection 3 c.txt key=77\n"
+                   "record first=0 title=1\nrecord first=0\nrecord first=0\nrecord first=1 columns=2 width=32\n"
+                   "record first=4 columns=0\n"
+                   "tour 1 3 -1\n"
+                   "picture 1 p1.pic\npicture 2 p2.pic\npicturefile 13foto.cpz p2.pic\n"},
       {"m.txt", "# comment\n1 Título\n2 a{msg 3}b\n3 ñu\n4 {index}\n5 {item}1 Uno\n6 {/index}\n"},
       {"a.txt", "@page -2\nAyuda\n@page -1\nAbre\n@page 0\nÍndice\n@page 1 uno\n{head}Uno\n\n{bold}dos{plain}\n"
                 "@strings cab\nprimera\n"},
@@ -86,19 +85,28 @@ TEST(Cpz, BuildThenInspect) {
     EXPECT_NE(r.Out.find(key), std::string::npos) << key << "\n" << r.Out;
   EXPECT_NE(r.Out.find("\"FirstPages\": [-2, 2, 4, 6, 6,"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("{\"FirstPage\": 4, \"ColumnCount\": 0"), std::string::npos);
-  EXPECT_NE(r.Out.find("{\"FirstPage\": 5, \"ColumnCount\": 0"), std::string::npos) << "the last page gets its record";
+  EXPECT_NE(r.Out.find("{\"FirstPage\": 5, \"ColumnCount\": 0"), std::string::npos)
+      << "the last page gets its record";
   // Exactly the keys asked for.
   int keys = 0;
   for (size_t p = r.Out.find("\n  \""); p != std::string::npos; p = r.Out.find("\n  \"", p + 1)) keys++;
   EXPECT_EQ(keys, 13);
 
-  struct { int Page; std::string Bytes; } pages[] = {
+  struct {
+    int Page;
+    std::string Bytes;
+  } pages[] = {
       {-2, "Ayuda\r\n\xdd-2\r\n"},
-      {1, "\x96Uno\r\n\r\n\x0f" "dos\x11\r\n\xdduno\r\n"},
-      {2, "Dos\xdd" "2\r\n"},
-      {3, "\xc6&Tres\r\n\xdd" "3\r\n"},
-      {4, "# almohadilla\r\n\xdd" "4\r\n"},
-      {5, "Cinco\r\n\xdd" "5\r\n"},
+      {1, "\x96Uno\r\n\r\n\x0f"
+          "dos\x11\r\n\xdduno\r\n"},
+      {2, "Dos\xdd"
+          "2\r\n"},
+      {3, "\xc6&Tres\r\n\xdd"
+          "3\r\n"},
+      {4, "# almohadilla\r\n\xdd"
+          "4\r\n"},
+      {5, "Cinco\r\n\xdd"
+          "5\r\n"},
   };
   for (auto& p : pages) {
     r = Cpz("page " + out + " " + std::to_string(p.Page));
@@ -106,10 +114,13 @@ TEST(Cpz, BuildThenInspect) {
     EXPECT_EQ(r.Out, p.Bytes) << p.Page;
   }
   r = Cpz("section " + out + " 3");
-  EXPECT_EQ(r.Out, "# almohadilla\r\n\xdd" "4\r\nCinco\r\n\xdd" "5\r\n\xc9\r\nc1\r\nc2\r\n\x0b");
+  EXPECT_EQ(r.Out, "# almohadilla\r\n\xdd"
+                   "4\r\nCinco\r\n\xdd"
+                   "5\r\n\xc9\r\nc1\r\nc2\r\n\x0b");
 
   EXPECT_EQ(Cpz("message " + out + " 2").Out, "añub");
-  EXPECT_EQ(Cpz("message " + out + " 2 --raw").Out, "a\xa4" "ub");
+  EXPECT_EQ(Cpz("message " + out + " 2 --raw").Out, "a\xa4"
+                                                    "ub");
   EXPECT_EQ(Cpz("message " + out + " 1").Out, "Título");
   // G = 7 (six lines and the empty one after them): section strings follow.
   EXPECT_EQ(Cpz("message " + out + " 8 --page 1").Out, "primera");
@@ -137,11 +148,14 @@ TEST(Cpz, LooseBookReadsTheSame) {
   ASSERT_EQ(r.Code, 0) << r.Err;
   for (const char* f : {"13.cpz", "tx13", "13-1", "13-2", "13-3"}) EXPECT_TRUE(fs::exists(loose + "/" + f)) << f;
   EXPECT_NE(Cpz("catalogue " + loose).Out.find("\"PackedMode\": 0"), std::string::npos);
-  for (int p = -2; p <= 5; p++) EXPECT_EQ(Cpz("page " + loose + " " + std::to_string(p)).Out,
-                                          Cpz("page " + packed + " " + std::to_string(p)).Out) << p;
+  for (int p = -2; p <= 5; p++)
+    EXPECT_EQ(Cpz("page " + loose + " " + std::to_string(p)).Out,
+              Cpz("page " + packed + " " + std::to_string(p)).Out)
+        << p;
   for (int n = 1; n <= 9; n++)
     EXPECT_EQ(Cpz("message " + loose + " " + std::to_string(n) + " --page 5").Out,
-              Cpz("message " + packed + " " + std::to_string(n) + " --page 5").Out) << n;
+              Cpz("message " + packed + " " + std::to_string(n) + " --page 5").Out)
+        << n;
   EXPECT_EQ(Cpz("pictures " + loose).Out, Cpz("pictures " + packed).Out);
 }
 
@@ -149,7 +163,7 @@ struct BadSource {
   const char* Name;
   const char* File;
   std::string Text;
-  const char* Expect;   // in the error line
+  const char* Expect;  // in the error line
 };
 void PrintTo(const BadSource& c, std::ostream* os) { *os << c.Name; }
 
@@ -216,8 +230,10 @@ TEST(Cpz, RefusesPagesInSectionsTwelveAndThirteen) {
   dir = WriteSources("twelve", src);
   r = Cpz("build " + dir + " " + out);
   ASSERT_EQ(r.Code, 0) << r.Err;
-  EXPECT_EQ(Cpz("page " + out + " 11").Out, "x\r\n\xdd" "11\r\n");
-  EXPECT_EQ(Cpz("page " + out + " 10").Out, "x\r\n\xdd" "10\r\n");
+  EXPECT_EQ(Cpz("page " + out + " 11").Out, "x\r\n\xdd"
+                                            "11\r\n");
+  EXPECT_EQ(Cpz("page " + out + " 10").Out, "x\r\n\xdd"
+                                            "10\r\n");
 }
 
 TEST(Cpz, BadBooksGiveOneLineAndNonZero) {
@@ -258,8 +274,8 @@ size_t BlockSizesAt(const std::string& f) {
 struct Damage {
   const char* Name;
   void (*Do)(std::string& file);
-  const char* Command;   // what is asked of the damaged book
-  const char* Expect;    // in the error line
+  const char* Command;  // what is asked of the damaged book
+  const char* Expect;   // in the error line
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.Name; }
 
@@ -286,7 +302,7 @@ const Damage Damages[] = {
        size_t before = WordOf(f, at) + WordOf(f, at + 2) + WordOf(f, at + 4);
        size_t more = 65533 - WordOf(f, at + 6);
        f.insert(before, std::string(more, 'x'));
-       PutWordIn(f, at + more + 6, 65533);   // the catalogue has moved on
+       PutWordIn(f, at + more + 6, 65533);  // the catalogue has moved on
      },
      "page %s 4", "13.cpz: section 3 (block 3) takes 65533 compressed bytes"},
 };
@@ -330,7 +346,7 @@ Bytes Literals(const Bytes& data) {
     out.push_back(0xFF);
     for (size_t k = i; k < i + 8 && k < data.size(); k++) out.push_back(data[k]);
   }
-  out.push_back(0);   // never decoded
+  out.push_back(0);  // never decoded
   return out;
 }
 
@@ -338,12 +354,14 @@ TEST(Cpz, ReadsABookFromAnotherWriter) {
   std::string s1 = Page("help\r\n", "a") + Page("open\r\n", "b") + Page("toc\r\n", "c") + Page("one\r\n", "d") +
                    Strings({"str"});
   std::string s2 = Page("two\r\n", "e") + Page("three", "f") + Strings({});
-  std::string msgs = "T\r\nx\x02" "1.y\r\n\x1a";
+  std::string msgs = "T\r\nx\x02"
+                     "1.y\r\n\x1a";
   Bytes b1 = Literals(Keyed(s1, 3)), b2 = Keyed(s2, 200), m = Literals(Keyed(msgs, 1));
   CatalogueFixture c;
   c.Keys = {1, 3, 200};
   c.FirstPages = {0, 2};
-  c.BlockSizes = {4, static_cast<uint16_t>(b1.size()), static_cast<uint16_t>(b2.size()), static_cast<uint16_t>(m.size())};
+  c.BlockSizes = {4, static_cast<uint16_t>(b1.size()), static_cast<uint16_t>(b2.size()),
+                  static_cast<uint16_t>(m.size())};
   c.Flags = {1, 0};
   for (uint16_t p : {0, 0, 0, 1, 3}) AddRecord(c, p);
   Bytes file(4, 0);
@@ -352,8 +370,10 @@ TEST(Cpz, ReadsABookFromAnotherWriter) {
   file.insert(file.end(), cat.begin(), cat.end());
   std::string dir = TempDir("other");
   Write(dir + "/13.CPZ", std::string(file.begin(), file.end()));
-  EXPECT_EQ(Cpz("page " + dir + " 0").Out, "toc\r\n\xdd" "c\r\n");
-  EXPECT_EQ(Cpz("page " + dir + " 3").Out, "three\xdd" "f\r\n");
+  EXPECT_EQ(Cpz("page " + dir + " 0").Out, "toc\r\n\xdd"
+                                           "c\r\n");
+  EXPECT_EQ(Cpz("page " + dir + " 3").Out, "three\xdd"
+                                           "f\r\n");
   EXPECT_EQ(Cpz("message " + dir + " 2").Out, "xTy");
   EXPECT_EQ(Cpz("message " + dir + " 4 --page 1").Out, "str");
   Result r = Cpz("catalogue " + dir);
@@ -368,7 +388,8 @@ TEST(Cpz, ReadsABookFromAnotherWriter) {
   Write(loose + "/TX13", msgs);
   Write(loose + "/13-1", s1);
   Write(loose + "/13-2", s2);
-  EXPECT_EQ(Cpz("page " + loose + " 0").Out, "toc\r\n\xdd" "c\r\n");
+  EXPECT_EQ(Cpz("page " + loose + " 0").Out, "toc\r\n\xdd"
+                                             "c\r\n");
   EXPECT_EQ(Cpz("message " + loose + " 2").Out, "xTy");
 
   // Unbuilt and built again, it reads the same.
@@ -377,10 +398,12 @@ TEST(Cpz, ReadsABookFromAnotherWriter) {
   r = Cpz("build " + srcDir + " " + again);
   ASSERT_EQ(r.Code, 0) << r.Err;
   for (int p = -2; p <= 3; p++)
-    EXPECT_EQ(Cpz("page " + again + " " + std::to_string(p)).Out, Cpz("page " + dir + " " + std::to_string(p)).Out) << p;
+    EXPECT_EQ(Cpz("page " + again + " " + std::to_string(p)).Out, Cpz("page " + dir + " " + std::to_string(p)).Out)
+        << p;
   for (int n = 1; n <= 5; n++)
     EXPECT_EQ(Cpz("message " + again + " " + std::to_string(n) + " --page 1 --raw").Out,
-              Cpz("message " + dir + " " + std::to_string(n) + " --page 1 --raw").Out) << n;
+              Cpz("message " + dir + " " + std::to_string(n) + " --page 1 --raw").Out)
+        << n;
 }
 
 // The files of a directory, by name.
@@ -429,7 +452,8 @@ TEST(Cpz, UnbuildThenBuildKeepsTheStringsOfSectionsTwelveAndThirteen) {
   std::string book = "code 13\nmessages m.txt\nrecord\nrecord\nrecord\nrecord first=1\n";
   for (int s = 1; s <= 13; s++) {
     // Section 11 has the key of the section of page 280 (here section 1).
-    book += "section " + std::to_string(s) + " s" + std::to_string(s) + ".txt key=" + std::to_string(s == 11 ? 3 : 3 * s) + "\n";
+    book += "section " + std::to_string(s) + " s" + std::to_string(s) +
+            ".txt key=" + std::to_string(s == 11 ? 3 : 3 * s) + "\n";
     if (s > 1 && s < 12) src["s" + std::to_string(s) + ".txt"] = "@page " + std::to_string(s) + "\nx\n";
   }
   src["s1.txt"] = "@page -2\na\n@page -1\nb\n@page 0\nc\n@page 1\nd\n";

@@ -38,31 +38,32 @@ std::string Messages(std::map<int, std::string> extra) {
 }
 
 // The sample book's pictures (drawn at build time), as a book's container.
-const char* const PictureLines =
-    "picture 1 titulo.png kind=one-bit caption=\"Largo\"\n"
-    "picture 2 libro.png kind=colour caption=\"Un libro abierto\"\n"
-    "picture 3 faro-1.png kind=one-bit caption=\"El faro\"\n"
-    "picture 4 velero.png kind=colour caption=\"Un velero\"\n"
-    "picture 5 montes.png kind=colour caption=\"Montes y lago\"\n"
-    "picture 6 faro.png kind=colour caption=\"El faro en color\"\n"
-    "picture 7 paisaje.png kind=colour caption=\"Un paisaje\"\n"
-    "picture 8 isla.png kind=colour caption=\"Mapa de la isla\"\n"
-    "picture 9 cielo.png kind=one-bit caption=\"El cielo del norte\"\n"
-    "picture 10 velero.png kind=colour caption=\"Otro velero\"\n"
-    "picture 11 letras.png kind=one-bit caption=\"Letras\"\n"
-    "picture 12 llave.png kind=one-bit caption=\"Una llave\"\n"
-    "picture 13 puerto.png kind=colour caption=\"El puerto de noche\"\n"
-    "picture 14 esquema.png kind=one-bit caption=\"Las partes de un velero\"\n"
-    "picture 15 montes.png kind=colour caption=\"Montes y lago\"\n";
+const char* const PictureLines = "picture 1 titulo.png kind=one-bit caption=\"Largo\"\n"
+                                 "picture 2 libro.png kind=colour caption=\"Un libro abierto\"\n"
+                                 "picture 3 faro-1.png kind=one-bit caption=\"El faro\"\n"
+                                 "picture 4 velero.png kind=colour caption=\"Un velero\"\n"
+                                 "picture 5 montes.png kind=colour caption=\"Montes y lago\"\n"
+                                 "picture 6 faro.png kind=colour caption=\"El faro en color\"\n"
+                                 "picture 7 paisaje.png kind=colour caption=\"Un paisaje\"\n"
+                                 "picture 8 isla.png kind=colour caption=\"Mapa de la isla\"\n"
+                                 "picture 9 cielo.png kind=one-bit caption=\"El cielo del norte\"\n"
+                                 "picture 10 velero.png kind=colour caption=\"Otro velero\"\n"
+                                 "picture 11 letras.png kind=one-bit caption=\"Letras\"\n"
+                                 "picture 12 llave.png kind=one-bit caption=\"Una llave\"\n"
+                                 "picture 13 puerto.png kind=colour caption=\"El puerto de noche\"\n"
+                                 "picture 14 esquema.png kind=one-bit caption=\"Las partes de un velero\"\n"
+                                 "picture 15 montes.png kind=colour caption=\"Montes y lago\"\n";
 
 // A book that goes past page 1300: sections at 1, 1000 and 1300, the
 // pages between them empty.
 std::map<std::string, std::string> LongBook() {
   std::string a = "@page -2\nAyuda del libro largo.\n@page -1\n{headc}Un libro largo\n\nBienvenida al libro.\n"
                   "@page 0\n{head}Contenido\n\n{item}1 Uno{plain}\n{item}1305 El final{plain}\n{fx}i2.\n";
-  for (int p = 1; p <= 3; p++) a += "@page " + std::to_string(p) + "\nPrincipio " + std::to_string(p) + ", aurora.\n";
+  for (int p = 1; p <= 3; p++)
+    a += "@page " + std::to_string(p) + "\nPrincipio " + std::to_string(p) + ", aurora.\n";
   std::string b;
-  for (int p = 1000; p <= 1002; p++) b += "@page " + std::to_string(p) + "\nMitad " + std::to_string(p) + ", mediodia.\n";
+  for (int p = 1000; p <= 1002; p++)
+    b += "@page " + std::to_string(p) + "\nMitad " + std::to_string(p) + ", mediodia.\n";
   std::string c;
   for (int p = 1300; p <= 1305; p++)
     c += "@page " + std::to_string(p) + "\n{head}Cap\xC3\xADtulo " + std::to_string(p) +
@@ -81,29 +82,30 @@ std::map<std::string, std::string> LongBook() {
 // A book where every page has a picture, of every kind a page can show.
 std::map<std::string, std::string> PictureBook() {
   const char* pictures[] = {
-      "{pic}-160,20,0,1,0,0,1,0,0,15,2,0,0,5,0,3,1.",   // placed, one-bit, its caption
-      "{boxpic}c0,0,110,15,0,2.",                        // box in the middle, colour
-      "{boxpic}i0,0,13,15,0,3.",                         // box on the left, one-bit
-      "{boxpic}d0,0,110,15,0,8.",                        // box on the right
-      "{fx}10.",                                         // a fixed picture in colour
-      "{fx}20.",                                         // two, one above the other
-      "{fx}30.",                                         // one-bit, negative, cleared
-      "{fx}40.",                                         // the same, an effect that draws nothing
-      "{fx}f9.",                                         // a full-page picture
-      "{fx}n0.",                                         // a picture panel, in greys
-      "{fx}61.",                                         // a framed picture
-      "{boxpic}c0,302,0,15,0,0.",                        // a placeholder box
+      "{pic}-160,20,0,1,0,0,1,0,0,15,2,0,0,5,0,3,1.",  // placed, one-bit, its caption
+      "{boxpic}c0,0,110,15,0,2.",                      // box in the middle, colour
+      "{boxpic}i0,0,13,15,0,3.",                       // box on the left, one-bit
+      "{boxpic}d0,0,110,15,0,8.",                      // box on the right
+      "{fx}10.",                                       // a fixed picture in colour
+      "{fx}20.",                                       // two, one above the other
+      "{fx}30.",                                       // one-bit, negative, cleared
+      "{fx}40.",                                       // the same, an effect that draws nothing
+      "{fx}f9.",                                       // a full-page picture
+      "{fx}n0.",                                       // a picture panel, in greys
+      "{fx}61.",                                       // a framed picture
+      "{boxpic}c0,302,0,15,0,0.",                      // a placeholder box
   };
-  const char* words[] = {"alba", "brisa", "cumbre", "duna", "estrella", "fuente", "granizo", "horizonte",
-                         "isla", "jardin", "lago", "marea"};
-  std::string a = "@page -2\n{head}Ayuda\n\nAyuda con su imagen, nube.\n{pic}-100,0,0,0,0,0,1,0,0,15,2,0,0,0,0,3,0.\n"
-                  "@page -1\n{headc}Un libro de im\xC3\xA1genes\n\nPortada con su imagen, sol.\n"
-                  "{boxpic}c0,0,110,15,0,4.\n"
-                  "@page 0\n{head}Contenido\n\n{item}1 Primera{plain}\n{fx}i2.\n"
-                  "{pic}-100,0,0,0,0,0,1,0,0,15,2,0,0,0,0,3,0.\n";
+  const char* words[] = {"alba",    "brisa",     "cumbre", "duna",   "estrella", "fuente",
+                         "granizo", "horizonte", "isla",   "jardin", "lago",     "marea"};
+  std::string a =
+      "@page -2\n{head}Ayuda\n\nAyuda con su imagen, nube.\n{pic}-100,0,0,0,0,0,1,0,0,15,2,0,0,0,0,3,0.\n"
+      "@page -1\n{headc}Un libro de im\xC3\xA1genes\n\nPortada con su imagen, sol.\n"
+      "{boxpic}c0,0,110,15,0,4.\n"
+      "@page 0\n{head}Contenido\n\n{item}1 Primera{plain}\n{fx}i2.\n"
+      "{pic}-100,0,0,0,0,0,1,0,0,15,2,0,0,0,0,3,0.\n";
   for (int p = 1; p <= 12; p++)
-    a += "@page " + std::to_string(p) + "\n{head}P\xC3\xA1gina de " + words[p - 1] + "\n\nEl texto de " + words[p - 1] +
-         " va antes\nde su imagen.\n" + pictures[p - 1] + "\nY sigue despu\xC3\xA9s.\n";
+    a += "@page " + std::to_string(p) + "\n{head}P\xC3\xA1gina de " + words[p - 1] + "\n\nEl texto de " +
+         words[p - 1] + " va antes\nde su imagen.\n" + pictures[p - 1] + "\nY sigue despu\xC3\xA9s.\n";
   return {{"book.txt", std::string("code 13\nmode packed\nmessages m.txt key=3\nsection 1 a.txt key=5\n"
                                    "record first=0 title=2\nrecord first=0 title=2\nrecord first=0 title=2\n"
                                    "record first=1 title=2 width=60\n") +
@@ -176,7 +178,7 @@ int Colours(const std::string& path) {
 
 struct BookCase {
   const char* Name;
-  std::map<std::string, std::string> (*Sources)();   // null: the sample book
+  std::map<std::string, std::string> (*Sources)();  // null: the sample book
   std::vector<std::string> Pages;                   // documents the EPUB must hold
   const char* Author;
 };
@@ -195,7 +197,8 @@ TEST_P(RealReaders, ReadTheEpubAsABook) {
 
   for (const std::string& page : c.Pages) EXPECT_TRUE(fs::exists(dir + "/x/OEBPS/" + page)) << page;
   const std::string opf = ReadAll(dir + "/x/OEBPS/content.opf");
-  EXPECT_NE(opf.find(std::string("<dc:creator id=\"autor\">") + c.Author + "</dc:creator>"), std::string::npos) << opf;
+  EXPECT_NE(opf.find(std::string("<dc:creator id=\"autor\">") + c.Author + "</dc:creator>"), std::string::npos)
+      << opf;
   EXPECT_NE(opf.find("properties=\"cover-image\""), std::string::npos);
   EXPECT_NE(ReadAll(dir + "/x/OEBPS/nav.xhtml").find("epub:type=\"page-list\""), std::string::npos);
 
@@ -219,9 +222,11 @@ TEST_P(RealReaders, ReadTheEpubAsABook) {
   if (RunShell("command -v ebook-convert").Code == 0) {
     // What an e-reader makes of it holds the words the reader shows.
     ASSERT_EQ(RunShell(Bin("cpz") + " text " + book + " I 0 " + dir + "/cpz.txt --utf8").Code, 0);
-    ShellResult conv = RunShell("cd " + dir + " && QT_QPA_PLATFORM=offscreen ebook-convert libro.epub calibre.txt");
+    ShellResult conv = RunShell("cd " + dir +
+                                " && QT_QPA_PLATFORM=offscreen ebook-convert libro.epub calibre.txt");
     ASSERT_EQ(conv.Code, 0) << conv.Out << conv.Err;
-    const std::set<std::string> want = Words(ReadAll(dir + "/cpz.txt")), got = Words(ReadAll(dir + "/calibre.txt"));
+    const std::set<std::string> want = Words(ReadAll(dir + "/cpz.txt")),
+                                got = Words(ReadAll(dir + "/calibre.txt"));
     std::string missing;
     size_t lost = 0;
     for (const std::string& w : want)
@@ -235,9 +240,13 @@ TEST_P(RealReaders, ReadTheEpubAsABook) {
 }
 
 const BookCase BookCases[] = {
-    {"sample", nullptr, {"pagina-m1.xhtml", "pagina-0095.xhtml", "pagina-1000.xhtml", "pagina-m2.xhtml"},
+    {"sample",
+     nullptr,
+     {"pagina-m1.xhtml", "pagina-0095.xhtml", "pagina-1000.xhtml", "pagina-m2.xhtml"},
      "Los autores de Lector"},
-    {"past_1300", LongBook, {"pagina-0001.xhtml", "pagina-1001.xhtml", "pagina-1300.xhtml", "pagina-1305.xhtml"},
+    {"past_1300",
+     LongBook,
+     {"pagina-0001.xhtml", "pagina-1001.xhtml", "pagina-1300.xhtml", "pagina-1305.xhtml"},
      "Ana Autora"},
     // A book without credits is credited to its name.
     {"pictures", PictureBook, {"pagina-m2.xhtml", "pagina-0012.xhtml"}, "Imagenes"},
@@ -253,17 +262,22 @@ TEST(EpubPages, PicturesAloneAndCompositionsWithTheirTexts) {
   const std::string dir = TempDir("flow_out");
   ASSERT_EQ(RunShell(Bin("cpz") + " epub " + book + " " + dir + "/l.epub").Code, 0);
   ASSERT_EQ(RunShell("cd " + dir + " && unzip -q -o l.epub -d x").Code, 0);
-  auto page = [&](int p) { return ReadAll(dir + "/x/OEBPS/pagina-" + std::string(p < 10 ? "000" : "00") + std::to_string(p) + ".xhtml"); };
+  auto page = [&](int p) {
+    return ReadAll(dir + "/x/OEBPS/pagina-" + std::string(p < 10 ? "000" : "00") + std::to_string(p) + ".xhtml");
+  };
   struct Want {
     int Page;
-    const char* Figure;      // the figure's opening tag
-    const char* Caption;     // its caption, or ""
+    const char* Figure;   // the figure's opening tag
+    const char* Caption;  // its caption, or ""
     int Images;
   };
   const Want wants[] = {
-      {1, "<figure>", "El faro", 1},           {2, "<figure>", "Un libro abierto", 1},
-      {3, "<figure class=\"izquierda\">", "El faro", 1}, {4, "<figure class=\"derecha\">", "Mapa de la isla", 1},
-      {6, "<figure>", "", 2},                  {10, "<figure>", "", 1},
+      {1, "<figure>", "El faro", 1},
+      {2, "<figure>", "Un libro abierto", 1},
+      {3, "<figure class=\"izquierda\">", "El faro", 1},
+      {4, "<figure class=\"derecha\">", "Mapa de la isla", 1},
+      {6, "<figure>", "", 2},
+      {10, "<figure>", "", 1},
       {12, "<figure>", "", 0},
   };
   for (const Want& w : wants) {
@@ -312,7 +326,7 @@ TEST(EpubPages, PicturesAloneAndCompositionsWithTheirTexts) {
   int w = 0, h = 0;
   ASSERT_TRUE(PngSize(sample + "/x/OEBPS/imagenes/pagina-0095.png", w, h));
   EXPECT_EQ(w, 640);
-  EXPECT_LT(h, 480 - 2 * 16 + 1);   // below the header row, above the button bar
+  EXPECT_LT(h, 480 - 2 * 16 + 1);  // below the header row, above the button bar
 }
 
 // A picture that cannot be read: its placeholder and one line on standard
@@ -320,7 +334,7 @@ TEST(EpubPages, PicturesAloneAndCompositionsWithTheirTexts) {
 TEST(EpubPages, APictureThatCannotBeReadCostsThatPictureAlone) {
   auto sources = PictureBook();
   std::string& a = sources["a.txt"];
-  a.replace(a.find("{boxpic}d0,0,110,15,0,8."), 24, "{boxpic}d0,0,110,15,0,40.");   // page 4: no picture 40
+  a.replace(a.find("{boxpic}d0,0,110,15,0,8."), 24, "{boxpic}d0,0,110,15,0,40.");         // page 4: no picture 40
   a.replace(a.find("{fx}61."), 7, "{fx}n0.{pic}0,0,1,0,0,0,0,0,0,15,110,0,0,0,0,45,0.");  // page 11
   const std::string book = BuildBook("damaged", sources);
   const std::string dir = TempDir("damaged_out");
@@ -331,7 +345,10 @@ TEST(EpubPages, APictureThatCannotBeReadCostsThatPictureAlone) {
   EXPECT_NE(r.Err.find("P\xC3\xA1gina 11: "), std::string::npos) << r.Err;
   ASSERT_EQ(RunShell("cd " + dir + " && unzip -q -o l.epub -d x").Code, 0);
   const std::string page4 = ReadAll(dir + "/x/OEBPS/pagina-0004.xhtml");
-  EXPECT_NE(page4.find("IMAGEN DA\xC3\x91" "ADA"), std::string::npos) << page4;
+  EXPECT_NE(page4.find("IMAGEN DA\xC3\x91"
+                       "ADA"),
+            std::string::npos)
+      << page4;
   EXPECT_NE(page4.find("Y sigue despu"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir + "/x/OEBPS/pagina-0012.xhtml"));
 
@@ -356,7 +373,8 @@ TEST(EpubPages, ABookWithoutPicturesHasACoverAllTheSame) {
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   ASSERT_EQ(RunShell("cd " + dir + " && unzip -q -o l.epub -d x").Code, 0);
-  EXPECT_NE(ReadAll(dir + "/x/OEBPS/content.opf").find("<dc:creator id=\"autor\">Sin</dc:creator>"), std::string::npos);
+  EXPECT_NE(ReadAll(dir + "/x/OEBPS/content.opf").find("<dc:creator id=\"autor\">Sin</dc:creator>"),
+            std::string::npos);
   EXPECT_GE(Colours(dir + "/x/OEBPS/imagenes/portada.png"), 2);
 }
 
@@ -366,10 +384,12 @@ TEST(Render, EveryPagePast1000ByItsNumber) {
   const std::string dir = TempDir("render_long_out");
   ShellResult r = RunShell(Bin("cpz") + " render " + book + " " + dir + "/web");
   ASSERT_EQ(r.Code, 0) << r.Err;
-  for (const char* png : {"pagina-0003.png", "pagina-1000.png", "pagina-1002.png", "pagina-1305.png", "pagina-m2.png"})
+  for (const char* png :
+       {"pagina-0003.png", "pagina-1000.png", "pagina-1002.png", "pagina-1305.png", "pagina-m2.png"})
     EXPECT_TRUE(fs::exists(dir + "/web/" + std::string(png))) << png;
   const std::string html = ReadAll(dir + "/web/index.html");
-  EXPECT_NE(html.find("<li value=\"1305\"><a href=\"#pagina-1305\">P\xC3\xA1gina 1305</a></li>"), std::string::npos);
+  EXPECT_NE(html.find("<li value=\"1305\"><a href=\"#pagina-1305\">P\xC3\xA1gina 1305</a></li>"),
+            std::string::npos);
   EXPECT_NE(html.find("<li value=\"3\"><a href=\"#pagina-0003\">"), std::string::npos);
   EXPECT_LT(html.find("id=\"pagina-1002\""), html.find("id=\"pagina-1300\""));
   EXPECT_EQ(r.Out, "15 pages in " + dir + "/web\n");

@@ -101,7 +101,11 @@ TEST(Render, TakesTheOutputWithATrailingSlash) {
   fs::create_directories(dir + "/empty");
   fs::create_directories(dir + "/full");
   std::ofstream(dir + "/full/keep.txt") << "keep";
-  struct Case { const char* Out; int Code; const char* Said; };
+  struct Case {
+    const char* Out;
+    int Code;
+    const char* Said;
+  };
   for (const Case& c : {Case{"web/", 0, "4 pages in web/"}, Case{"empty//", 0, "4 pages"},
                         Case{"full/", 1, "not an empty directory"}}) {
     Result r = Shell("cd " + dir + " && " + Bin("cpz") + " render " + SampleBook() + " " + c.Out + " --pages=0-3");
@@ -118,8 +122,8 @@ TEST(Render, TakesTheOutputWithATrailingSlash) {
 
 struct BadCase {
   const char* Name;
-  const char* Command;   // BOOK, OUT and DAMAGED stand for paths
-  const char* Said;      // in the fault line
+  const char* Command;  // BOOK, OUT and DAMAGED stand for paths
+  const char* Said;     // in the fault line
 };
 
 class Refuses : public ::testing::TestWithParam<BadCase> {};
@@ -179,9 +183,9 @@ TEST(Export, ABookWithoutAReadablePageIsRefused) {
   ASSERT_EQ(Shell(Bin("cpz") + " build " + dir + "/src " + dir + "/book").Code, 0);
   fs::remove(dir + "/book/13-1");
   fs::create_directories(dir + "/out");
-  for (const std::string& cmd : {"epub " + dir + "/book " + dir + "/out/libro.epub",
-                                 "text " + dir + "/book 1 1 " + dir + "/out/libro.txt",
-                                 "text " + dir + "/book I 1 " + dir + "/out/libro.txt"}) {
+  for (const std::string& cmd :
+       {"epub " + dir + "/book " + dir + "/out/libro.epub", "text " + dir + "/book 1 1 " + dir + "/out/libro.txt",
+        "text " + dir + "/book I 1 " + dir + "/out/libro.txt"}) {
     Result r = Shell(Bin("cpz") + " " + cmd);
     EXPECT_EQ(r.Code, 1) << cmd << "\n" << r.Out << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
@@ -200,7 +204,8 @@ TEST(Export, ADoublingIncludeChainEndsInEveryCommand) {
   std::istringstream lines(messages);
   for (std::string line; std::getline(lines, line);) {
     const int n = std::atoi(line.c_str());
-    if (n >= 100 && n < 128) line = std::to_string(n) + " {msg " + std::to_string(n + 1) + "}{msg " + std::to_string(n + 1) + "}";
+    if (n >= 100 && n < 128)
+      line = std::to_string(n) + " {msg " + std::to_string(n + 1) + "}{msg " + std::to_string(n + 1) + "}";
     if (n == 128) line = "128";
     out += line + "\n";
   }
@@ -210,12 +215,14 @@ TEST(Export, ADoublingIncludeChainEndsInEveryCommand) {
   std::ofstream(dir + "/src/section1.txt") << pages;
   fs::create_directories(dir + "/book");
   ASSERT_EQ(Shell(Bin("cpz") + " build " + dir + "/src " + dir + "/book --pictures=" + LECTOR_BINARY_DIR +
-                  "/gen/book-art").Code,
+                  "/gen/book-art")
+                .Code,
             0);
   const std::string book = dir + "/book";
-  for (const std::string& cmd : {"message " + book + " 100", "text " + book + " 1 1 " + dir + "/t.txt",
-                                 "print " + book + " 1 1 " + dir + "/p.prn", "epub " + book + " " + dir + "/l.epub",
-                                 "render " + book + " " + dir + "/web --pages=1-1"}) {
+  for (const std::string& cmd :
+       {"message " + book + " 100", "text " + book + " 1 1 " + dir + "/t.txt",
+        "print " + book + " 1 1 " + dir + "/p.prn", "epub " + book + " " + dir + "/l.epub",
+        "render " + book + " " + dir + "/web --pages=1-1"}) {
     Result r = Shell("timeout 120 " + Bin("cpz") + " " + cmd);
     EXPECT_EQ(r.Code, 0) << cmd << "\n" << r.Err;
   }
@@ -231,9 +238,10 @@ TEST(Export, ADoublingIncludeChainEndsInEveryCommand) {
 TEST(Reader, OpensABookGivenByItsContentFile) {
   const std::string dir = TempDir("byfile");
   fs::copy_file(SampleBook(), dir + "/Mi libro.cpz");
-  for (const std::string& form : {std::string("'--book=") + dir + "/Mi libro.cpz'", "'" + dir + "/Mi libro.cpz'"}) {
+  for (const std::string& form :
+       {std::string("'--book=") + dir + "/Mi libro.cpz'", "'" + dir + "/Mi libro.cpz'"}) {
     Result r = Shell("cd /tmp && " + Bin("lector") + " --headless --trace /NOSON " + form +
-                   " '--keys=wait 10s Enter wait 10s PgDn wait 10s'");
+                     " '--keys=wait 10s Enter wait 10s PgDn wait 10s'");
     EXPECT_EQ(r.Code, 0) << form << r.Err;
     EXPECT_NE(r.Err.find("page -1 "), std::string::npos) << form << r.Err;
     EXPECT_NE(r.Err.find("page 0 "), std::string::npos) << form << r.Err;

@@ -9,14 +9,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzReader in{data, size};
   uint16_t capacityWord = in.Word();
-  uint32_t offset = in.Byte() % 8;      // where the block starts in its file
+  uint32_t offset = in.Byte() % 8;  // where the block starts in its file
   const uint8_t* block = in.Rest();
   uint32_t length = static_cast<uint32_t>(in.RestSize());
   if (length + 1 > 65535) return 0;
   // Capacity: the SectionBuffer's, the PictureBuffer's, or a small one.
-  uint32_t capacity = capacityWord == 0 ? SectionBufferSize
-                      : capacityWord == 1 ? 65532u
-                                          : capacityWord % 4096u;
+  uint32_t capacity = capacityWord == 0 ? SectionBufferSize : capacityWord == 1 ? 65532u : capacityWord % 4096u;
 
   FuzzResetContent();
   std::vector<uint8_t> memOut(capacity + 16, 0xA5), fileOut(capacity + 16, 0xA5);

@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
   // empty: the include chain whose work must stay bounded.
   {
     Bytes seed;
-    for (int m = 1; m <= 30; ++m) Add(seed, "\x02" + std::to_string(m + 1) + ".\x02" + std::to_string(m + 1) + ".\r\n");
+    for (int m = 1; m <= 30; ++m)
+      Add(seed, "\x02" + std::to_string(m + 1) + ".\x02" + std::to_string(m + 1) + ".\r\n");
     Add(seed, "\r\n\x1a");
     Add(seed, Sep);
     Add(seed, Sep);
@@ -189,7 +190,10 @@ int main(int argc, char** argv) {
     seed.push_back(0);
     Word(seed, 30);
     seed.push_back(0);
-    Add(seed, std::string("Una \x03" "a bandera, \x0e" "elemento\x0f y \xc3 s\xa1mbolo \xda" "A123456 fin"));
+    Add(seed, std::string("Una \x03"
+                          "a bandera, \x0e"
+                          "elemento\x0f y \xc3 s\xa1mbolo \xda"
+                          "A123456 fin"));
     Seed("page", "line", seed);
   }
 
@@ -201,9 +205,17 @@ int main(int argc, char** argv) {
     if (where.Offset + where.Length > book.size()) continue;
     Bytes block(book.begin() + where.Offset, book.begin() + where.Offset + where.Length);
     for (int effect : {1, 3, 9, 17, 100, 111}) {
-      Bytes seed = {static_cast<uint8_t>(effect % 4), static_cast<uint8_t>(effect == 3 ? 33 : 1),
-                    static_cast<uint8_t>(effect == 9 ? 1 + 6 * 3 : 0), static_cast<uint8_t>(effect == 1 ? 0x81 : 0),
-                    4, 4, 0x70, static_cast<uint8_t>(effect), 0, 0, 0};
+      Bytes seed = {static_cast<uint8_t>(effect % 4),
+                    static_cast<uint8_t>(effect == 3 ? 33 : 1),
+                    static_cast<uint8_t>(effect == 9 ? 1 + 6 * 3 : 0),
+                    static_cast<uint8_t>(effect == 1 ? 0x81 : 0),
+                    4,
+                    4,
+                    0x70,
+                    static_cast<uint8_t>(effect),
+                    0,
+                    0,
+                    0};
       Add(seed, block);
       Seed("pictures", "picture-" + std::to_string(k) + "-" + std::to_string(effect), seed);
     }
@@ -238,7 +250,8 @@ int main(int argc, char** argv) {
     if (section.empty()) continue;
     Bytes seed = manifest;
     Add(seed, Sep);
-    Add(seed, s == 1 ? messages : Bytes(messages.begin(), messages.begin() + std::min<size_t>(messages.size(), 600)));
+    Add(seed,
+        s == 1 ? messages : Bytes(messages.begin(), messages.begin() + std::min<size_t>(messages.size(), 600)));
     Add(seed, Sep);
     Add(seed, section);
     Seed("cpz_source", "s" + std::to_string(s), seed);
@@ -274,7 +287,8 @@ int main(int argc, char** argv) {
     index[127] = 0x01;
     Bytes seed = index;
     Add(seed, Sep);
-    Add(seed, std::string("Una nota con \xA4 y \xA0\r\n\r\n\xFF\xFF\xFF\xFF\xFFsangr\xA1" "a\r\nfin\r\x1a"));
+    Add(seed, std::string("Una nota con \xA4 y \xA0\r\n\r\n\xFF\xFF\xFF\xFF\xFFsangr\xA1"
+                          "a\r\nfin\r\x1a"));
     Seed("notes", "note", seed);
     Seed("notes", "index-only", index);
     Seed("notes", "short-index", Bytes(index.begin(), index.begin() + 9));
@@ -282,7 +296,7 @@ int main(int argc, char** argv) {
   // Settings: the 147 integers of a whole file, and one cut short.
   {
     Bytes cfg;
-    Word(cfg, 65436);   // the bookmark, -100: none
+    Word(cfg, 65436);  // the bookmark, -100: none
     for (int i = 0; i < 3 * 2 * 3 + 20 * 2 * 3; ++i) Word(cfg, static_cast<unsigned>((i * 7) % 64));
     for (int i = 0; i < 3; ++i) {
       Word(cfg, 7);

@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   std::vector<FuzzBytes> parts = FuzzSplit(data, size, 2);
   ResetProgramState();
-  State.QuitFlag = true;   // no screen: file errors are not shown
+  State.QuitFlag = true;  // no screen: file errors are not shown
   BookCode = "13";
   State.NotesDirectory = "Z:" + dir + "/";
   auto write = [](const std::string& path, const FuzzBytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   };
   write(dir + "/n13.idx", parts[0]);
   if (parts.size() > 1) write(dir + "/n13-5.txt", parts[1]);

@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PictureCount = static_cast<int16_t>(count);
   }
   SetContentMemoryFile("fz.pic", FuzzBytes(in.Rest(), in.Rest() + in.RestSize()));
-  if (effect >= 100) effect = static_cast<int16_t>(100 + (effect - 100) % 14);   // 100..113
+  if (effect >= 100) effect = static_cast<int16_t>(100 + (effect - 100) % 14);  // 100..113
 
   for (int call = 0; call < 2; ++call) {
     int16_t px = x, py = y;
     int16_t mode = static_cast<int16_t>(call == 0 ? modes % 6 : (modes / 6) % 6);
-    ShowPicture("fz.pic", px, py, flags & 1, flags & 2, flags & 4, flags & 8, flags & 16, frameBits,
-                colours & 15, colours >> 4, effect, mode, ops % 5, (ops / 5) % 7, (ops / 35) % 5, number,
-                flags & 32, flags & 64);
+    ShowPicture("fz.pic", px, py, flags & 1, flags & 2, flags & 4, flags & 8, flags & 16, frameBits, colours & 15,
+                colours >> 4, effect, mode, ops % 5, (ops / 5) % 7, (ops / 35) % 5, number, flags & 32,
+                flags & 64);
     ClearContentError();
   }
   if (box & 1) {

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int k = 0; k < 3; ++k)
         if (State.SchemeColours[s][c][k] < 0 || State.SchemeColours[s][c][k] > 63) __builtin_trap();
   if (State.CursorShape < 0 || State.CursorShape > 22) __builtin_trap();
-  if (State.PageColour < 0 || State.PageColour > 15 || State.InkColour < 0 || State.InkColour > 15) __builtin_trap();
+  if (State.PageColour < 0 || State.PageColour > 15 || State.InkColour < 0 || State.InkColour > 15)
+    __builtin_trap();
   if (size == 0 && State.TextStyle != before.TextStyle) __builtin_trap();
   return 0;
 }

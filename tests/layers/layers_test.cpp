@@ -25,7 +25,7 @@ const std::map<std::string, int> LayerRank = {
 };
 
 struct Include {
-  std::string File;    // relative to the source tree
+  std::string File;  // relative to the source tree
   int Line;
   std::string Target;  // the quoted path
 };
@@ -62,10 +62,10 @@ std::string LayerOf(const std::string& file) {
 std::string Fault(const Include& inc) {
   std::string from = LayerOf(inc.File);
   std::string to = FirstFolder(inc.Target);
-  if (inc.Target.find('/') == std::string::npos) return "";   // generated or local header
+  if (inc.Target.find('/') == std::string::npos) return "";  // generated or local header
   auto f = LayerRank.find(from), t = LayerRank.find(to);
   if (f == LayerRank.end()) return "folder " + from + " has no layer";
-  if (t == LayerRank.end()) return "";   // generated headers (sound/book_music.h lives in sound)
+  if (t == LayerRank.end()) return "";  // generated headers (sound/book_music.h lives in sound)
   if (from == to) return "";
   if (t->second < f->second) return "";
   return from + " may not include " + to;
@@ -78,7 +78,8 @@ TEST(Layers, NoIncludePointsUpTheOrder) {
   std::vector<std::string> faults;
   for (const Include& inc : QuotedIncludes(root, "src")) {
     std::string fault = Fault(inc);
-    if (!fault.empty()) faults.push_back(inc.File + ":" + std::to_string(inc.Line) + ": " + inc.Target + " (" + fault + ")");
+    if (!fault.empty())
+      faults.push_back(inc.File + ":" + std::to_string(inc.Line) + ": " + inc.Target + " (" + fault + ")");
   }
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
@@ -89,7 +90,8 @@ TEST(Layers, TheBookToolNeverIncludesTheApplication) {
   fs::path root = LECTOR_SOURCE_DIR;
   std::string all;
   for (const Include& inc : QuotedIncludes(root, "tools/cpz"))
-    if (FirstFolder(inc.Target) == "app") all += inc.File + ":" + std::to_string(inc.Line) + ": " + inc.Target + "\n";
+    if (FirstFolder(inc.Target) == "app")
+      all += inc.File + ":" + std::to_string(inc.Line) + ": " + inc.Target + "\n";
   EXPECT_TRUE(all.empty()) << all;
 }
 
@@ -174,6 +176,6 @@ TEST(Layers, TheSymbolCheckSeesAnUpwardCall) {
   libs["render"] = {{"DrawPageText()"}, {"DrawPrompt()"}};
   libs["sound"] = {{"PlayMusic()"}, {"DrawPageText()"}};
   const std::vector<std::string> faults = UpwardUses(libs);
-  EXPECT_EQ(faults, (std::vector<std::string>{"sound uses DrawPageText() of render",
-                                              "ui uses DrawPageText() of render"}));
+  EXPECT_EQ(faults,
+            (std::vector<std::string>{"sound uses DrawPageText() of render", "ui uses DrawPageText() of render"}));
 }

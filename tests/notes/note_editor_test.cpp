@@ -22,9 +22,9 @@ std::string Stored(int16_t line) {
 
 struct EditCase {
   const char* Name;
-  std::string Keys;                 // before the F5 that leaves
-  std::vector<std::string> Lines;   // lines 1.. as stored; the rest empty
-  int16_t Line = 0, Col = 0;        // the cursor at the end (0: not checked)
+  std::string Keys;                // before the F5 that leaves
+  std::vector<std::string> Lines;  // lines 1.. as stored; the rest empty
+  int16_t Line = 0, Col = 0;       // the cursor at the end (0: not checked)
 };
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -55,8 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NoteEdits,
     ::testing::Values(
         EditCase{"Typing", "\"abc\"", {"abc"}, 1, 4},
-        EditCase{"SpanishLetters", "\"ñandú ¿sí? ¡ya! Ñ ü á é í ó\"",
-                 {"\xA4" "and\xA3\xDB\xA8s\xA1?\xDB\xAD" "ya!\xDB\xA5\xDB\x81\xDB\xA0\xDB\x82\xDB\xA1\xDB\xA2"}},
+        EditCase{"SpanishLetters",
+                 "\"ñandú ¿sí? ¡ya! Ñ ü á é í ó\"",
+                 {"\xA4"
+                  "and\xA3\xDB\xA8s\xA1?\xDB\xAD"
+                  "ya!\xDB\xA5\xDB\x81\xDB\xA0\xDB\x82\xDB\xA1\xDB\xA2"}},
         EditCase{"InsertAtHome", "\"abc\" Home \"x\"", {"xabc"}, 1, 2},
         EditCase{"TypedBlanksAtTheEndAreHardBlanks", "\"ab\" Space Space", {"ab\xDB\xDB"}, 1, 5},
         EditCase{"AnInsertTurnsHardBlanksToBlanks", "\"ab\" Space Space Left Left \"x\"", {"abx"}, 1, 4},
@@ -69,11 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TabAfterTextMovesToTheEnd", "\"ab\" Tab \"c\"", {"abc"}, 1, 4},
         EditCase{"EnterAtColumnOneLeavesTheMark", "\"uno\" Enter Enter \"tres\"", {"uno", "\r", "tres"}, 3, 5},
         EditCase{"EnterBeforeTextInsertsTheMark", "\"uno\" Home Enter", {"\runo"}, 2, 1},
-        EditCase{"EnterAndDownDoNothingOnLine16", Downs(15) + " Enter \"x\" Down \"y\"",
-                 {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "xy"}, 16, 3},
+        EditCase{"EnterAndDownDoNothingOnLine16",
+                 Downs(15) + " Enter \"x\" Down \"y\"",
+                 {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "xy"},
+                 16,
+                 3},
         EditCase{"CtrlYEmptiesTheLine", "\"abc\" Enter \"def\" Up Ctrl+Y \"z\"", {"z", "def"}, 1, 2},
         EditCase{"CtrlLeftStopsOnTheBlankBeforeTheWord", "\"uno dos tres\" Ctrl+Left \"X\"", {"uno dosX tres"}},
-        EditCase{"CtrlRightStopsOnTheBlankAfterTheWord", "\"uno dos tres\" Home Ctrl+Right \"X\"", {"unoX dos tres"}},
+        EditCase{
+            "CtrlRightStopsOnTheBlankAfterTheWord", "\"uno dos tres\" Home Ctrl+Right \"X\"", {"unoX dos tres"}},
         EditCase{"CtrlEndOnAnEmptyNote", "Ctrl+End \"x\"", {"x"}, 1, 2},
         EditCase{"CtrlEndGoesToTheLastText", "\"ab\" Enter \"cd\" Ctrl+Home Ctrl+End \"x\"", {"ab", "cdx"}, 2, 4},
         EditCase{"CtrlHome", "\"ab\" Enter \"cd\" Ctrl+Home \"x\"", {"xab", "cd"}, 1, 2},
@@ -194,7 +201,7 @@ TEST_F(NoteLeaving, TwoReadersOfOneBookKeepBothNotes) {
   static_cast<NotesFields&>(State) = readerA;
   State.CurrentPage = 12;
   Editor();
-  WriteNotesIndex(NotesIndexName(), err);   // at its end
+  WriteNotesIndex(NotesIndexName(), err);  // at its end
   const std::string index = ReadHost(Host("n13.idx"));
   ASSERT_EQ(index.size(), 128u);
   EXPECT_EQ(static_cast<uint8_t>(index[0]), 0x20) << "page 2, B's";
@@ -209,12 +216,12 @@ TEST_F(NoteLeaving, APageShownReadsItsBitAgain) {
   Open();
   int16_t err = 0;
   ReadNotesIndex(NotesIndexName(), err);
-  SetPageBit(State.PageNoteBits, 30, 1);   // changed here, not yet written
-  WithIndex(true);                          // another reader's note on page 12
+  SetPageBit(State.PageNoteBits, 30, 1);  // changed here, not yet written
+  WithIndex(true);                        // another reader's note on page 12
   RefreshNotesIndex();
   EXPECT_TRUE(TestPageBit(State.PageNoteBits, 12));
   EXPECT_TRUE(TestPageBit(State.PageNoteBits, 30)) << "this reader's change stays";
-  WithIndex(false);                         // and deleted again
+  WithIndex(false);  // and deleted again
   RefreshNotesIndex();
   EXPECT_FALSE(TestPageBit(State.PageNoteBits, 12));
 }
@@ -228,7 +235,7 @@ TEST_F(NoteLeaving, TheEditorOpensOnTheNoteWithTheCursorAfterItsLastLine) {
 }
 
 TEST_F(NoteLeaving, AFailedWriteIsShownAndTheBitCleared) {
-  State.NotesDirectory = "D:\\";   // a drive that does not exist
+  State.NotesDirectory = "D:\\";  // a drive that does not exist
   Open("Enter \"x\" F5 Enter");
   State.NotesDirectory = "D:\\";
   ClearSpeakerLog();

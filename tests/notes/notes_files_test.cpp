@@ -18,7 +18,7 @@ namespace {
 
 struct BitCase {
   uint16_t Page;
-  int Byte;       // -1: the page has no bit
+  int Byte;  // -1: the page has no bit
   uint8_t Mask;
 };
 void PrintTo(const BitCase& c, std::ostream* os) { *os << "page " << c.Page; }
@@ -28,10 +28,9 @@ TEST_P(PageBits, BitOrderOfTheIndex) {
   const BitCase& c = GetParam();
   uint8_t bits[NotesIndexSize + 8] = {};
   SetPageBit(bits, c.Page, 1);
-  for (int i = 0; i < NotesIndexSize + 8; ++i)
-    EXPECT_EQ(bits[i], i == c.Byte ? c.Mask : 0) << "byte " << i;
+  for (int i = 0; i < NotesIndexSize + 8; ++i) EXPECT_EQ(bits[i], i == c.Byte ? c.Mask : 0) << "byte " << i;
   EXPECT_EQ(TestPageBit(bits, c.Page), c.Byte >= 0);
-  SetPageBit(bits, c.Page, 2);   // any value but 1 clears
+  SetPageBit(bits, c.Page, 2);  // any value but 1 clears
   EXPECT_FALSE(TestPageBit(bits, c.Page));
   for (int i = 0; i < NotesIndexSize + 8; ++i) EXPECT_EQ(bits[i], 0);
 }
@@ -78,11 +77,20 @@ TEST(NoteBufferOps, SpecialCellsAsWritten) {
   ResetProgramState();
   ClearNoteBuffer();
   SetNoteLine(1, "fin ");
-  State.NoteBuffer[3] = HardBlank;                 // "fin" + typed blank
-  SetNoteLine(2, "\xFF\xFF\xFF" "sangr\xA1" "a");
-  SetNoteLine(3, "\r" "tras Intro");
+  State.NoteBuffer[3] = HardBlank;  // "fin" + typed blank
+  SetNoteLine(2, "\xFF\xFF\xFF"
+                 "sangr\xA1"
+                 "a");
+  SetNoteLine(3, "\r"
+                 "tras Intro");
   SetNoteLine(4, std::string(64, 'z'));
-  EXPECT_EQ(NoteFileBytes(), NoteText({"fin ", "\xFF\xFF\xFF" "sangr\xA1" "a", "\r" "tras Intro", std::string(64, 'z')}));
+  EXPECT_EQ(NoteFileBytes(), NoteText({"fin ",
+                                       "\xFF\xFF\xFF"
+                                       "sangr\xA1"
+                                       "a",
+                                       "\r"
+                                       "tras Intro",
+                                       std::string(64, 'z')}));
 }
 
 // ---------------------------------------------------------------------------
@@ -120,7 +128,7 @@ TEST_F(NotesFiles, Names) {
 struct ReadCase {
   const char* Name;
   std::string Bytes;
-  std::vector<std::string> Lines;   // lines 1.. as read (trailing blanks dropped); the rest empty
+  std::vector<std::string> Lines;  // lines 1.. as read (trailing blanks dropped); the rest empty
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
 class NoteReading : public NotesFiles, public ::testing::WithParamInterface<ReadCase> {};
@@ -136,20 +144,33 @@ const std::string Seventy = "123456789012345678901234567890123456789012345678901
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NoteReading,
-    ::testing::Values(
-        ReadCase{"AsWritten", NoteText({"uno", "", "tres \xA4"}), {"uno", "", "tres \xA4"}},
-        ReadCase{"SeventyCharactersRunOn", Seventy + "\r\nxy\r\n\x1A", {Seventy.substr(0, 64), "xycdef"}},
-        ReadCase{"Empty", "", {}},
-        ReadCase{"OnlyTheEndMark", "\x1A", {}},
-        ReadCase{"StopsAtTheEndMark", "uno\r\n\x1A" "dos\r\n", {"uno"}},
-        ReadCase{"NoEndMark", "uno\r\ndos", {"uno", "dos"}},
-        ReadCase{"MoreThanSixteenLines",
-                 [] { std::string s; for (int i = 1; i <= 20; ++i) s += "l" + std::to_string(i) + "\r\n"; return s; }(),
-                 {"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11", "l12", "l13", "l14", "l15", "l16"}},
-        ReadCase{"LongWithoutLineEnds", std::string(5000, 'a'),
-                 std::vector<std::string>(16, std::string(64, 'a'))},
-        ReadCase{"ControlAndHighBytesReadAsBlanks", "a\x01" "b\x1B" "c\xC7" "d\xDA" "e\xFF\r\n", {"a b c d e\xFF"}},
-        ReadCase{"EnterMarkKept", "\rdos\r\n\r\r\ncuatro\r\n", {"\rdos", "\r", "cuatro"}}));
+    ::testing::Values(ReadCase{"AsWritten", NoteText({"uno", "", "tres \xA4"}), {"uno", "", "tres \xA4"}},
+                      ReadCase{
+                          "SeventyCharactersRunOn", Seventy + "\r\nxy\r\n\x1A", {Seventy.substr(0, 64), "xycdef"}},
+                      ReadCase{"Empty", "", {}}, ReadCase{"OnlyTheEndMark", "\x1A", {}},
+                      ReadCase{"StopsAtTheEndMark",
+                               "uno\r\n\x1A"
+                               "dos\r\n",
+                               {"uno"}},
+                      ReadCase{"NoEndMark", "uno\r\ndos", {"uno", "dos"}},
+                      ReadCase{"MoreThanSixteenLines",
+                               [] {
+                                 std::string s;
+                                 for (int i = 1; i <= 20; ++i) s += "l" + std::to_string(i) + "\r\n";
+                                 return s;
+                               }(),
+                               {"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11", "l12", "l13",
+                                "l14", "l15", "l16"}},
+                      ReadCase{"LongWithoutLineEnds", std::string(5000, 'a'),
+                               std::vector<std::string>(16, std::string(64, 'a'))},
+                      ReadCase{"ControlAndHighBytesReadAsBlanks",
+                               "a\x01"
+                               "b\x1B"
+                               "c\xC7"
+                               "d\xDA"
+                               "e\xFF\r\n",
+                               {"a b c d e\xFF"}},
+                      ReadCase{"EnterMarkKept", "\rdos\r\n\r\r\ncuatro\r\n", {"\rdos", "\r", "cuatro"}}));
 
 TEST_F(NotesFiles, RandomBytesNeverLeaveTheBuffer) {
   std::mt19937 rng(7);
@@ -168,7 +189,9 @@ TEST_F(NotesFiles, ANoteWithEnterMarksSurvivesTenSavesUnchanged) {
   SetNoteLine(2, "\rtras un Intro");
   SetNoteLine(3, "\r");
   SetNoteLine(4, "x\ry");
-  SetNoteLine(16, "\r\xFF\xFF\xFF" "\xA8" "\xA3ltima?");
+  SetNoteLine(16, "\r\xFF\xFF\xFF"
+                  "\xA8"
+                  "\xA3ltima?");
   uint8_t want[NoteBufferSize];
   std::copy(std::begin(State.NoteBuffer), std::end(State.NoteBuffer), want);
   const std::string firstBytes = NoteFileBytes();
@@ -199,7 +222,7 @@ TEST_F(NotesFiles, ATypedTrailingBlankComesBackAsAnOrdinaryBlank) {
 }
 
 TEST_F(NotesFiles, AMissingNoteIsShownAndMadeEmpty) {
-  PushKey('x', 0);   // the key the error prompt takes
+  PushKey('x', 0);  // the key the error prompt takes
   int16_t err = -1;
   ReadNoteFile(NotesTextName(12), err);
   EXPECT_EQ(err, 0) << "the second open finds the new file";
@@ -220,7 +243,7 @@ struct IndexCase {
   const char* Name;
   bool Exists;
   std::string Bytes;
-  std::string Want;   // the 128 bits after reading
+  std::string Want;  // the 128 bits after reading
 };
 void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.Name; }
 class IndexReading : public NotesFiles, public ::testing::WithParamInterface<IndexCase> {};
@@ -237,7 +260,8 @@ TEST_P(IndexReading, LoadsAsMuchAsThereIs) {
   ReadNotesIndex(NotesIndexName(), err);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(State.PageNoteBits), 128), c.Want);
-  EXPECT_EQ(ReadHost(Host("n13.idx")), c.Exists ? c.Bytes : std::string(128, '\0')) << "the file itself is not changed";
+  EXPECT_EQ(ReadHost(Host("n13.idx")), c.Exists ? c.Bytes : std::string(128, '\0'))
+      << "the file itself is not changed";
 }
 
 std::string Bytes128(const std::string& head) { return head + std::string(128 - head.size(), '\0'); }
@@ -324,9 +348,9 @@ TEST_F(NotesFiles, NotesOptionNamesAnotherDirectory) {
 }
 
 TEST(FreeSpaceFigure, PointsBetweenGroupsOfThree) {
-  const std::pair<int32_t, const char*> cases[] = {{1234567, "1.234.567"}, {999, "999"}, {-1, "-1"},
-                                                   {1000, "1.000"}, {0, "0"}, {2147483647, "2.147.483.647"},
-                                                   {100000, "100.000"}};
+  const std::pair<int32_t, const char*> cases[] = {
+      {1234567, "1.234.567"},        {999, "999"},       {-1, "-1"}, {1000, "1.000"}, {0, "0"},
+      {2147483647, "2.147.483.647"}, {100000, "100.000"}};
   for (const auto& [value, want] : cases) EXPECT_EQ(FigureWithPoints(value), want) << value;
 }
 

@@ -47,7 +47,7 @@ const std::string ToPage12 = "wait 10s Enter wait 10s P \"12\" Enter wait 10s ";
 class NotesRun : public NotesTest {
  protected:
   fs::path Book, Xdg;
-  uid_t As = 0;            // who runs the reader
+  uid_t As = 0;  // who runs the reader
   std::string Program = LECTOR_BINARY_DIR "/lector";
   void SetUp() override {
     NotesTest::SetUp();
@@ -130,7 +130,7 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheSettingsToThePerUserPlace) {
   EXPECT_FALSE(fs::exists(Book / "13.cfg"));
   const std::string cfg = ReadHost(place / "13.cfg");
   ASSERT_EQ(cfg.size(), 147u * 2);
-  EXPECT_EQ(static_cast<uint8_t>(cfg[0]) | static_cast<uint8_t>(cfg[1]) << 8, 12);   // the bookmark first
+  EXPECT_EQ(static_cast<uint8_t>(cfg[0]) | static_cast<uint8_t>(cfg[1]) << 8, 12);  // the bookmark first
   fs::permissions(Book, fs::perms::owner_all, fs::perm_options::add);
 }
 
@@ -139,7 +139,7 @@ TEST_F(NotesRun, AReadOnlyBookDirectorySendsTheSettingsToThePerUserPlace) {
 // clear); the next F5 opens an empty note, and the book's files stay.
 TEST_F(NotesRun, ShiftF5OnANoteShippedInAReadOnlyBookDirectory) {
   std::string index(128, '\0');
-  index[1] = '\x08';   // page 12
+  index[1] = '\x08';  // page 12
   WriteHost(Book / "n13.idx", index);
   WriteHost(Book / "n13-12.txt", NoteText({"de serie"}));
   BookReadOnly();
@@ -164,9 +164,10 @@ TEST_F(NotesRun, ShiftF5OnANoteShippedInAReadOnlyBookDirectory) {
 // screen is back, so the snapshot after the key is never taken.
 TEST_F(NotesRun, LeavingThroughTheConsoleShowsNoNotesError) {
   const fs::path snap = Dir / "despues.png";
-  const int code = RunReader({"--headless", "--book=" + Book.string(), "/NOSON", "/NOTAS=" + (Dir / "falta").string(),
-                              "--keys=wait 2s Enter wait 2s Space wait 1s x snap " + snap.string()},
-                             Book, Xdg, 0);
+  const int code = RunReader(
+      {"--headless", "--book=" + Book.string(), "/NOSON", "/NOTAS=" + (Dir / "falta").string(),
+       "--keys=wait 2s Enter wait 2s Space wait 1s x snap " + snap.string()},
+      Book, Xdg, 0);
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(fs::exists(snap)) << "a prompt waited for a key after the console";
 }

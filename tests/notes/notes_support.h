@@ -67,10 +67,15 @@ class NotesTest : public ::testing::Test {
   void Open(const std::string& keys = "", const std::string& adapter = "vga", int mode = VGAHi) {
     uitest::FreshRun(keys);
     uitest::StartScreen(adapter, mode);
-    uitest::SetMessages({{5, "Error"}, {8, " al escribir"}, {15, " las notas"},
-                         {122, "F5 guarda la nota; May\xA3" "s+F5 la borra; Esc sale sin guardar"},
-                         {123, "Nota de la p\xA0gina"}, {124, "disco protegido contra escritura"},
-                         {125, "unidad desconocida"}, {126, "unidad no preparada"},
+    uitest::SetMessages({{5, "Error"},
+                         {8, " al escribir"},
+                         {15, " las notas"},
+                         {122, "F5 guarda la nota; May\xA3"
+                               "s+F5 la borra; Esc sale sin guardar"},
+                         {123, "Nota de la p\xA0gina"},
+                         {124, "disco protegido contra escritura"},
+                         {125, "unidad desconocida"},
+                         {126, "unidad no preparada"},
                          {127, "error en los datos del disco"},
                          {128, "No queda sitio en el disco para la nota."}});
     State.MousePresent = false;
@@ -99,7 +104,9 @@ class NotesTest : public ::testing::Test {
     std::filesystem::remove_all(Dir, ec);
   }
   std::filesystem::path Host(const std::string& name) const { return Dir / name; }
-  void Editor() { NoteEditor(static_cast<int16_t>(State.HalfX + 220), static_cast<int16_t>(State.MaxY > 200 ? 24 : 0)); }
+  void Editor() {
+    NoteEditor(static_cast<int16_t>(State.HalfX + 220), static_cast<int16_t>(State.MaxY > 200 ? 24 : 0));
+  }
 };
 
 }  // namespace notestest

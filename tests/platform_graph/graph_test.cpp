@@ -40,7 +40,10 @@ void Noise(unsigned seed) {
 }
 
 // The lit pixels' bounding box, for text extent checks.
-struct Box { int X1, Y1, X2, Y2; bool Empty; };
+struct Box {
+  int X1, Y1, X2, Y2;
+  bool Empty;
+};
 Box LitBox() {
   Box b{1 << 20, 1 << 20, -1, -1, true};
   for (int y = 0; y < GraphScreenHeight(); ++y)
@@ -81,16 +84,15 @@ TEST_P(Adapters, DetectGivesHostAdapterAndHighestMode) {
   EXPECT_EQ(GetPixel(c.MaxX, c.MaxY), c.MaxColor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, Adapters,
-    ::testing::Values(AdapterCase{"vga", VGA, VGAHi, 639, 479, 15},
-                      AdapterCase{"ega", EGA, EGAHi, 639, 349, 15},
-                      AdapterCase{"cga", CGA, CGAHi, 639, 199, 1},
-                      AdapterCase{"herc", HercMono, HercMonoHi, 719, 347, 1},
-                      AdapterCase{"8514", IBM8514, IBM8514Hi, 1023, 767, 15}),
-    [](const ::testing::TestParamInfo<AdapterCase>& i) {
-      return std::string(i.param.Name[0] == '8' ? "ibm8514" : i.param.Name);
-    });
+INSTANTIATE_TEST_SUITE_P(All, Adapters,
+                         ::testing::Values(AdapterCase{"vga", VGA, VGAHi, 639, 479, 15},
+                                           AdapterCase{"ega", EGA, EGAHi, 639, 349, 15},
+                                           AdapterCase{"cga", CGA, CGAHi, 639, 199, 1},
+                                           AdapterCase{"herc", HercMono, HercMonoHi, 719, 347, 1},
+                                           AdapterCase{"8514", IBM8514, IBM8514Hi, 1023, 767, 15}),
+                         [](const ::testing::TestParamInfo<AdapterCase>& i) {
+                           return std::string(i.param.Name[0] == '8' ? "ibm8514" : i.param.Name);
+                         });
 
 TEST(Modes, VgaMode1HasTwoPagesAndMode2One) {
   Start("vga");
@@ -204,16 +206,16 @@ std::vector<uint32_t> ReadPng(const std::string& path, int& w, int& h) {
 // the page shown (not the one drawn on).
 TEST(Palette, SnapshotsFollowThePaletteOfTheMoment) {
   GraphSetHostAdapter("vga");
-  int driver = VGA, mode = VGAMed;   // two pages
+  int driver = VGA, mode = VGAMed;  // two pages
   InitGraph(driver, mode, "");
   ASSERT_EQ(GraphResult(), grOk);
   PutPixel(5, 7, 8);
   PutPixel(639, 349, 15);
   SetActivePage(1);
-  PutPixel(5, 7, 14);   // on the hidden page: not in the snapshot
+  PutPixel(5, 7, 14);  // on the hidden page: not in the snapshot
   const std::string base = "/tmp/lector-snap-" + std::to_string(::getpid());
   ASSERT_TRUE(GraphWritePng(base + "-a.png"));
-  SetRGBPalette(56, 63, 0, 0);   // colour 8 shows DAC entry 56
+  SetRGBPalette(56, 63, 0, 0);  // colour 8 shows DAC entry 56
   ASSERT_TRUE(GraphWritePng(base + "-b.png"));
   int w = 0, h = 0;
   const std::vector<uint32_t> a = ReadPng(base + "-a.png", w, h);
@@ -298,14 +300,13 @@ TEST_P(XorTwice, RestoresTheScreen) {
   EXPECT_EQ(Screen(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, XorTwice,
-    ::testing::Values(XorCase{"vga_solid_thin", "vga", SolidLn, NormWidth},
-                      XorCase{"vga_dashed_thick", "vga", DashedLn, ThickWidth},
-                      XorCase{"vga_user_thin", "vga", UserBitLn, NormWidth},
-                      XorCase{"cga_solid_thick", "cga", SolidLn, ThickWidth},
-                      XorCase{"herc_dotted_thin", "herc", DottedLn, NormWidth}),
-    [](const ::testing::TestParamInfo<XorCase>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Lines, XorTwice,
+                         ::testing::Values(XorCase{"vga_solid_thin", "vga", SolidLn, NormWidth},
+                                           XorCase{"vga_dashed_thick", "vga", DashedLn, ThickWidth},
+                                           XorCase{"vga_user_thin", "vga", UserBitLn, NormWidth},
+                                           XorCase{"cga_solid_thick", "cga", SolidLn, ThickWidth},
+                                           XorCase{"herc_dotted_thin", "herc", DottedLn, NormWidth}),
+                         [](const ::testing::TestParamInfo<XorCase>& i) { return std::string(i.param.Name); });
 
 TEST(XorLines, RectangleCornersAndSharedVerticesAreFlippedOnce) {
   Start("vga");
@@ -416,13 +417,13 @@ TEST_P(FarLines, DrawTheirOnScreenPixelsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FarLines,
-    ::testing::Values(FarLine{-70001, 100, 90003, 100, 0xF0C3, NormWidth},   // across, both ends far
-                      FarLine{90003, 0, -70001, 0, 0xF0C3, ThickWidth},      // right to left, top row
-                      FarLine{320, -65535, 320, 65535, 0xAAAA, NormWidth},   // down through the screen
-                      FarLine{639, 99999, 639, -3, 0x8001, ThickWidth},      // up, right edge, half clipped
-                      FarLine{-99999, -5, 99999, -5, 0xFFFF, NormWidth},     // wholly above: nothing
-                      FarLine{700, -99999, 700, 99999, 0xFFFF, ThickWidth},  // wholly right: nothing
-                      FarLine{-99999, -99999, -50000, 99999, 0xFFFF, NormWidth}));   // slanted, left of it
+    ::testing::Values(FarLine{-70001, 100, 90003, 100, 0xF0C3, NormWidth},          // across, both ends far
+                      FarLine{90003, 0, -70001, 0, 0xF0C3, ThickWidth},             // right to left, top row
+                      FarLine{320, -65535, 320, 65535, 0xAAAA, NormWidth},          // down through the screen
+                      FarLine{639, 99999, 639, -3, 0x8001, ThickWidth},             // up, right edge, half clipped
+                      FarLine{-99999, -5, 99999, -5, 0xFFFF, NormWidth},            // wholly above: nothing
+                      FarLine{700, -99999, 700, 99999, 0xFFFF, ThickWidth},         // wholly right: nothing
+                      FarLine{-99999, -99999, -50000, 99999, 0xFFFF, NormWidth}));  // slanted, left of it
 
 // ---- viewport and clipping --------------------------------------------------
 
@@ -520,8 +521,7 @@ TEST(Fills, UserPatternBitsMsbLeftRowsByScreenLine) {
   SetViewPort(3, 2, 639, 479, true);  // viewport offsets do not shift it
   Bar(0, 0, 30, 30);
   for (int y = 8; y < 16; ++y)
-    for (int x = 8; x < 16; ++x)
-      EXPECT_EQ(At(x, y), ((pat[y & 7] >> (7 - (x & 7))) & 1) ? 5 : 0) << x << "," << y;
+    for (int x = 8; x < 16; ++x) EXPECT_EQ(At(x, y), ((pat[y & 7] >> (7 - (x & 7))) & 1) ? 5 : 0) << x << "," << y;
 }
 
 // Spans of every alignment and length: inside, each pixel takes its bit of
@@ -578,14 +578,15 @@ TEST_P(Images, PutImageOfGetImageRestoresPixelForPixel) {
   uint32_t size = ImageSize(x1, y1, x2, y2);
   std::vector<uint8_t> img(size + 16, 0xAB);
   GetImage(x1, y1, x2, y2, img.data());
-  EXPECT_NE(img[size - 1], 0xAB);   // the reserved word is written ...
-  EXPECT_EQ(img[size], 0xAB);       // ... and nothing after it
+  EXPECT_NE(img[size - 1], 0xAB);  // the reserved word is written ...
+  EXPECT_EQ(img[size], 0xAB);      // ... and nothing after it
   int planes = GetMaxColor() == 15 ? 4 : 1;
   EXPECT_EQ(size, 4u + 31u * planes * 10u + 2u);
   // Put elsewhere: the copy matches the source.
   PutImage(300, 100, img.data(), CopyPut);
   for (int y = 0; y <= y2 - y1; ++y)
-    for (int x = 0; x <= x2 - x1; ++x) ASSERT_EQ(At(300 + x, 100 + y), before[(y1 + y) * GraphScreenWidth() + x1 + x]);
+    for (int x = 0; x <= x2 - x1; ++x)
+      ASSERT_EQ(At(300 + x, 100 + y), before[(y1 + y) * GraphScreenWidth() + x1 + x]);
   // Exclusive-or twice restores; copy back restores.
   std::vector<uint8_t> mid = Screen();
   PutImage(301, 101, img.data(), XORPut);
@@ -611,8 +612,8 @@ TEST(ImageLayout, PlanesAreIntensityRedGreenBlueMsbFirst) {
   std::vector<uint8_t> img(ImageSize(0, 0, 8, 1));
   ASSERT_EQ(img.size(), 4u + 2 * 4 * 2 + 2);
   GetImage(0, 0, 8, 1, img.data());
-  const uint8_t expect[] = {8, 0, 1, 0,
-                            0x80, 0x00, 0x40, 0x00, 0x80, 0x00, 0x00, 0x80,   // row 0: I R G B
+  const uint8_t expect[] = {8,    0,    1,    0,    0x80, 0x00, 0x40, 0x00,
+                            0x80, 0x00, 0x00, 0x80,                           // row 0: I R G B
                             0x80, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00};  // row 1
   EXPECT_EQ(0, std::memcmp(img.data(), expect, sizeof expect));
   // And back: PutImage reads the same layout.
@@ -716,7 +717,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StrokedScale, ::testing::Values(TriplexFont, Sma
                            return std::string(i.param == TriplexFont ? "triplex" : "small");
                          });
 
-struct ExtentCase { int Font, Size; const char* Text; };
+struct ExtentCase {
+  int Font, Size;
+  const char* Text;
+};
 void PrintTo(const ExtentCase& c, std::ostream* os) { *os << "font " << c.Font << " size " << c.Size; }
 
 class TextExtent : public ::testing::TestWithParam<ExtentCase> {};
@@ -756,8 +760,7 @@ TEST_P(TextExtent, DrawnTextLiesInItsBox) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextExtent,
                          ::testing::Values(ExtentCase{DefaultFont, 1, "Hola \xA4"},
-                                           ExtentCase{DefaultFont, 4, "Ag"},
-                                           ExtentCase{TriplexFont, 4, "Ag\xA2"},
+                                           ExtentCase{DefaultFont, 4, "Ag"}, ExtentCase{TriplexFont, 4, "Ag\xA2"},
                                            ExtentCase{TriplexFont, 1, "pingu\x81ino"},
                                            ExtentCase{SmallFont, 4, "Se\xA4or"},
                                            ExtentCase{SmallFont, 7, "\xA8y? \xAD!"}));
@@ -767,9 +770,8 @@ TEST(Text, SpanishLettersAreDrawnAndDifferFromTheirBase) {
   SetColor(15);
   for (int font : {TriplexFont, SmallFont}) {
     SetTextStyle(font, HorizDir, 6);
-    const std::pair<unsigned char, char> pairs[] = {{129, 'u'}, {130, 'e'}, {160, 'a'}, {161, 'i'},
-                                                    {162, 'o'}, {163, 'u'}, {164, 'n'}, {165, 'N'},
-                                                    {168, '?'}, {173, '!'}};
+    const std::pair<unsigned char, char> pairs[] = {{129, 'u'}, {130, 'e'}, {160, 'a'}, {161, 'i'}, {162, 'o'},
+                                                    {163, 'u'}, {164, 'n'}, {165, 'N'}, {168, '?'}, {173, '!'}};
     for (auto [accented, base] : pairs) {
       std::string a(1, static_cast<char>(accented)), b(1, base);
       EXPECT_EQ(TextWidth(a), TextWidth(b)) << font << " " << int(accented);
@@ -805,11 +807,11 @@ TEST(Text, DefaultFontBitmapIsCodePage437) {
   ASSERT_NE(f, nullptr);
   int blank = 0;
   for (int i = 0; i < 8; ++i) blank += f[32 * 8 + i];
-  EXPECT_EQ(blank, 0);                       // space
+  EXPECT_EQ(blank, 0);                                     // space
   EXPECT_NE(std::memcmp(f + 'n' * 8, f + 164 * 8, 8), 0);  // n and ñ differ
   int full = 0;
   for (int i = 0; i < 8; ++i) full += f[219 * 8 + i] == 0xFF;
-  EXPECT_EQ(full, 8);                        // full block
+  EXPECT_EQ(full, 8);  // full block
 }
 
 // ---- registration -----------------------------------------------------------

@@ -113,7 +113,8 @@ void DrawTestCard() {
   SetColor(15);
   for (int s = 1; s <= 3; ++s) {
     SetTextStyle(DefaultFont, HorizDir, s);
-    OutTextXY(8, 350 + (s - 1) * 14 + (s == 3 ? 10 : 0), s == 1 ? "Size 1: " + spanish : "Size " + std::to_string(s) + ": \xA8Qu\x82?");
+    OutTextXY(8, 350 + (s - 1) * 14 + (s == 3 ? 10 : 0),
+              s == 1 ? "Size 1: " + spanish : "Size " + std::to_string(s) + ": \xA8Qu\x82?");
   }
   SetTextStyle(DefaultFont, VertDir, 2);
   SetColor(10);

@@ -57,7 +57,9 @@ TEST_F(ConsoleTest, WritesWrapAndScroll) {
 
 TEST_F(ConsoleTest, EchoesToStandardOutputAsUtf8) {
   testing::internal::CaptureStdout();
-  ConsoleWriteLn("Adi\xA2s, \xA8" "ma\xA4" "ana? \xC9\xCD\xBB");
+  ConsoleWriteLn("Adi\xA2s, \xA8"
+                 "ma\xA4"
+                 "ana? \xC9\xCD\xBB");
   ConsoleWrite("C:\\>");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Adiós, ¿mañana? ╔═╗\nC:\\>");
 }
@@ -131,11 +133,11 @@ TEST_F(ConsoleTest, SpeakerRecordsTonesInVirtualTime) {
   Delay(5);
   Sound(440);
   Delay(100);
-  Sound(880);   // a new tone ends the old one
+  Sound(880);  // a new tone ends the old one
   Delay(50);
   NoSound();
   NoSound();
-  Sound(0);     // no tone at all
+  Sound(0);  // no tone at all
   ConsoleWrite("\a");
   const auto& log = SpeakerLog();
   ASSERT_EQ(log.size(), 3u);
@@ -148,7 +150,10 @@ TEST_F(ConsoleTest, SpeakerRecordsTonesInVirtualTime) {
   EXPECT_EQ(log[2].LengthMs, 250u);
 }
 
-struct PullCount { int Calls = 0; long Frames = 0; };
+struct PullCount {
+  int Calls = 0;
+  long Frames = 0;
+};
 
 void CountFrames(void* user, uint8_t* out, int frames) {
   auto* c = static_cast<PullCount*>(user);
@@ -183,8 +188,8 @@ TEST(AudioOut, WavFileIsWrittenAndClosed) {
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
   const auto le32 = [&](size_t at) {
-    return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 | uint32_t(uint8_t(wav[at + 2])) << 16 |
-           uint32_t(uint8_t(wav[at + 3])) << 24;
+    return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 |
+           uint32_t(uint8_t(wav[at + 2])) << 16 | uint32_t(uint8_t(wav[at + 3])) << 24;
   };
   EXPECT_EQ(le32(4), 36u + 8000u);
   EXPECT_EQ(le32(24), 8000u);
@@ -243,7 +248,7 @@ void RecordingHandler(int code, int error, uint32_t addr) {
   SeenCode = code;
   SeenError = error;
   SeenAddr = addr;
-  if (HandlerRuns == 1 && code == 9) Halt(11);   // ending again from the handler
+  if (HandlerRuns == 1 && code == 9) Halt(11);  // ending again from the handler
 }
 
 TEST(ProgramEndDeathTest, HaltRunsTheHandlerOnceAndExitsWithTheCode) {

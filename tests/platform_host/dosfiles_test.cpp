@@ -17,10 +17,10 @@ class DosFilesTest : public ::testing::Test {
   void SetUp() override {
     Dir.Write("LIBRO/13.CPZ", "content");
     Dir.Write("LIBRO/N13.IDX", std::string("\x01\x00\xFF\xFF", 4));
-    Dir.Write("LIBRO/Notas/texto.txt", "uno\r\ndos\nTres\x1A" "basura");
+    Dir.Write("LIBRO/Notas/texto.txt", "uno\r\ndos\nTres\x1A"
+                                       "basura");
     Dir.Write("lower.dat", "abc");
-    ASSERT_EQ(StartHost({"--headless", "--drive=C:" + Dir.Path.string(),
-                         "--printer=" + (Dir / "printer.out")}),
+    ASSERT_EQ(StartHost({"--headless", "--drive=C:" + Dir.Path.string(), "--printer=" + (Dir / "printer.out")}),
               0);
   }
   void TearDown() override { HostStop(); }
@@ -36,7 +36,10 @@ class DosFilesTest : public ::testing::Test {
   }
 };
 
-struct NameCase { const char* Name; const char* Content; };
+struct NameCase {
+  const char* Name;
+  const char* Content;
+};
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.Name; }
 
 class DosNameLookup : public DosFilesTest, public ::testing::WithParamInterface<NameCase> {};
@@ -46,7 +49,9 @@ TEST_P(DosNameLookup, FindsTheFile) { EXPECT_EQ(ReadAll(GetParam().Name), GetPar
 INSTANTIATE_TEST_SUITE_P(
     Names, DosNameLookup,
     ::testing::Values(NameCase{"C:\\LIBRO\\13.CPZ", "content"}, NameCase{"c:\\libro\\13.cpz", "content"},
-                      NameCase{"C:/Libro/13.Cpz", "content"}, NameCase{"C:\\LIBRO\\NOTAS\\TEXTO.TXT", "uno\r\ndos\nTres\x1A" "basura"},
+                      NameCase{"C:/Libro/13.Cpz", "content"},
+                      NameCase{"C:\\LIBRO\\NOTAS\\TEXTO.TXT", "uno\r\ndos\nTres\x1A"
+                                                              "basura"},
                       NameCase{"c:\\LOWER.DAT", "abc"}, NameCase{"C:\\libro\\..\\LOWER.DAT", "abc"},
                       NameCase{"C:\\..\\..\\lower.dat", "abc"}, NameCase{"  C:\\LOWER.DAT  ", "abc"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -195,7 +200,9 @@ TEST_F(DosFilesTest, FreeSpaceOfDrives) {
   EXPECT_EQ(DosDiskFree(27), -1);
 }
 
-struct DeviceCase { const char* Name; };
+struct DeviceCase {
+  const char* Name;
+};
 void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.Name; }
 class PrinterDevice : public DosFilesTest, public ::testing::WithParamInterface<DeviceCase> {};
 

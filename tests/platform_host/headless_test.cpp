@@ -17,7 +17,11 @@
 
 namespace {
 
-struct KeyCase { const char* Step; uint8_t Character; uint8_t ScanCode; };
+struct KeyCase {
+  const char* Step;
+  uint8_t Character;
+  uint8_t ScanCode;
+};
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Step; }
 
 class ScriptKey : public ::testing::TestWithParam<KeyCase> {
@@ -44,18 +48,18 @@ TEST_P(ScriptKey, TypesTheDosCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ScriptKey,
-    ::testing::Values(
-        KeyCase{"PgDn", 0, 81}, KeyCase{"pgup", 0, 73}, KeyCase{"Home", 0, 71}, KeyCase{"End", 0, 79},
-        KeyCase{"Up", 0, 72}, KeyCase{"Down", 0, 80}, KeyCase{"Left", 0, 75}, KeyCase{"Right", 0, 77},
-        KeyCase{"Ins", 0, 82}, KeyCase{"Del", 0, 83}, KeyCase{"F1", 0, 59}, KeyCase{"F2", 0, 60},
-        KeyCase{"F5", 0, 63}, KeyCase{"F10", 0, 68}, KeyCase{"Shift+F1", 0, 84}, KeyCase{"Shift+F2", 0, 85},
-        KeyCase{"Shift+F5", 0, 88}, KeyCase{"Shift+F10", 0, 93}, KeyCase{"Shift+Tab", 0, 15},
-        KeyCase{"Ctrl+Left", 0, 115}, KeyCase{"Ctrl+Right", 0, 116}, KeyCase{"Ctrl+End", 0, 117},
-        KeyCase{"Ctrl+Home", 0, 119}, KeyCase{"Ctrl+PgDn", 0, 118}, KeyCase{"Ctrl+PgUp", 0, 132},
-        KeyCase{"Esc", 27, 1}, KeyCase{"Enter", 13, 28}, KeyCase{"Space", 32, 57}, KeyCase{"Tab", 9, 15},
-        KeyCase{"Backspace", 8, 14}, KeyCase{"Ctrl+Y", 25, 21}, KeyCase{"Ctrl+A", 1, 30},
-        KeyCase{"S", 'S', 31}, KeyCase{"s", 's', 31}, KeyCase{"7", '7', 8}, KeyCase{"ñ", 0xA4, 0},
-        KeyCase{"\"?\"", '?', 53}, KeyCase{"\",\"", ',', 51}),
+    ::testing::Values(KeyCase{"PgDn", 0, 81}, KeyCase{"pgup", 0, 73}, KeyCase{"Home", 0, 71},
+                      KeyCase{"End", 0, 79}, KeyCase{"Up", 0, 72}, KeyCase{"Down", 0, 80}, KeyCase{"Left", 0, 75},
+                      KeyCase{"Right", 0, 77}, KeyCase{"Ins", 0, 82}, KeyCase{"Del", 0, 83}, KeyCase{"F1", 0, 59},
+                      KeyCase{"F2", 0, 60}, KeyCase{"F5", 0, 63}, KeyCase{"F10", 0, 68},
+                      KeyCase{"Shift+F1", 0, 84}, KeyCase{"Shift+F2", 0, 85}, KeyCase{"Shift+F5", 0, 88},
+                      KeyCase{"Shift+F10", 0, 93}, KeyCase{"Shift+Tab", 0, 15}, KeyCase{"Ctrl+Left", 0, 115},
+                      KeyCase{"Ctrl+Right", 0, 116}, KeyCase{"Ctrl+End", 0, 117}, KeyCase{"Ctrl+Home", 0, 119},
+                      KeyCase{"Ctrl+PgDn", 0, 118}, KeyCase{"Ctrl+PgUp", 0, 132}, KeyCase{"Esc", 27, 1},
+                      KeyCase{"Enter", 13, 28}, KeyCase{"Space", 32, 57}, KeyCase{"Tab", 9, 15},
+                      KeyCase{"Backspace", 8, 14}, KeyCase{"Ctrl+Y", 25, 21}, KeyCase{"Ctrl+A", 1, 30},
+                      KeyCase{"S", 'S', 31}, KeyCase{"s", 's', 31}, KeyCase{"7", '7', 8}, KeyCase{"ñ", 0xA4, 0},
+                      KeyCase{"\"?\"", '?', 53}, KeyCase{"\",\"", ',', 51}),
     [](const auto& info) { return "key" + std::to_string(info.index); });
 
 class HeadlessTest : public ::testing::Test {
@@ -188,7 +192,8 @@ TEST_F(HeadlessTest, WaitingForTheNextSecondByReadingTheClockEnds) {
   ASSERT_EQ(StartHost({"--headless"}), 0);
   int h = 0, m = 0, s = 0, hs = 0, first = 0;
   GetTime(h, m, first, hs);
-  do GetTime(h, m, s, hs); while (s == first);   // the start of the next second
+  do GetTime(h, m, s, hs);
+  while (s == first);  // the start of the next second
   const int start = s;
   int reads = 0;
   do {
@@ -302,8 +307,8 @@ TEST(HostOptionsTest, PlainArgumentsAreABookOrTheReadersOptions) {
   struct Case {
     std::vector<std::string> Args;
     int Code;
-    std::string Book;                  // the directory taken, when it starts
-    std::vector<std::string> Reader;   // what the reader is given
+    std::string Book;                 // the directory taken, when it starts
+    std::vector<std::string> Reader;  // what the reader is given
   };
   const std::string d = dir.Path.string();
   const Case cases[] = {
@@ -333,9 +338,9 @@ TEST(HostOptionsDeathTest, HelpListsTheOptionsAndEndsWithZero) {
   EXPECT_EXIT(StartHost({"--help"}), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(StartHost({"-h"}), ::testing::ExitedWithCode(0), "");
   const std::string help = HostHelpText();
-  for (const char* o : {"--headless", "--script=", "--keys=", "--adapter=", "--seed=", "--dos-version=",
-                        "--drive=", "--printer=", "--book=", "--audio-out=", "--fullscreen", "--integer-scale",
-                        "--scale=", "--replay=", "--help"})
+  for (const char* o :
+       {"--headless", "--script=", "--keys=", "--adapter=", "--seed=", "--dos-version=", "--drive=", "--printer=",
+        "--book=", "--audio-out=", "--fullscreen", "--integer-scale", "--scale=", "--replay=", "--help"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

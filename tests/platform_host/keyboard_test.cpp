@@ -22,7 +22,7 @@ TEST_F(KeyboardTest, CharacterKeyGivesItsCharacterOnly) {
 }
 
 TEST_F(KeyboardTest, KeyWithoutCharacterGivesZeroThenScanCode) {
-  PushKey(0, 81);   // PgDn
+  PushKey(0, 81);  // PgDn
   PushKey('x', 45);
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_TRUE(KeyPressed()) << "the second code is still waiting";
@@ -46,7 +46,7 @@ TEST_F(KeyboardTest, PeekTakesNothing) {
 TEST_F(KeyboardTest, FlushEmptiesBufferAndPendingSecondCode) {
   PushKey(0, 59);
   PushKey('q', 16);
-  EXPECT_EQ(ReadKey(), 0);   // F1's second code now pending
+  EXPECT_EQ(ReadKey(), 0);  // F1's second code now pending
   FlushKeys();
   EXPECT_EQ(KeysBuffered(), 0);
   PushKey('z', 44);

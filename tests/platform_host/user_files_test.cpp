@@ -54,7 +54,9 @@ class UserFilesTest : public ::testing::Test {
 };
 
 TEST_F(UserFilesTest, WholeWriteReplacesTheFileUnderItsOwnNameAndLeavesNothingElse) {
-  const std::string bytes("\x00\x80\xFF" "nuevo", 8);
+  const std::string bytes("\x00\x80\xFF"
+                          "nuevo",
+                          8);
   EXPECT_EQ(DosWriteWhole("C:\\LIBRO\\n13.idx", bytes.data(), 8), 0);
   EXPECT_EQ(Dir.Read("LIBRO/N13.IDX"), bytes);
   EXPECT_EQ(Entries("LIBRO"), (std::vector<std::string>{"13.cpz", "N13.IDX"}));
@@ -141,14 +143,14 @@ TEST_F(UserFilesTest, AReadOnlyBookDirectorySendsFilesToThePerUserPlace) {
     };
     const std::string dir = UserFileDirectory("C:\\LIBRO\\");
     const std::string host = UserFileHostDirectory("C:\\LIBRO\\");
-    check(dir != "C:\\LIBRO\\" && !dir.empty() && dir.back() == '\\');                           // 1
-    check(fs::is_directory(host));                                                                 // 2
-    check(DosResolve(dir + "N13.IDX") == host + "/n13.idx");                                        // 3
-    check(UserFileToRead("C:\\LIBRO\\", "N13.IDX") == "C:\\LIBRO\\N13.IDX");                     // 4: not there yet
-    check(DosWriteWhole(dir + "N13.IDX", "nuevo", 5) == 0);                                        // 5
-    check(UserFileToRead("C:\\LIBRO\\", "N13.IDX") == dir + "N13.IDX");                          // 6: there first
-    check(UserFileToRead("C:\\LIBRO\\", "13.CPZ") == "C:\\LIBRO\\13.CPZ");                       // 7
-    check(DosWriteWhole("C:\\LIBRO\\N13.IDX", "x", 1) != 0);                                       // 8
+    check(dir != "C:\\LIBRO\\" && !dir.empty() && dir.back() == '\\');        // 1
+    check(fs::is_directory(host));                                            // 2
+    check(DosResolve(dir + "N13.IDX") == host + "/n13.idx");                  // 3
+    check(UserFileToRead("C:\\LIBRO\\", "N13.IDX") == "C:\\LIBRO\\N13.IDX");  // 4: not there yet
+    check(DosWriteWhole(dir + "N13.IDX", "nuevo", 5) == 0);                   // 5
+    check(UserFileToRead("C:\\LIBRO\\", "N13.IDX") == dir + "N13.IDX");       // 6: there first
+    check(UserFileToRead("C:\\LIBRO\\", "13.CPZ") == "C:\\LIBRO\\13.CPZ");    // 7
+    check(DosWriteWhole("C:\\LIBRO\\N13.IDX", "x", 1) != 0);                  // 8
     _exit(0);
   }
   int status = 0;
@@ -183,18 +185,17 @@ TEST_P(NamesInside, StayInTheBooksDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NamesInside,
-    ::testing::Values(InsideCase{"plain", "13.cpz", true}, InsideCase{"not_there_yet", "NUEVO.MOD", true},
-                      InsideCase{"a_subdirectory", "FOTOS\\A.CPZ", true},
-                      InsideCase{"a_link_inside", "DENTRO.CPZ", true},
-                      InsideCase{"dotdot", "..\\FUERA.MOD", false},
-                      InsideCase{"dotdot_further_in", "FOTOS\\..\\..\\FUERA.MOD", false},
-                      InsideCase{"dotdot_with_slashes", "FOTOS/../../FUERA.MOD", false},
-                      InsideCase{"a_root", "\\FUERA.MOD", false}, InsideCase{"a_host_root", "/etc/shadow", false},
-                      InsideCase{"a_drive", "C:FUERA.MOD", false}, InsideCase{"another_drive", "Z:\\etc\\shadow", false},
-                      InsideCase{"a_device", "PRN", false}, InsideCase{"a_device_with_extension", "con.mod", false},
-                      InsideCase{"a_link_out", "ENLACE.MOD", false},
-                      InsideCase{"a_linked_directory_out", "ARRIBA\\FUERA.MOD", false},
-                      InsideCase{"empty", "", false}),
+    ::testing::Values(
+        InsideCase{"plain", "13.cpz", true}, InsideCase{"not_there_yet", "NUEVO.MOD", true},
+        InsideCase{"a_subdirectory", "FOTOS\\A.CPZ", true}, InsideCase{"a_link_inside", "DENTRO.CPZ", true},
+        InsideCase{"dotdot", "..\\FUERA.MOD", false},
+        InsideCase{"dotdot_further_in", "FOTOS\\..\\..\\FUERA.MOD", false},
+        InsideCase{"dotdot_with_slashes", "FOTOS/../../FUERA.MOD", false},
+        InsideCase{"a_root", "\\FUERA.MOD", false}, InsideCase{"a_host_root", "/etc/shadow", false},
+        InsideCase{"a_drive", "C:FUERA.MOD", false}, InsideCase{"another_drive", "Z:\\etc\\shadow", false},
+        InsideCase{"a_device", "PRN", false}, InsideCase{"a_device_with_extension", "con.mod", false},
+        InsideCase{"a_link_out", "ENLACE.MOD", false},
+        InsideCase{"a_linked_directory_out", "ARRIBA\\FUERA.MOD", false}, InsideCase{"empty", "", false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DosNames, DevicesAndPlainFileNames) {
@@ -203,14 +204,14 @@ TEST(DosNames, DevicesAndPlainFileNames) {
     bool Device, Plain;
   };
   const Case cases[] = {
-      {"13.cfg", false, true},        {"PRN", true, false},           {"prn", true, false},
-      {"LPT1.cfg", true, false},      {"LPT3", true, false},          {"LPT4", false, true},
-      {"AUX", true, false},           {"COM1", true, false},          {"COM4.txt", true, false},
-      {"CON", true, false},           {"NUL", true, false},           {"LPT1:", true, false},
-      {"C:\\X\\PRN", true, false},    {"PRNX", false, true},          {"C:13.cfg", false, false},
-      {"..\\13.cfg", false, false},   {"a..b", false, false},         {"\\13.cfg", false, false},
-      {"/etc/passwd", false, false},  {"sub/13.cfg", false, false},   {"", false, false},
-      {"..", false, false},           {".", false, false},            {"a\tb", false, false},
+      {"13.cfg", false, true},       {"PRN", true, false},         {"prn", true, false},
+      {"LPT1.cfg", true, false},     {"LPT3", true, false},        {"LPT4", false, true},
+      {"AUX", true, false},          {"COM1", true, false},        {"COM4.txt", true, false},
+      {"CON", true, false},          {"NUL", true, false},         {"LPT1:", true, false},
+      {"C:\\X\\PRN", true, false},   {"PRNX", false, true},        {"C:13.cfg", false, false},
+      {"..\\13.cfg", false, false},  {"a..b", false, false},       {"\\13.cfg", false, false},
+      {"/etc/passwd", false, false}, {"sub/13.cfg", false, false}, {"", false, false},
+      {"..", false, false},          {".", false, false},          {"a\tb", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosIsDeviceName(c.Name), c.Device) << c.Name;
@@ -249,7 +250,7 @@ TEST_F(UserFilesTest, LeftoverTemporariesOfDeadRunsAreRemoved) {
   int status = 0;
   waitpid(child, &status, 0);
   const std::string dead = "LIBRO/N13.IDX.tmp-" + std::to_string(child) + "-AbCdEf";
-  const std::string alive = "LIBRO/N13.IDX.tmp-1-AbCdEf";   // init always runs
+  const std::string alive = "LIBRO/N13.IDX.tmp-1-AbCdEf";  // init always runs
   const std::string other = "LIBRO/OTRO.IDX.tmp-" + std::to_string(child) + "-AbCdEf";
   for (const std::string& n : {dead, alive, other}) Dir.Write(n, "resto");
   EXPECT_EQ(DosWriteWhole("C:\\LIBRO\\N13.IDX", "nuevo", 5), 0);

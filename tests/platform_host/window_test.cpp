@@ -75,21 +75,22 @@ TEST_F(WindowTest, KeysBecomeDosCodes) {
   Key(SDLK_RETURN);
   Key(SDLK_ESCAPE);
   Key(SDLK_BACKSPACE);
-  Key(SDLK_KP_3);              // numeric keypad without Num Lock: PgDn
-  Key(SDLK_a);                 // a character key: comes as text instead
-  Text("ñ¿€á");               // the euro sign is not in the code page
-  EXPECT_EQ(Codes(), (std::vector<int>{0, 81, 0, 59, 0, 85, 0, 15, 0, 115, 25, 13, 27, 8, 0, 81, 0xA4, 0xA8, 0xA0}));
+  Key(SDLK_KP_3);  // numeric keypad without Num Lock: PgDn
+  Key(SDLK_a);     // a character key: comes as text instead
+  Text("ñ¿€á");    // the euro sign is not in the code page
+  EXPECT_EQ(Codes(),
+            (std::vector<int>{0, 81, 0, 59, 0, 85, 0, 15, 0, 115, 25, 13, 27, 8, 0, 81, 0xA4, 0xA8, 0xA0}));
 }
 
 TEST_F(WindowTest, PointerIsMappedThroughTheLetterbox) {
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  SetGraphMode(VGAMed);   // 640x350 shown at 4:3
+  SetGraphMode(VGAMed);  // 640x350 shown at 4:3
   ASSERT_EQ(GraphScreenHeight(), 350);
   int buttons = 0;
-  ASSERT_TRUE(MouseReset(buttons));   // the driver fits itself to the mode
+  ASSERT_TRUE(MouseReset(buttons));  // the driver fits itself to the mode
   HostPump(false);
-  Delay(40);              // let a frame be presented
+  Delay(40);  // let a frame be presented
   Motion(320, 240);
   int x = 0, y = 0, b = 0;
   MouseGetState(x, y, b);
@@ -102,12 +103,12 @@ TEST_F(WindowTest, PointerIsMappedThroughTheLetterbox) {
 
   SDL_Window* w = SDL_GetWindowFromID(1);
   if (w == nullptr) GTEST_SKIP() << "no window id";
-  SDL_SetWindowSize(w, 1000, 480);   // pillarbox: 640 wide at x = 180
+  SDL_SetWindowSize(w, 1000, 480);  // pillarbox: 640 wide at x = 180
   Delay(40);
   Motion(180 + 320, 240);
   MouseGetState(x, y, b);
   EXPECT_EQ(x, 320);
-  Motion(10, 240);                   // in the black band: the edge
+  Motion(10, 240);  // in the black band: the edge
   MouseGetState(x, y, b);
   EXPECT_EQ(x, 0);
 }
@@ -121,21 +122,21 @@ TEST_F(WindowTest, IntegerScaleShowsWholeMultiplesCentred) {
   if (w == nullptr) GTEST_SKIP() << "no window id";
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  SetGraphMode(VGAMed);   // 640x350, shown as 640x480 per multiple
+  SetGraphMode(VGAMed);  // 640x350, shown as 640x480 per multiple
   int buttons = 0;
   ASSERT_TRUE(MouseReset(buttons));
-  SDL_SetWindowSize(w, 1400, 1000);   // room for two: 1280x960 at (60, 20)
+  SDL_SetWindowSize(w, 1400, 1000);  // room for two: 1280x960 at (60, 20)
   Delay(40);
   int x = 0, y = 0, b = 0;
   Motion(60 + 2 * 100 + 1, 20 + 960 * 175 / 350);
   MouseGetState(x, y, b);
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 175);
-  Motion(59, 19);                     // in the band: the corner
+  Motion(59, 19);  // in the band: the corner
   MouseGetState(x, y, b);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
-  SDL_SetWindowSize(w, 1279, 1000);   // one multiple only: 640x480 at (319, 260)
+  SDL_SetWindowSize(w, 1279, 1000);  // one multiple only: 640x480 at (319, 260)
   Delay(40);
   Motion(319 + 639, 260 + 479);
   MouseGetState(x, y, b);
@@ -172,7 +173,7 @@ TEST_F(WindowTest, AltEnterTogglesFullScreenAndTypesNothing) {
   EXPECT_EQ(Codes(), std::vector<int>{});
   EXPECT_FALSE(fullscreen());
 
-  Key(SDLK_RETURN);   // without Alt, Enter is a key again
+  Key(SDLK_RETURN);  // without Alt, Enter is a key again
   EXPECT_EQ(Codes(), std::vector<int>{13});
 }
 
@@ -209,7 +210,7 @@ TEST_F(WindowTest, F12SaysWhereOverThePictureNotInTheScreen) {
   ::setenv("XDG_CONFIG_HOME", home.Path.c_str(), 1);
   int driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  SetGraphMode(VGAHi);   // all black
+  SetGraphMode(VGAHi);  // all black
   HostPump(false);
   Delay(40);
   Key(SDLK_F12);
@@ -218,7 +219,7 @@ TEST_F(WindowTest, F12SaysWhereOverThePictureNotInTheScreen) {
   HostPump(false);
   ::setenv("HOME", keptHome.c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(KeysBuffered(), 0);   // the key is the window's own
+  EXPECT_EQ(KeysBuffered(), 0);  // the key is the window's own
   size_t saved = 0;
   for (const auto& e : std::filesystem::directory_iterator(home.Path))
     saved += e.path().filename().string().rfind("lector-", 0) == 0;
@@ -273,11 +274,12 @@ TEST(WindowSpeaker, ToneIsASquareWaveAtItsFrequencyUntilStopped) {
   SDL_LogOutputFunction savedLog = nullptr;
   void* savedLogData = nullptr;
   SDL_LogGetOutputFunction(&savedLog, &savedLogData);
-  SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);   // the driver's warning
+  SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);  // the driver's warning
   ASSERT_EQ(StartHost({"--scale=1"}), 0);
   Sound(440);
   std::error_code ec;
-  for (int i = 0; i < 400 && (!std::filesystem::exists(raw, ec) || std::filesystem::file_size(raw, ec) < 44100); ++i)
+  for (int i = 0; i < 400 && (!std::filesystem::exists(raw, ec) || std::filesystem::file_size(raw, ec) < 44100);
+       ++i)
     SDL_Delay(5);
   NoSound();
   HostStop();
@@ -298,7 +300,7 @@ TEST(WindowSpeaker, ToneIsASquareWaveAtItsFrequencyUntilStopped) {
     if (v != 128 && v != 128 - 40 && v != 128 + 40) FAIL() << "level " << int(v) << " at " << i;
     if (i > 0 && v > 128 && static_cast<uint8_t>(samples[i - 1]) < 128) rises.push_back(i);
   }
-  ASSERT_GE(rises.size(), 400u);   // about 440 a second of sound
+  ASSERT_GE(rises.size(), 400u);  // about 440 a second of sound
   const double period = double(rises.back() - rises.front()) / double(rises.size() - 1);
   EXPECT_NEAR(22050.0 / period, 440.0, 2.0);
   EXPECT_NEAR(double(low) / double(high), 1.0, 0.05) << "half the period on each side";

@@ -46,15 +46,15 @@ bool ReadBack(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb
   return true;
 }
 
-const uint8_t Palette[16][3] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                                {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                                {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                                {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+const uint8_t Palette[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 struct Case {
   const char* Name;
   int Channels;
-  int Width;   // odd widths leave half a byte in a 4-bit row
+  int Width;  // odd widths leave half a byte in a 4-bit row
   int ColourType, Depth;
 };
 

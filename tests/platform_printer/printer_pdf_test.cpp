@@ -47,14 +47,21 @@ class PrinterPdf : public ::testing::Test {
 
 TEST_F(PrinterPdf, OverstrikesBecomeTheAccentedLetters) {
   const fs::path pdf = Dir / "a.pdf";
-  ASSERT_EQ(TypesetPrinterPdf("     Espa\x6e\b~a: p\x61\b'gina, cami\x6f\b'n, A\b'frica, " "\x90l\r\n", pdf.string()), 0);
+  ASSERT_EQ(TypesetPrinterPdf("     Espa\x6e\b~a: p\x61\b'gina, cami\x6f\b'n, A\b'frica, "
+                              "\x90l\r\n",
+                              pdf.string()),
+            0);
   const std::string t = Text(pdf);
   EXPECT_NE(t.find("España: página, camión, África, Él"), std::string::npos) << t;
 }
 
 TEST_F(PrinterPdf, ItalicsAreSetInTheObliqueFace) {
   const fs::path pdf = Dir / "i.pdf";
-  ASSERT_EQ(TypesetPrinterPdf("recto \x1b" "4oblicuo\x1b" "5 recto\r\n", pdf.string()), 0);
+  ASSERT_EQ(TypesetPrinterPdf("recto \x1b"
+                              "4oblicuo\x1b"
+                              "5 recto\r\n",
+                              pdf.string()),
+            0);
   EXPECT_NE(Text(pdf).find("recto oblicuo recto"), std::string::npos);
   const std::string fonts = Capture("pdffonts '" + pdf.string() + "'");
   EXPECT_NE(fonts.find("DejaVuSansMono-Oblique"), std::string::npos) << fonts;
@@ -66,10 +73,13 @@ TEST_F(PrinterPdf, ItalicsAreSetInTheObliqueFace) {
 // beside them in the code page print as themselves.
 TEST_F(PrinterPdf, UnderlineMarksPrintNothing) {
   const fs::path pdf = Dir / "u.pdf";
-  ASSERT_EQ(TypesetPrinterPdf("una \xce" "subrayado\xcf palabra \xcd\xcd\r\n", pdf.string()), 0);
+  ASSERT_EQ(TypesetPrinterPdf("una \xce"
+                              "subrayado\xcf palabra \xcd\xcd\r\n",
+                              pdf.string()),
+            0);
   const std::string t = Text(pdf);
   EXPECT_NE(t.find("una subrayado palabra \xE2\x95\x90\xE2\x95\x90"), std::string::npos) << t;
-  EXPECT_EQ(t.find("\xE2\x95\xAC"), std::string::npos) << t;   // no double cross
+  EXPECT_EQ(t.find("\xE2\x95\xAC"), std::string::npos) << t;  // no double cross
   EXPECT_EQ(t.find("\xE2\x95\xA7"), std::string::npos) << t;
 }
 
@@ -79,7 +89,10 @@ TEST_F(PrinterPdf, ASheetHoldsSixtySixLinesAndAFormFeedStartsAnother) {
   const fs::path pdf = Dir / "l.pdf";
   ASSERT_EQ(TypesetPrinterPdf(stream, pdf.string()), 0);
   EXPECT_EQ(Pages(pdf), 2);
-  ASSERT_EQ(TypesetPrinterPdf("uno\r\n\x0c" "dos\r\n", pdf.string()), 0);
+  ASSERT_EQ(TypesetPrinterPdf("uno\r\n\x0c"
+                              "dos\r\n",
+                              pdf.string()),
+            0);
   EXPECT_EQ(Pages(pdf), 2);
   ASSERT_EQ(TypesetPrinterPdf("", pdf.string()), 0);
   EXPECT_EQ(Pages(pdf), 1);

@@ -23,7 +23,7 @@ namespace {
 class Figures : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetUpScreen("vga", VGAMed);   // 640 x 350: ScaleFactorY 1
+    SetUpScreen("vga", VGAMed);  // 640 x 350: ScaleFactorY 1
     SetColor(0);
     ClearDevice();
   }
@@ -36,11 +36,12 @@ TEST_F(Figures, DownArrowOfTheShapeTableFilledAndOutlined) {
   SetFillStyle(HatchFill, 5);
   DrawTableShape(10, 20, 0, 0, 8, 4.0, 2.0, 1, 12, 9, 0, 0, 0);
   // The outline runs through (14,20) (22,20) (22,24) (26,24) (18,28) (10,24) (14,24).
-  for (auto p : std::vector<std::pair<int, int>>{{14, 20}, {22, 20}, {22, 24}, {26, 24}, {18, 28}, {10, 24}, {14, 24}})
+  for (auto p :
+       std::vector<std::pair<int, int>>{{14, 20}, {22, 20}, {22, 24}, {26, 24}, {18, 28}, {10, 24}, {14, 24}})
     EXPECT_EQ(GetPixel(p.first, p.second), 9) << p.first << "," << p.second;
-  EXPECT_EQ(GetPixel(18, 23), 12);   // inside the shaft
-  EXPECT_EQ(GetPixel(18, 26), 12);   // inside the head
-  EXPECT_EQ(GetPixel(12, 21), 0);    // beside the shaft
+  EXPECT_EQ(GetPixel(18, 23), 12);  // inside the shaft
+  EXPECT_EQ(GetPixel(18, 26), 12);  // inside the head
+  EXPECT_EQ(GetPixel(12, 21), 0);   // beside the shaft
   EXPECT_EQ(Ink(0, 0, 9, 40) + Ink(27, 0, 60, 40) + Ink(0, 29, 60, 40) + Ink(0, 0, 60, 19), 0);
   // Colour and fill come back.
   FillSettingsType fs{};
@@ -83,15 +84,14 @@ TEST_P(PolygonFitting, UsesTheFitTables) {
   EXPECT_DOUBLE_EQ(f.ScaleY, c.Sy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PolygonFitting,
-    ::testing::Values(FitCase{"IT", 121, 106, 0, 60, 53, 2.0, 2.0},
-                      FitCase{"HI", 61, 53, 0, 60, 53, 1.0, 1.0},   // H fits with 40
-                      FitCase{"M", 51, 112, 0, 50, 56, 1.0, 2.0},
-                      FitCase{"\xA5", 51, 61, 0, 50, 61, 1.0, 1.0},   // the fixed Ñ values
-                      FitCase{"a1", 81, 10, 0, 80, 1, 1.0, 10.0},    // 40 units each, tallest 1
-                      FitCase{"A B", 133, 53, 2, 127, 53, 128.0 / 127, 1.0},
-                      FitCase{"KQVWXYZ", 281, 53, 0, 280, 53, 1.0, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Cases, PolygonFitting,
+                         ::testing::Values(FitCase{"IT", 121, 106, 0, 60, 53, 2.0, 2.0},
+                                           FitCase{"HI", 61, 53, 0, 60, 53, 1.0, 1.0},  // H fits with 40
+                                           FitCase{"M", 51, 112, 0, 50, 56, 1.0, 2.0},
+                                           FitCase{"\xA5", 51, 61, 0, 50, 61, 1.0, 1.0},  // the fixed Ñ values
+                                           FitCase{"a1", 81, 10, 0, 80, 1, 1.0, 10.0},  // 40 units each, tallest 1
+                                           FitCase{"A B", 133, 53, 2, 127, 53, 128.0 / 127, 1.0},
+                                           FitCase{"KQVWXYZ", 281, 53, 0, 280, 53, 1.0, 1.0}));
 
 class PolygonText : public Figures {};
 
@@ -104,15 +104,15 @@ TEST_F(PolygonText, ITStandsOnTheBoxWithTwiceTheUnits) {
   EXPECT_GT(Ink(0, 106, 39, 106), 30);  // I's foot on the bottom edge
   EXPECT_EQ(Ink(0, 107, 200, 120), 0);
   EXPECT_EQ(Ink(121, 0, 200, 106), 0);
-  EXPECT_EQ(GetPixel(20, 50), 9);        // I's stem is filled
+  EXPECT_EQ(GetPixel(20, 50), 9);  // I's stem is filled
 }
 
 TEST_F(PolygonText, HAdvancesBeyondItsFitWidth) {
   SetColor(15);
   SetFillStyle(SolidFill, 9);
   DrawPolygonText("HI", 0, 0, 61, 53, 0, 0, 0);
-  EXPECT_EQ(Ink(49, 0, 49, 53), 0);      // between H and I
-  EXPECT_GT(Ink(50, 53, 70, 53), 15);    // I from x = 50 to 70
+  EXPECT_EQ(Ink(49, 0, 49, 53), 0);    // between H and I
+  EXPECT_GT(Ink(50, 53, 70, 53), 15);  // I from x = 50 to 70
   EXPECT_GT(Ink(57, 26, 63, 26), 5);
 }
 
@@ -124,7 +124,7 @@ TEST_F(PolygonText, LettersWithoutAnOutlineInTheBookNowTakeTheirPlace) {
   DrawPolygonText("KV", 0, 0, 81, 53, 0, 0, 0);
   EXPECT_GT(Ink(0, 0, 39, 53), 200);
   EXPECT_GT(Ink(40, 0, 80, 53), 200);
-  EXPECT_GT(Ink(56, 50, 62, 53), 3);     // the foot of V at x = 40 + 18..21
+  EXPECT_GT(Ink(56, 50, 62, 53), 3);  // the foot of V at x = 40 + 18..21
   for (int16_t k = 0; k < PolygonLetterCount; ++k) {
     const int8_t* p = nullptr;
     const int16_t n = LetterOutline(k, p);
@@ -147,9 +147,9 @@ TEST_F(PolygonText, LettersWithoutAnOutlineInTheBookNowTakeTheirPlace) {
 TEST_F(PolygonText, NonLettersCountInTheFitButAreNotDrawn) {
   SetColor(15);
   SetFillStyle(SolidFill, 9);
-  DrawPolygonText("A12", 0, 0, 126, 53, 0, 0, 0);   // 125 units, scale 1
+  DrawPolygonText("A12", 0, 0, 126, 53, 0, 0, 0);  // 125 units, scale 1
   EXPECT_GT(Ink(0, 0, 45, 53), 100);
-  EXPECT_EQ(Ink(46, 0, 200, 60), 0);                 // the title ends short
+  EXPECT_EQ(Ink(46, 0, 200, 60), 0);  // the title ends short
 }
 
 TEST_F(PolygonText, RaysOnlyWhenTheProductIsNotZero) {
@@ -163,7 +163,7 @@ TEST_F(PolygonText, RaysOnlyWhenTheProductIsNotZero) {
   ClearDevice();
   DrawPolygonText("AB", 100, 100, 190, 153, 2, 200, 150);
   EXPECT_NE(Screen(), plain);
-  EXPECT_GT(Ink(250, 200, 320, 260), 20);           // lines towards (300, 250)
+  EXPECT_GT(Ink(250, 200, 320, 260), 20);  // lines towards (300, 250)
 }
 
 TEST_F(PolygonText, EmptyLongAndOffScreenTitlesStaySafe) {
@@ -173,7 +173,7 @@ TEST_F(PolygonText, EmptyLongAndOffScreenTitlesStaySafe) {
   EXPECT_EQ(Ink(0, 0, State.MaxX, State.MaxY), 0);
   DrawPolygonText(std::string(255, 'W'), 0, 0, 639, 50, 2, 300, 300);
   DrawPolygonText(std::string(255, '\xA5'), -30000, -30000, 32000, 32000, 300, -32000, 32000);
-  DrawPolygonText("ABC", 600, 300, 30000, 340, 0, 0, 0);   // leaves the screen on the right
+  DrawPolygonText("ABC", 600, 300, 30000, 340, 0, 0, 0);  // leaves the screen on the right
   SUCCEED();
 }
 
@@ -187,7 +187,7 @@ TEST_F(Figures, RosetteWithAKeyWaitingDrawsNothingAndLeavesTheKey) {
   State.RevealPacingOff = true;
   DrawRosette(300, 150, 8, 200, 0.3, 1.0);
   EXPECT_GT(Ink(100, 0, 500, 349), 1000);
-  DrawRosette(300, 150, 0, 200, 0.3, 1.0);   // no sectors: nothing, no division by 0
+  DrawRosette(300, 150, 0, 200, 0.3, 1.0);  // no sectors: nothing, no division by 0
   DrawRosette(300, 150, -5, 200, 0.3, 1.0);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Figures, RosettePanelInAHiddenQuarterReturnsWithoutWaiting) {
   State.PageZoomable = true;
   State.ZoomColumn = 1;
   State.ZoomLine = 1;
-  DrawRosettePanel(1, 100, State.PageTextTop, 300, 1);   // would wait for a key otherwise
+  DrawRosettePanel(1, 100, State.PageTextTop, 300, 1);  // would wait for a key otherwise
   EXPECT_EQ(Ink(0, 0, State.MaxX, State.MaxY), 0);
 }
 
@@ -208,8 +208,8 @@ TEST_F(Figures, RosettePanelTakesItsKeyAndDrawsOverTheScreen) {
   State.ColumnLeft = 110;
   DrawRosettePanel(1, 126, State.PageTextTop, 400, 1);
   EXPECT_EQ(KeysBuffered(), 0);
-  EXPECT_EQ(GetPixel(300, State.MaxY / 2), 3);           // the panel's fill
-  EXPECT_EQ(GetPixel(126 - 45 + 30, State.PageTextTop + 237 + 24), 12);   // the arrow
+  EXPECT_EQ(GetPixel(300, State.MaxY / 2), 3);                           // the panel's fill
+  EXPECT_EQ(GetPixel(126 - 45 + 30, State.PageTextTop + 237 + 24), 12);  // the arrow
   EXPECT_EQ(State.BarDrawnSet, 0);
 }
 
@@ -237,14 +237,14 @@ TEST(ExplanationLeaders, EndOnThePictureOnEveryScreen) {
   int16_t x = 0, y = 0;
   LabelLeaderEnd(0, x, y);
   EXPECT_EQ(x, 286);
-  EXPECT_EQ(y, 162);   // 97 + 65
+  EXPECT_EQ(y, 162);  // 97 + 65
   LabelLeaderEnd(38, x, y);
   EXPECT_EQ(x, 308);
   EXPECT_EQ(y, 356);
   SetUpScreen("cga");
   LabelLeaderEnd(0, x, y);
-  EXPECT_EQ(y, 55);    // 97 x 199 / 349, rounded
-  LabelLeaderEnd(99, x, y);   // beyond the table: the last label
+  EXPECT_EQ(y, 55);          // 97 x 199 / 349, rounded
+  LabelLeaderEnd(99, x, y);  // beyond the table: the last label
   EXPECT_EQ(x, 308);
 }
 
@@ -362,7 +362,8 @@ int FlagDifference() {
   int n = 0;
   for (int y = yb; y <= yb + 22; ++y)
     for (int x = cx - h - 56; x <= cx - h - 34; ++x)
-      n += shot[0][static_cast<size_t>(y) * GraphScreenWidth() + x] != shot[1][static_cast<size_t>(y) * GraphScreenWidth() + x];
+      n += shot[0][static_cast<size_t>(y) * GraphScreenWidth() + x] !=
+           shot[1][static_cast<size_t>(y) * GraphScreenWidth() + x];
   return n;
 }
 

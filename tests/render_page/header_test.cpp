@@ -30,9 +30,9 @@ TEST_F(PageHeader, TitleCentredInSixtyCharacters) {
   EXPECT_EQ(State.WorkString, std::string(27, ' ') + "Hola" + std::string(29, ' '));
   const std::string long60(60, 'x');
   DrawPageHeader(long60);
-  EXPECT_EQ(State.WorkString, long60);   // no blanks added
+  EXPECT_EQ(State.WorkString, long60);  // no blanks added
   DrawPageHeader(std::string(100, 'y'));
-  EXPECT_EQ(State.WorkString, std::string(80, 'y'));   // the WorkString holds 80
+  EXPECT_EQ(State.WorkString, std::string(80, 'y'));  // the WorkString holds 80
 }
 
 TEST_F(PageHeader, OpeningPageIgnoresTheTitle) {
@@ -47,7 +47,7 @@ TEST_F(PageHeader, BookmarkMarkBesideThePageNumber) {
   DrawPageHeader("Hola");
   auto plain = Screen();
   ClearDevice();
-  State.BarDrawnSet = 0;   // the cleared screen has no bar
+  State.BarDrawnSet = 0;  // the cleared screen has no bar
   State.Bookmark = 5;
   DrawPageHeader("Hola");
   auto marked = Screen();
@@ -75,7 +75,7 @@ class PageDisplay : public ::testing::Test {
     State.HistoryCount = 1;
     State.ChosenDevice = NoSoundDevice;
     savedHalt = ContentHalt;
-    ContentHalt = [](int) {};   // no book here: a page that does not load stays empty
+    ContentHalt = [](int) {};  // no book here: a page that does not load stays empty
   }
   void TearDown() override { ContentHalt = savedHalt; }
   void (*savedHalt)(int) = nullptr;
@@ -118,7 +118,7 @@ TEST_F(PageDisplay, TextStyleOfTheRecordAndBack) {
   State.CurrentPage = 5;
   SelectTextStyle(0, 0, 0);
   DisplayPage(3);
-  EXPECT_EQ(State.TextStyle, 0);   // restored after the page
+  EXPECT_EQ(State.TextStyle, 0);  // restored after the page
   EXPECT_EQ(State.CurrentScheme, Record(3).ColourScheme);
 }
 

@@ -21,7 +21,7 @@ class LoadedPage : public ::testing::Test {
     ResetMessages();
     LastPage = 10;
     FirstPages[1] = -2;
-    for (int i = 2; i <= 50; ++i) FirstPages[i] = 11;   // section 1 holds pages -2 .. 10
+    for (int i = 2; i <= 50; ++i) FirstPages[i] = 11;  // section 1 holds pages -2 .. 10
     SectionKeys[1] = Key;
     LoadedSection = 1;
   }
@@ -33,8 +33,7 @@ class LoadedPage : public ::testing::Test {
   // Stores `text` (and its separator LF) as page 5 of section 1 at Offset.
   void StorePage(const std::string& text) {
     std::vector<uint8_t> bytes = PageOf(text);
-    for (size_t i = 0; i < bytes.size(); ++i)
-      SectionBuffer[Offset + i] = static_cast<uint8_t>(bytes[i] - Key);
+    for (size_t i = 0; i < bytes.size(); ++i) SectionBuffer[Offset + i] = static_cast<uint8_t>(bytes[i] - Key);
     const int index = IndexInSection(5);
     PageStarts[index] = Offset;
     PageStarts[index + 1] = static_cast<uint16_t>(Offset + bytes.size());
@@ -43,7 +42,8 @@ class LoadedPage : public ::testing::Test {
 };
 
 TEST_F(LoadedPage, DecodesTheSectionBytesOfThePage) {
-  const std::string text = "  Hab\xa1" "a una vez\r\nun libro.\r\n";
+  const std::string text = "  Hab\xa1"
+                           "a una vez\r\nun libro.\r\n";
   StorePage(text);
   PageStart start;
   DrawPageText(5, 36, 0, 1);

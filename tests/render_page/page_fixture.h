@@ -72,8 +72,8 @@ inline std::vector<uint8_t> PageOf(const std::string& text) {
 
 inline void RunPage(const std::vector<uint8_t>& bytes, int16_t page = 5, uint16_t lineWidth = 36,
                     uint16_t columns = 1) {
-  DrawPageBytes(page, bytes.data(), static_cast<uint32_t>(bytes.size()), 0,
-                static_cast<uint16_t>(bytes.size()), 0, lineWidth, columns);
+  DrawPageBytes(page, bytes.data(), static_cast<uint32_t>(bytes.size()), 0, static_cast<uint16_t>(bytes.size()), 0,
+                lineWidth, columns);
 }
 
 // Restores the state a page starts from, so that a direct drawing can be

@@ -53,20 +53,20 @@ TEST_F(Palettes, PageResetKeepsThePromptShade) {
   Shown(reset);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(reset[6][k], shaded[6][k]);
   EXPECT_EQ(reset[6][0], 0);
-  EXPECT_GT(reset[6][2], 100);   // 0, 0, 36
-  EXPECT_EQ(reset[2][1], shaded[2][1]);   // colour 2 back to its standard value
+  EXPECT_GT(reset[6][2], 100);           // 0, 0, 36
+  EXPECT_EQ(reset[2][1], shaded[2][1]);  // colour 2 back to its standard value
 }
 
 TEST_F(Palettes, SchemeColoursOnTheTextAndPaperEntries) {
   ResetSchemeLevels();
-  State.CurrentScheme = 3;   // 0, 0, 25 on 34, 51, 52
+  State.CurrentScheme = 3;  // 0, 0, 25 on 34, 51, 52
   ApplyColourScheme();
   uint8_t rgb[16][3];
   Shown(rgb);
   EXPECT_EQ(rgb[8][0], 0);
   EXPECT_GT(rgb[8][2], 90);
   EXPECT_GT(rgb[7][2], rgb[7][0]);
-  State.CurrentScheme = 9;   // out of range: the first scheme, nothing outside the table
+  State.CurrentScheme = 9;  // out of range: the first scheme, nothing outside the table
   ApplyColourScheme();
   Shown(rgb);
   EXPECT_EQ(rgb[8][2], 0);
@@ -90,10 +90,10 @@ TEST_F(Palettes, CloseInFillFirstPass) {
   int16_t l = 0, t = 16, r = 639, b = 463;
   SetFillStyle(SolidFill, 4);
   EXPECT_TRUE(CloseInPass(l, t, r, b, 20, 20, 20));
-  EXPECT_EQ(l, 20);    // the distance 20 is not above the divisor: at once
-  EXPECT_EQ(r, 609);   // 619 div 20 = 30
+  EXPECT_EQ(l, 20);   // the distance 20 is not above the divisor: at once
+  EXPECT_EQ(r, 609);  // 619 div 20 = 30
   EXPECT_EQ(t, 20);
-  EXPECT_EQ(b, 441);   // 443 div 20 = 22
+  EXPECT_EQ(b, 441);  // 443 div 20 = 22
   EXPECT_EQ(GetPixel(0, 463), 4);
   EXPECT_EQ(GetPixel(20, 300), 4);
   EXPECT_EQ(GetPixel(21, 300), 0);
@@ -143,12 +143,13 @@ TEST_P(Transitions, EndWithThePageAreaClearedAndTheBarsKept) {
   EXPECT_EQ(GetColor(), State.InkColour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, Transitions,
-    ::testing::Values(TransitionCase{"vga", 0}, TransitionCase{"vga", 1}, TransitionCase{"vga", 2},
-                      TransitionCase{"vga", 3}, TransitionCase{"vga", 4}, TransitionCase{"vga", 5},
-                      TransitionCase{"vga", 6}, TransitionCase{"vga", 7}, TransitionCase{"cga", 3},
-                      TransitionCase{"cga", 7}, TransitionCase{"herc", 4}));
+INSTANTIATE_TEST_SUITE_P(EveryKind, Transitions,
+                         ::testing::Values(TransitionCase{"vga", 0}, TransitionCase{"vga", 1},
+                                           TransitionCase{"vga", 2}, TransitionCase{"vga", 3},
+                                           TransitionCase{"vga", 4}, TransitionCase{"vga", 5},
+                                           TransitionCase{"vga", 6}, TransitionCase{"vga", 7},
+                                           TransitionCase{"cga", 3}, TransitionCase{"cga", 7},
+                                           TransitionCase{"herc", 4}));
 
 TEST_F(Palettes, NoTransitionOnSpecialPagesOrSlowMachines) {
   State.TransitionsOff = false;

@@ -33,7 +33,7 @@ class SampleBook : public ::testing::TestWithParam<BookScreen> {
     State.GraphicsReady = true;
     State.MousePresent = false;
     State.HistoryCount = 1;
-    State.ChosenDevice = NoSoundDevice;   // pages with music stay silent here
+    State.ChosenDevice = NoSoundDevice;  // pages with music stay silent here
   }
   void TearDown() override {
     ResetSections();
@@ -70,11 +70,10 @@ TEST_P(SampleBook, EveryPageDrawsText) {
     FlushKeys();
     EXPECT_FALSE(State.PageInterrupted) << p;
     EXPECT_GT(PageInk(), 50) << "page " << p << " is empty";
-    if (p == 1 || p == 11 || p == 23 || p == 31 || p == 35)
-      GraphWritePng(prefix + std::to_string(p) + ".png");
+    if (p == 1 || p == 11 || p == 23 || p == 31 || p == 35) GraphWritePng(prefix + std::to_string(p) + ".png");
   }
   EXPECT_GT(shown, 10);
-  State.CurrentPage = -2;   // the help page, as ShowHelpPage shows it
+  State.CurrentPage = -2;  // the help page, as ShowHelpPage shows it
   DisplayPage(0);
   EXPECT_GT(PageInk(), 50);
   GraphWritePng(prefix + "help.png");
@@ -105,8 +104,10 @@ TEST_P(SampleBook, EnlargedViewOfATwoColumnPage) {
 // keeps the reader's style. The page's own style comes back afterwards.
 TEST_P(SampleBook, RecordTextStyleFollowsTheScreen) {
   const bool shortScreen = State.MaxY <= 200;
-  struct { uint16_t Record; int16_t Tall, Short; } cases[] = {
-      {9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {8, 8, 0}, {10, 10, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
+  struct {
+    uint16_t Record;
+    int16_t Tall, Short;
+  } cases[] = {{9, 7, 0}, {11, 11, 0}, {7, 7, 0}, {8, 8, 0}, {10, 10, 0}, {12, 12, 0}, {5, 5, 5}, {100, 3, 3}};
   const int16_t record = PageRecordOf(1);
   for (const auto& c : cases) {
     PageRecordTable[record].BaseTextStyle = c.Record;
@@ -140,7 +141,7 @@ TEST_P(SampleBook, ContentsItemsFillTheirOwnRows) {
   const int y2 = ItemTable.Top[2], x1 = ItemTable.Left[2], x2 = ItemTable.Right[2];
   std::vector<uint8_t> highlighted = Screen();
   SetWriteMode(XORPut);
-  ToggleItemHighlight();   // off
+  ToggleItemHighlight();  // off
   SetWriteMode(CopyPut);
   std::vector<uint8_t> plain = Screen();
   const int w = GraphScreenWidth();
@@ -155,7 +156,7 @@ TEST_P(SampleBook, IndexMenuItemsAreAsHighAsItsRows) {
   EXPECT_EQ(State.ListKind, 4);
   ASSERT_EQ(State.ItemCount, IndexLastMessage - IndexFirstMessage + 1);
   ExpectRowsOfOneList(State.MaxY > 200 ? 10 : 8);
-  EXPECT_EQ(ItemRowHeight, 0);   // put back for the next list
+  EXPECT_EQ(ItemRowHeight, 0);  // put back for the next list
 }
 
 // A page shows no list until its text draws one: what the list shown before

@@ -47,7 +47,7 @@ class BoxPlaces : public BoxPicture, public ::testing::WithParamInterface<PlaceC
 TEST_P(BoxPlaces, CentredInItsPlaceAndFramed) {
   const PlaceCase& k = GetParam();
   Box(k.Place, "-");
-  const int x = k.X, y = 239 - (H - 1) / 2 - (k.Place == 'f' ? 8 : 0);   // ScaleY(6) = 8 on 480 lines
+  const int x = k.X, y = 239 - (H - 1) / 2 - (k.Place == 'f' ? 8 : 0);  // ScaleY(6) = 8 on 480 lines
   EXPECT_TRUE(PictureAt(x, y));
   // The box pattern 29 from outside in: black, black, black, white, white, white, black, white.
   const char* rings = "bbbwwwbw";
@@ -59,8 +59,9 @@ TEST_P(BoxPlaces, CentredInItsPlaceAndFramed) {
 
 // W and H are the words: 79 and 59.
 INSTANTIATE_TEST_SUITE_P(Places, BoxPlaces,
-                         ::testing::Values(PlaceCase{'i', 639 / 4 - 79 / 2}, PlaceCase{'d', 639 / 4 + 319 - 79 / 2},
-                                           PlaceCase{'c', 319 - 79 / 2}, PlaceCase{'f', 319 - 79 / 2}));
+                         ::testing::Values(PlaceCase{'i', 639 / 4 - 79 / 2},
+                                           PlaceCase{'d', 639 / 4 + 319 - 79 / 2}, PlaceCase{'c', 319 - 79 / 2},
+                                           PlaceCase{'f', 319 - 79 / 2}));
 
 TEST_F(BoxPicture, CaptionLabelUnderThePicture) {
   Box('c');
@@ -85,7 +86,7 @@ TEST_F(BoxPicture, CaptionDroppedForNumberSixteenOrDash) {
   const int x = 319 - 79 / 2, y = 239 - 59 / 2;
   for (auto c : {std::pair<std::string, int16_t>{"n", 16}, {"-", 0}, {" ", 0}}) {
     SetUp();
-    if (c.second == 16) {   // an entry of a container
+    if (c.second == 16) {  // an entry of a container
       std::vector<Bytes> records(15, OneBit(8, 8, Rings));
       records.push_back(OneBit(W, H, Rings, "Una caja"));
       InstallContainer("caja.cpz", records);
@@ -122,7 +123,7 @@ TEST_F(BoxPicture, PlaceholderWhenThePictureIsOnAnotherDisc) {
   const auto disc = Screen();
   SetUp();
   Box('i', "n", 0, " ");
-  EXPECT_NE(Screen(), disc);   // "COLORES" instead of "DISCO 2"
+  EXPECT_NE(Screen(), disc);  // "COLORES" instead of "DISCO 2"
 }
 
 TEST_F(BoxPicture, NothingWhileAKeyWaits) {
@@ -147,7 +148,7 @@ TEST_F(BoxPicture, PictureThatCannotBeLoadedShowsTheMissingFrameWithoutLabel) {
       const bool frame = x >= left && x <= left + MissingPictureSize && y >= top && y <= top + MissingPictureSize;
       (frame ? inside : outside) += GetPixel(x, y) != 7;
     }
-  EXPECT_GE(inside, 4 * MissingPictureSize);   // at least its outline
+  EXPECT_GE(inside, 4 * MissingPictureSize);  // at least its outline
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(GetColor(), 3);
   EXPECT_EQ(State.TextStyle, 0);
@@ -158,9 +159,7 @@ struct ZoomCase {
   int16_t Column, Line;
   bool Shown;
 };
-void PrintTo(const ZoomCase& c, std::ostream* os) {
-  *os << c.Place << " at " << c.Column << "," << c.Line;
-}
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.Place << " at " << c.Column << "," << c.Line; }
 
 class BoxZoom : public BoxPicture, public ::testing::WithParamInterface<ZoomCase> {};
 
@@ -174,12 +173,12 @@ TEST_P(BoxZoom, EnlargedViewShowsOnlyThePicturesOfItsQuarter) {
   EXPECT_EQ(Screen() != before, k.Shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, BoxZoom,
-    ::testing::Values(ZoomCase{'i', 1, 1, true}, ZoomCase{'i', 1, 11, false}, ZoomCase{'i', 2, 1, false},
-                      ZoomCase{'d', 1, 1, false}, ZoomCase{'d', 2, 1, true}, ZoomCase{'d', 2, 11, false},
-                      ZoomCase{'c', 1, 1, true}, ZoomCase{'c', 1, 11, false}, ZoomCase{'f', 2, 1, false},
-                      ZoomCase{'e', 1, 1, false}));
+INSTANTIATE_TEST_SUITE_P(Rules, BoxZoom,
+                         ::testing::Values(ZoomCase{'i', 1, 1, true}, ZoomCase{'i', 1, 11, false},
+                                           ZoomCase{'i', 2, 1, false}, ZoomCase{'d', 1, 1, false},
+                                           ZoomCase{'d', 2, 1, true}, ZoomCase{'d', 2, 11, false},
+                                           ZoomCase{'c', 1, 1, true}, ZoomCase{'c', 1, 11, false},
+                                           ZoomCase{'f', 2, 1, false}, ZoomCase{'e', 1, 1, false}));
 
 TEST_F(BoxPicture, ZoomedLeftPictureMovesRight) {
   State.ZoomMode = true;

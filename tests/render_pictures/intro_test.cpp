@@ -52,8 +52,9 @@ class Intro : public ::testing::Test {
     for (int n = 1; n <= 117; ++n)
       block += (n == 41 ? ".cpz" : n == 117 ? "Pulse una tecla" : "m") + std::string("\r\n");
     block += "\x1a";
-    ASSERT_EQ(IndexGlobalMessages(reinterpret_cast<const uint8_t*>(block.data()),
-                                  static_cast<uint32_t>(block.size())), 0);
+    ASSERT_EQ(
+        IndexGlobalMessages(reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size())),
+        0);
     InstallContainer("13.cpz", {OneBit(TitleW, TitleH, TitleBits), Colour(BookW, BookH, BookColours),
                                 OneBit(8, 8, TitleBits), Colour(640, 162, SheetColour)});
   }
@@ -149,12 +150,12 @@ TEST_F(Intro, KeyDuringTheAnimationEndsTheIntro) {
   EXPECT_EQ(RunIntro(), 'x');
   const uint64_t took = ClockMillis() - start;
   EXPECT_GE(took, 400u);
-  EXPECT_LT(took, 700u);   // a whole cycle of 28 frames takes 1.4 s
+  EXPECT_LT(took, 700u);  // a whole cycle of 28 frames takes 1.4 s
   EXPECT_EQ(KeysBuffered(), 0);
   EXPECT_TRUE(State.PictureBuffer.empty());
   EXPECT_TRUE(FrameBuffer.empty());
   EXPECT_EQ(State.BarDrawnSet, 0);
-  EXPECT_EQ(State.ClockReadsPerSecond, 1000);   // not measured again
+  EXPECT_EQ(State.ClockReadsPerSecond, 1000);  // not measured again
   // The screen is left cleared.
   EXPECT_EQ(CountNot(0, 0, State.MaxX, State.MaxY, 0), 0);
   EXPECT_TRUE(std::filesystem::exists(LECTOR_BINARY_DIR "/render_pictures-intro.png"));

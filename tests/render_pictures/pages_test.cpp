@@ -23,8 +23,8 @@ int Stripes(int x, int y) { return (x / 10 + y / 12) % 16; }
 int Dot(int x, int y) { return (x - 8) * (x - 8) + (y - 8) * (y - 8) < 40; }
 
 void WriteFile(const fs::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                           static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 Bytes ReadFile(const fs::path& p) {
@@ -85,10 +85,10 @@ TEST_P(PicturePages, PlacedPictureWithFrame) {
   const bool two = State.MaxColor == 1;
   for (int yy = 0; yy < 16; ++yy)
     for (int xx = 0; xx < 16; ++xx) {
-      const int want = two ? 1 : (Dot(xx, yy) ? 14 : 1);   // Clear: paper 1
+      const int want = two ? 1 : (Dot(xx, yy) ? 14 : 1);  // Clear: paper 1
       ASSERT_EQ(GetPixel(x + xx, y + yy), want) << xx << "," << yy;
     }
-  EXPECT_EQ(GetPixel(x - 8, y + 8), two ? 1 : 15);   // frame bit 7: white, 8 pixels out
+  EXPECT_EQ(GetPixel(x - 8, y + 8), two ? 1 : 15);  // frame bit 7: white, 8 pixels out
 }
 
 TEST_P(PicturePages, BoxPicturesWithCaptions) {
@@ -98,11 +98,11 @@ TEST_P(PicturePages, BoxPicturesWithCaptions) {
   const int x = State.MaxX / 4 + State.HalfX - w / 2;
   int y = State.HalfY - h / 2;
   int rows = 61;
-  if (State.MaxY < 200) {   // halved: rows 1, 3, 5, ... and (60 div 2) - 1 as height word
+  if (State.MaxY < 200) {  // halved: rows 1, 3, 5, ... and (60 div 2) - 1 as height word
     y = State.HalfY - 29 / 2;
     rows = 30;
   }
-  for (int yy = 0; yy < rows - 1; ++yy)   // the label covers the last row
+  for (int yy = 0; yy < rows - 1; ++yy)  // the label covers the last row
     for (int xx = 0; xx < 81; ++xx) {
       const int src = State.MaxY < 200 ? 2 * yy + 1 : yy;
       const int white = State.MaxColor == 1 ? 1 : 15;

@@ -80,8 +80,7 @@ inline void InstallPicture(const std::string& name, const Bytes& record) {
 
 // A picture container of the given records (entry 1: `prefix` bytes
 // before picture 1), not inside a packed content file.
-inline void InstallContainer(const std::string& name, const std::vector<Bytes>& records,
-                             uint16_t prefix = 6) {
+inline void InstallContainer(const std::string& name, const std::vector<Bytes>& records, uint16_t prefix = 6) {
   Bytes file(prefix, 0x5A);
   PictureSizes[1] = prefix;
   for (size_t i = 0; i < records.size(); ++i) {
@@ -140,7 +139,6 @@ struct PictureCall {
   int16_t X = 100, Y = 50;
   bool Centre = false, Halve = false, ForceImage = false, Negative = false, Clear = false;
   uint8_t FrameBits = 0;
-  int16_t Ink = 14, Paper = 1, Effect = 2, Mode = 0, WriteOp = 0, ScreenCondition = 0,
-          ZoomQuarter = 0, Number = 0;
+  int16_t Ink = 14, Paper = 1, Effect = 2, Mode = 0, WriteOp = 0, ScreenCondition = 0, ZoomQuarter = 0, Number = 0;
   bool ReadCaption = false;
 };

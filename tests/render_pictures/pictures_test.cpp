@@ -13,9 +13,8 @@
 namespace {
 
 void Show(PictureCall& c) {
-  ShowPicture(c.File, c.X, c.Y, c.Centre, c.Halve, c.ForceImage, c.Negative, c.Clear, c.FrameBits,
-              c.Ink, c.Paper, c.Effect, c.Mode, c.WriteOp, c.ScreenCondition, c.ZoomQuarter,
-              c.Number, c.ReadCaption);
+  ShowPicture(c.File, c.X, c.Y, c.Centre, c.Halve, c.ForceImage, c.Negative, c.Clear, c.FrameBits, c.Ink, c.Paper,
+              c.Effect, c.Mode, c.WriteOp, c.ScreenCondition, c.ZoomQuarter, c.Number, c.ReadCaption);
 }
 
 // A pattern with no symmetry an effect could hide a fault behind.
@@ -24,7 +23,7 @@ int Pattern(int x, int y) { return ((x * 7 + y * 3) % 5 == 0) || (x == y) || (y 
 // A colour picture whose colour is (x + 2y) mod 16.
 int Colours(int x, int y) { return (x + 2 * y) % 16; }
 
-constexpr int W = 37, H = 23;   // odd sizes: partial bytes, an uneven middle
+constexpr int W = 37, H = 23;  // odd sizes: partial bytes, an uneven middle
 
 class Pictures : public ::testing::Test {
  protected:
@@ -81,7 +80,7 @@ TEST_P(RevealEffects, FinalImageIsThePlainDraw) {
   const int ink = 14, paper = 1;
   ExpectImage(100, 50, W, H, [&](int x, int y) {
     bool set = Pattern(x, y);
-    if (k.Effect == 1) return set ? 15 : 0;   // a whole row image, colours 15 and 0
+    if (k.Effect == 1) return set ? 15 : 0;  // a whole row image, colours 15 and 0
     if (k.Negative) return set ? (k.Clear ? ink : 5) : paper;
     return set ? ink : (k.Clear ? paper : 5);
   });
@@ -131,12 +130,12 @@ TEST_F(Pictures, EffectZeroMeasuresOnly) {
   PictureCall c;
   c.File = "big.cpz";
   c.Effect = 0;
-  c.Mode = 1;   // keep the buffer to see how much was expanded
+  c.Mode = 1;  // keep the buffer to see how much was expanded
   Show(c);
   EXPECT_EQ(c.X, 299);
   EXPECT_EQ(c.Y, 199);
   EXPECT_EQ(Screen(), before);
-  EXPECT_LT(State.PictureBufferUsed, 40u);   // the header, not 7500 bytes of pixels
+  EXPECT_LT(State.PictureBufferUsed, 40u);  // the header, not 7500 bytes of pixels
   EXPECT_FALSE(State.PictureBuffer.empty());
 }
 
@@ -153,7 +152,7 @@ TEST_F(Pictures, RevealTakesItsPacedTime) {
   const int want = RevealDurationMs(320 * 200);
   EXPECT_GE(took, static_cast<uint64_t>(want));
   EXPECT_LE(took, static_cast<uint64_t>(want + 20));
-  EXPECT_GE(want, 400);   // a visible transition
+  EXPECT_GE(want, 400);  // a visible transition
   EXPECT_LE(want, 1000);
 }
 
@@ -170,7 +169,7 @@ TEST_F(Pictures, PacingOffOrKeyWaitingDrawsAtOnce) {
   PictureCall c;
   c.File = "big.cpz";
   uint64_t start = ClockMillis();
-  Show(c);   // RevealPacingOff is set by the fixture
+  Show(c);  // RevealPacingOff is set by the fixture
   EXPECT_EQ(ClockMillis(), start);
   // With pacing on, a waiting key ends the pacing; the picture is complete
   // and the key is still there.
@@ -183,24 +182,25 @@ TEST_F(Pictures, PacingOffOrKeyWaitingDrawsAtOnce) {
   Show(c);
   EXPECT_LE(ClockMillis() - start, 20u);
   EXPECT_EQ(KeysBuffered(), 1);
-  ExpectImage(100, 50, 320, 200, [](int x, int y) { return Pattern(x, y) ? 14 : 0; }, 0);
+  ExpectImage(
+      100, 50, 320, 200, [](int x, int y) { return Pattern(x, y) ? 14 : 0; }, 0);
 }
 
 // ---- Waiting keys --------------------------------------------------------------
 
 TEST_F(Pictures, EffectThreeSkipsRowsWhileAKeyWaits) {
   Ground();
-  PushKey(0, 81);   // PgDn
+  PushKey(0, 81);  // PgDn
   PictureCall c;
   c.Effect = 3;
   Show(c);
-  EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 5), 0);   // no row drawn
+  EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 5), 0);  // no row drawn
   EXPECT_EQ(KeysBuffered(), 1);
   uint8_t ch = 1, scan = 0;
   ASSERT_TRUE(PeekKey(ch, scan));
   EXPECT_EQ(ch, 0);
   EXPECT_EQ(scan, 81);
-  EXPECT_EQ(c.X, W - 1);   // still measured
+  EXPECT_EQ(c.X, W - 1);  // still measured
 }
 
 // A key pressed part-way: the lower rows (drawn first) stay, the upper ones
@@ -229,7 +229,8 @@ TEST_F(Pictures, ColourRevealKeyPartWayOnTwoColours) {
   c.Ink = 1;
   Show(c);
   RevealRowHook = nullptr;
-  ExpectImage(100, 50, W, H, [](int x, int y) { return y < 7 && (Colours(x, y) & 2) ? 1 : 0; }, 0);
+  ExpectImage(
+      100, 50, W, H, [](int x, int y) { return y < 7 && (Colours(x, y) & 2) ? 1 : 0; }, 0);
   EXPECT_EQ(KeysBuffered(), 1);
 }
 
@@ -340,9 +341,9 @@ TEST_F(Pictures, PictureInAContainerEntry) {
 TEST_F(Pictures, FramePatterns) {
   const struct {
     uint8_t Bits;
-    const char* Rings;   // from 8 pixels out to 1: w white, b black, . untouched
-  } cases[] = {{0x80, "w......."}, {0, "........"}, {BoxFrameBits, "bbbwwwbw"}, {0x01, "bbbbbbbw"},
-               {0xFF, "wwwwwwww"}, {0x40, "bw......"}};
+    const char* Rings;  // from 8 pixels out to 1: w white, b black, . untouched
+  } cases[] = {{0x80, "w......."}, {0, "........"},    {BoxFrameBits, "bbbwwwbw"},
+               {0x01, "bbbbbbbw"}, {0xFF, "wwwwwwww"}, {0x40, "bw......"}};
   for (const auto& k : cases) {
     Ground();
     PictureCall c;
@@ -371,14 +372,14 @@ TEST_F(Pictures, PictureWiderThanTheScreenIsDrawnToTheEdge) {
   InstallPicture("ancho.cpz", OneBit(32000, 3, [](int x, int) { return x % 2; }));
   PictureCall c;
   c.File = "ancho.cpz";
-  c.FrameBits = 0x81;   // white rings 8 and 1 pixels out
+  c.FrameBits = 0x81;  // white rings 8 and 1 pixels out
   c.Effect = 1;
   Show(c);
   EXPECT_EQ(c.X, 31999);
   EXPECT_EQ(c.Y, 2);
-  EXPECT_EQ(GetPixel(100 - 8, 51), 15);     // the left edges of both rings
+  EXPECT_EQ(GetPixel(100 - 8, 51), 15);  // the left edges of both rings
   EXPECT_EQ(GetPixel(100 - 1, 51), 15);
-  for (int x : {100 - 8, 300, 639}) {       // the top of the outer ring to the screen's edge
+  for (int x : {100 - 8, 300, 639}) {  // the top of the outer ring to the screen's edge
     EXPECT_EQ(GetPixel(x, 50 - 8), 15) << x;
     EXPECT_EQ(GetPixel(x, 50 + 2 + 8), 15) << x;
   }
@@ -412,13 +413,13 @@ TEST_F(Pictures, ScreenConditionsSkipByScreen) {
   Ground();
   const auto before = Screen();
   PictureCall c;
-  c.ScreenCondition = 2;   // not on 16-colour screens
+  c.ScreenCondition = 2;  // not on 16-colour screens
   c.FrameBits = 0xFF;
   Show(c);
   EXPECT_EQ(c.X, 100);
   EXPECT_EQ(c.Y, 50);
   EXPECT_EQ(Screen(), before);
-  c.ScreenCondition = 1;   // only two-colour screens skip
+  c.ScreenCondition = 1;  // only two-colour screens skip
   Show(c);
   EXPECT_EQ(c.X, W - 1);
 
@@ -441,7 +442,7 @@ class Recolour : public Pictures, public ::testing::WithParamInterface<RecolourC
 TEST_P(Recolour, TwoColourScreensTakeTheConditionsColours) {
   const RecolourCase& k = GetParam();
   TwoColour("herc");
-  State.InkColour = 1;    // conditions 5 and 6 read the page colours
+  State.InkColour = 1;  // conditions 5 and 6 read the page colours
   State.PageColour = 0;
   PictureCall c;
   c.ScreenCondition = k.Condition;
@@ -449,7 +450,8 @@ TEST_P(Recolour, TwoColourScreensTakeTheConditionsColours) {
   c.Paper = 1;
   c.Clear = true;
   Show(c);
-  ExpectImage(100, 50, W, H, [&](int x, int y) { return Pattern(x, y) ? k.Ink : k.Paper; }, 0);
+  ExpectImage(
+      100, 50, W, H, [&](int x, int y) { return Pattern(x, y) ? k.Ink : k.Paper; }, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, Recolour,
@@ -487,17 +489,17 @@ TEST_P(ZoomQuarters, DrawnOnlyInItsQuarterButAlwaysFramedAndMeasured) {
   c.FrameBits = 0x80;
   Show(c);
   EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 5) > 0, k.Drawn);
-  EXPECT_EQ(GetPixel(100 - 8, 50), 15);   // the frame
+  EXPECT_EQ(GetPixel(100 - 8, 50), 15);  // the frame
   EXPECT_EQ(c.X, W - 1);
   EXPECT_EQ(c.Y, H - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Quarters, ZoomQuarters,
-    ::testing::Values(QuarterCase{1, 1, 1, true}, QuarterCase{1, 1, 11, false}, QuarterCase{2, 1, 11, true},
-                      QuarterCase{2, 2, 11, false}, QuarterCase{3, 2, 1, true}, QuarterCase{3, 1, 1, false},
-                      QuarterCase{4, 2, 11, true}, QuarterCase{4, 2, 1, false}, QuarterCase{0, 2, 11, true},
-                      QuarterCase{7, 1, 11, true}));
+INSTANTIATE_TEST_SUITE_P(Quarters, ZoomQuarters,
+                         ::testing::Values(QuarterCase{1, 1, 1, true}, QuarterCase{1, 1, 11, false},
+                                           QuarterCase{2, 1, 11, true}, QuarterCase{2, 2, 11, false},
+                                           QuarterCase{3, 2, 1, true}, QuarterCase{3, 1, 1, false},
+                                           QuarterCase{4, 2, 11, true}, QuarterCase{4, 2, 1, false},
+                                           QuarterCase{0, 2, 11, true}, QuarterCase{7, 1, 11, true}));
 
 TEST_F(Pictures, QuarterMattersOnlyOnAZoomablePage) {
   State.ZoomMode = true;
@@ -529,9 +531,13 @@ TEST_F(Pictures, ColourPicturePutWholeOnVga) {
 
 TEST_F(Pictures, ColourPictureWriteOperations) {
   InstallPicture("col.cpz", Colour(W, H, Colours));
-  const struct { int16_t Op; int (*Result)(int screen, int image); } ops[] = {
-      {XORPut, [](int s, int i) { return s ^ i; }}, {OrPut, [](int s, int i) { return s | i; }},
-      {AndPut, [](int s, int i) { return s & i; }}, {NotPut, [](int, int i) { return ~i & 15; }}};
+  const struct {
+    int16_t Op;
+    int (*Result)(int screen, int image);
+  } ops[] = {{XORPut, [](int s, int i) { return s ^ i; }},
+             {OrPut, [](int s, int i) { return s | i; }},
+             {AndPut, [](int s, int i) { return s & i; }},
+             {NotPut, [](int, int i) { return ~i & 15; }}};
   for (const auto& op : ops) {
     Ground(5);
     PictureCall c;
@@ -553,7 +559,8 @@ TEST_F(Pictures, ColourEffectHundredPlotsTheGreenPlaneOnTwoColours) {
   c.Ink = 1;
   Show(c);
   // Every row, the last one included.
-  ExpectImage(100, 50, W, H, [](int x, int y) { return (Colours(x, y) & 2) ? 1 : 0; }, 0);
+  ExpectImage(
+      100, 50, W, H, [](int x, int y) { return (Colours(x, y) & 2) ? 1 : 0; }, 0);
   EXPECT_EQ(c.Y, H - 1);
 }
 
@@ -565,7 +572,8 @@ TEST_F(Pictures, ColourEffectHundredOneHalvesOnTwoColours) {
   c.Ink = 1;
   Show(c);
   // Plane 0 (intensity) of rows 0, 2, 4, ... at half height.
-  ExpectImage(100, 50, W, H, [](int x, int y) { return 2 * y < H && (Colours(x, 2 * y) & 8) ? 1 : 0; }, 0);
+  ExpectImage(
+      100, 50, W, H, [](int x, int y) { return 2 * y < H && (Colours(x, 2 * y) & 8) ? 1 : 0; }, 0);
   EXPECT_EQ(c.Y, (H - 1) / 2);
 }
 
@@ -585,7 +593,7 @@ TEST_F(Pictures, OtherColourEffectsDrawNothingOnCga) {
 struct PlaneCase {
   const char* Adapter;
   int16_t Effect;
-  bool Halve = false;   // thins one-bit pictures only: changes nothing here
+  bool Halve = false;  // thins one-bit pictures only: changes nothing here
 };
 void PrintTo(const PlaneCase& c, std::ostream* os) {
   *os << c.Adapter << " effect " << c.Effect << (c.Halve ? " halve" : "");
@@ -604,8 +612,8 @@ TEST_P(PlanePictures, EffectsHundredTenToThirteenPutOnePlane) {
   const int plane = k.Effect - 110, bit = 8 >> plane;
   const bool halved = State.MaxY <= 200;
   const int shownH = halved ? (H - 1) / 2 + 1 : H;
-  ExpectImage(100, 50, W, shownH, [&](int x, int y) { return (Colours(x, halved ? 2 * y : y) & bit) ? 1 : 0; },
-              0);
+  ExpectImage(
+      100, 50, W, shownH, [&](int x, int y) { return (Colours(x, halved ? 2 * y : y) & bit) ? 1 : 0; }, 0);
   EXPECT_EQ(CountNot(100, 50 + shownH, 100 + W, 50 + H + 4, 0), 0);
   EXPECT_EQ(c.Y, halved ? (H - 1) / 2 : H - 1);
 }
@@ -619,9 +627,10 @@ TEST_F(Pictures, ForcedImageOnTwoColourScreens) {
   TwoColour("herc");
   PictureCall c;
   c.ForceImage = true;
-  c.Effect = 3;   // not a reveal: put whole, set bits white
+  c.Effect = 3;  // not a reveal: put whole, set bits white
   Show(c);
-  ExpectImage(100, 50, W, H, [](int x, int y) { return Pattern(x, y) ? 1 : 0; }, 0);
+  ExpectImage(
+      100, 50, W, H, [](int x, int y) { return Pattern(x, y) ? 1 : 0; }, 0);
   // On a 16-colour screen ForceImage changes nothing: the reveal in ink.
   Vga();
   Ground();
@@ -635,8 +644,10 @@ TEST_F(Pictures, ForcedImageOnTwoColourScreens) {
 // image as it stands, so it is shown as its effect shows it (the box picture
 // passes ForceImage for every colour picture).
 TEST_F(Pictures, ForcedColourPictureShowsItsPlaneOnTwoColours) {
-  const struct { const char* Adapter; int16_t Effect; } cases[] = {
-      {"herc", 100}, {"cga", 100}, {"herc", 101}, {"cga", 105}};
+  const struct {
+    const char* Adapter;
+    int16_t Effect;
+  } cases[] = {{"herc", 100}, {"cga", 100}, {"herc", 101}, {"cga", 105}};
   for (const auto& k : cases) {
     TwoColour(k.Adapter);
     SCOPED_TRACE(std::string(k.Adapter) + " " + std::to_string(k.Effect));
@@ -649,23 +660,24 @@ TEST_F(Pictures, ForcedColourPictureShowsItsPlaneOnTwoColours) {
     Show(c);
     // Cleared to the ink; the clear bits of the plane painted in the paper.
     if (k.Effect == 100)
-      ExpectImage(100, 50, W, H,
-                  [](int x, int y) { return !(Colours(x, y) & 2) ? 1 : 0; }, 0);
+      ExpectImage(
+          100, 50, W, H, [](int x, int y) { return !(Colours(x, y) & 2) ? 1 : 0; }, 0);
     else if (k.Effect == 101)
-      ExpectImage(100, 50, W, H,
-                  [](int x, int y) { return 2 * y < H && !(Colours(x, 2 * y) & 8) ? 1 : 0; }, 0);
-    else
-      EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 0), 0);
+      ExpectImage(
+          100, 50, W, H, [](int x, int y) { return 2 * y < H && !(Colours(x, 2 * y) & 8) ? 1 : 0; }, 0);
+    else EXPECT_EQ(CountNot(100, 50, 100 + W - 1, 50 + H - 1, 0), 0);
   }
 }
 
 // A header that claims more pixels than the PictureBuffer holds: nothing is
 // put or revealed (and nothing read past the buffer), the size still returns.
 TEST_F(Pictures, HeaderClaimingTooMuchDrawsNothing) {
-  Bytes lying = {0xFF, 0x07, 0xFF, 0x01};   // 2048 x 512: 128 KB in one plane
+  Bytes lying = {0xFF, 0x07, 0xFF, 0x01};  // 2048 x 512: 128 KB in one plane
   lying.insert(lying.end(), 300, 0xA5);
-  const struct { const char* Adapter; int16_t Effect; } cases[] = {
-      {"vga", 100}, {"vga", 2}, {"vga", 1}, {"herc", 100}, {"herc", 111}};
+  const struct {
+    const char* Adapter;
+    int16_t Effect;
+  } cases[] = {{"vga", 100}, {"vga", 2}, {"vga", 1}, {"herc", 100}, {"herc", 111}};
   for (const auto& k : cases) {
     SetUpPictureScreen(k.Adapter);
     InstallPicture("big.cpz", lying);
@@ -691,7 +703,8 @@ TEST_F(Pictures, HalvedOnCga) {
   Show(c);
   // Rows 1, 3, 5, ... of the picture; the height word (22 div 2) - 1 = 10.
   EXPECT_EQ(c.Y, 10);
-  ExpectImage(100, 50, W, 11, [](int x, int y) { return Pattern(x, 2 * y + 1) ? 1 : 0; }, 0);
+  ExpectImage(
+      100, 50, W, 11, [](int x, int y) { return Pattern(x, 2 * y + 1) ? 1 : 0; }, 0);
   // No halving where the screen has 200 lines or more.
   Vga();
   PictureCall d;
@@ -727,7 +740,7 @@ TEST(PictureRecords, ExtractPlaneEveryRowOrEveryOtherRow) {
   State.MaxY = 199;
   r = original;
   ExtractPlane(r.data(), static_cast<uint32_t>(r.size()), 3);
-  EXPECT_EQ(PictureHeightWord(r.data()), 2);   // 5 shifted right
+  EXPECT_EQ(PictureHeightWord(r.data()), 2);  // 5 shifted right
   for (int row = 0; row < 3; ++row) EXPECT_EQ(r[4 + row], original[4 + (2 * row) * 4 + 3]) << row;
 }
 
@@ -736,7 +749,7 @@ TEST(PictureRecords, OperationsStayInsideTheBuffer) {
   Bytes r = {0xFF, 0x00, 0xFF, 0xFF, 1, 2, 3};
   HalvePicture(r.data(), static_cast<uint32_t>(r.size()));
   ExtractPlane(r.data(), static_cast<uint32_t>(r.size()), 2);
-  EXPECT_EQ(r.size(), 7u);   // nothing written past the end (ASan watches)
+  EXPECT_EQ(r.size(), 7u);  // nothing written past the end (ASan watches)
 }
 
 // ---- Captions ------------------------------------------------------------------------------

@@ -12,12 +12,12 @@ namespace {
 
 struct TableCase {
   char Name;
-  int Rows;        // bytes per glyph
+  int Rows;  // bytes per glyph
   int LastCode;
 };
 void PrintTo(const TableCase& c, std::ostream* os) { *os << "table " << c.Name; }
 
-const TableCase Tables[] = {{'A', 8, 255}, {'B', 8, 175}, {'C', 5, 201}, {'D', 14, 236},
+const TableCase Tables[] = {{'A', 8, 255},  {'B', 8, 175},  {'C', 5, 201}, {'D', 14, 236},
                             {'E', 10, 175}, {'F', 13, 175}, {'G', 18, 174}};
 
 bool GlyphEmpty(char table, int code) {
@@ -173,7 +173,10 @@ void ExpectGlyphAt(char table, uint8_t code, int x, int y, int ink, int slantOf 
 }
 
 TEST(DrawGlyph, PlainGlyphsOfEveryRowMajorStyle) {
-  const struct { int16_t Style; char Table; } cases[] = {{0, 'A'}, {3, 'B'}, {7, 'D'}, {10, 'E'}, {11, 'F'}, {12, 'G'}};
+  const struct {
+    int16_t Style;
+    char Table;
+  } cases[] = {{0, 'A'}, {3, 'B'}, {7, 'D'}, {10, 'E'}, {11, 'F'}, {12, 'G'}};
   OpenScreen(Vga480);
   for (const auto& c : cases) {
     for (uint8_t code : {uint8_t{'A'}, uint8_t{164}, uint8_t{168}}) {
@@ -258,12 +261,16 @@ TEST(DrawGlyph, StrokedStylesAndUnknownEffectsDrawNothing) {
 
 TEST(DrawGlyph, HorizontalRuleIsALineInSomeStyles) {
   OpenScreen(Vga480);
-  const struct { int16_t Style; int K; int Length; } cases[] = {{3, 3, 8}, {10, 4, 8}, {11, 7, 8}, {12, 10, 8}, {6, 3, 7}};
+  const struct {
+    int16_t Style;
+    int K;
+    int Length;
+  } cases[] = {{3, 3, 8}, {10, 4, 8}, {11, 7, 8}, {12, 10, 8}, {6, 3, 7}};
   for (const auto& c : cases) {
     ClearDevice();
     SetColor(15);
     MoveTo(100, 0);
-    DrawGlyph(40, 30, 196, c.Style, 0);   // the line starts at the current x, not at x
+    DrawGlyph(40, 30, 196, c.Style, 0);  // the line starts at the current x, not at x
     EXPECT_EQ(CountPixels(100, 30 + c.K, 100 + c.Length, 30 + c.K, 15), c.Length + 1) << c.Style;
     EXPECT_EQ(CountInk(0, 0, 200, 100), c.Length + 1) << c.Style;
   }
@@ -282,12 +289,9 @@ TEST(DrawGlyph, ShadowTowardsRightAndDownKeepsTextColour) {
       bool on = bits[r] & (0x80 >> col);
       bool below = r > 0 && col > 0 && (bits[r - 1] & (0x80 >> (col - 1)));
       int p = GetPixel(40 + col, 30 + r);
-      if (on)
-        EXPECT_EQ(p, 15) << r << "," << col;
-      else if (below)
-        EXPECT_EQ(p, 4) << r << "," << col;
-      else
-        EXPECT_EQ(p, 0) << r << "," << col;
+      if (on) EXPECT_EQ(p, 15) << r << "," << col;
+      else if (below) EXPECT_EQ(p, 4) << r << "," << col;
+      else EXPECT_EQ(p, 0) << r << "," << col;
     }
   // No shadow falls on strokes already drawn in the text colour.
   ClearDevice();
@@ -301,12 +305,15 @@ TEST(DrawGlyph, ShadowTowardsRightAndDownKeepsTextColour) {
 TEST(DrawGlyph, TwoPixelShadowsAndTheFourDirections) {
   OpenScreen(Vga480);
   State.ShadowColour = 2;
-  const struct { int16_t Effect; int DX, DY; } cases[] = {
-      {16, -1, -1}, {18, 1, -1}, {20, -1, 1}, {22, 1, 1}, {17, -2, -2}, {19, 2, -2}, {21, -2, 2}, {23, 2, 2}};
+  const struct {
+    int16_t Effect;
+    int DX, DY;
+  } cases[] = {{16, -1, -1}, {18, 1, -1}, {20, -1, 1}, {22, 1, 1},
+               {17, -2, -2}, {19, 2, -2}, {21, -2, 2}, {23, 2, 2}};
   for (const auto& c : cases) {
     ClearDevice();
     SetColor(15);
-    DrawGlyph(40, 30, '.', 0, c.Effect);   // a small blob: its shadow shows at the far corner
+    DrawGlyph(40, 30, '.', 0, c.Effect);  // a small blob: its shadow shows at the far corner
     int16_t rows;
     const uint8_t* bits = GlyphRows('A', '.', rows);
     // Find one ink pixel and look at the far shadow point.

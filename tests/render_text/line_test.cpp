@@ -51,7 +51,7 @@ struct SymbolBlankCase {
   const char* Name;
   std::string Text;
   int16_t Width;
-  std::vector<int> Words;   // left edges of the HH words
+  std::vector<int> Words;  // left edges of the HH words
 };
 void PrintTo(const SymbolBlankCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -65,21 +65,35 @@ TEST_P(SymbolBlankTest, TakesTheJustificationExtraLikeABlank) {
   DrawTextLine(100, 50, c.Text, 0, c.Width, 0);
   EXPECT_EQ(GetX(), 100 + c.Width * 8);
   std::vector<int> starts = WordStarts(90, 400, 59, 66);
-  for (int w : c.Words)
-    EXPECT_NE(std::find(starts.begin(), starts.end(), w + InkColumn('H')), starts.end()) << w;
+  for (int w : c.Words) EXPECT_NE(std::find(starts.begin(), starts.end(), w + InkColumn('H')), starts.end()) << w;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SymbolBlankTest,
-    testing::Values(
-        // 48 natural pixels, 80 wanted, one blank and one bullet: 16 each.
-        SymbolBlankCase{"square bullet", "\xfe" "HH HH", 10, {124, 164}},
-        // 72 natural, 88 wanted: 5 each and the remaining pixel to the bullet.
-        SymbolBlankCase{"square bullet widened", "\xfe" "HH HH HH", 11, {114, 143, 172}},
-        // 56 natural, 96 wanted: 13 each and the pixel to the first blank.
-        SymbolBlankCase{"block bullet between blanks", "HH \x7f HH", 12, {100, 180}},
-        SymbolBlankCase{"up-down bullet", "\x9d" "HH HH", 10, {124, 164}},
-        SymbolBlankCase{"special symbol", "\xc3" "HH HH", 10, {124, 164}}));
+INSTANTIATE_TEST_SUITE_P(Lines, SymbolBlankTest,
+                         testing::Values(
+                             // 48 natural pixels, 80 wanted, one blank and one bullet: 16 each.
+                             SymbolBlankCase{"square bullet",
+                                             "\xfe"
+                                             "HH HH",
+                                             10,
+                                             {124, 164}},
+                             // 72 natural, 88 wanted: 5 each and the remaining pixel to the bullet.
+                             SymbolBlankCase{"square bullet widened",
+                                             "\xfe"
+                                             "HH HH HH",
+                                             11,
+                                             {114, 143, 172}},
+                             // 56 natural, 96 wanted: 13 each and the pixel to the first blank.
+                             SymbolBlankCase{"block bullet between blanks", "HH \x7f HH", 12, {100, 180}},
+                             SymbolBlankCase{"up-down bullet",
+                                             "\x9d"
+                                             "HH HH",
+                                             10,
+                                             {124, 164}},
+                             SymbolBlankCase{"special symbol",
+                                             "\xc3"
+                                             "HH HH",
+                                             10,
+                                             {124, 164}}));
 
 struct RemainderCase {
   int Blanks;
@@ -126,8 +140,7 @@ TEST_F(LineTest, FullStopCodeAtTheEndStopsJustificationAndShowsAFullStop) {
   int16_t rows;
   const uint8_t* dot = GlyphRows('A', '.', rows);
   for (int r = 0; r < 8; ++r)
-    for (int col = 0; col < 8; ++col)
-      EXPECT_EQ(GetPixel(140 + col, 59 + r) != 0, (dot[r] & (0x80 >> col)) != 0);
+    for (int col = 0; col < 8; ++col) EXPECT_EQ(GetPixel(140 + col, 59 + r) != 0, (dot[r] & (0x80 >> col)) != 0);
 }
 
 TEST_F(LineTest, WidthAbove500IsNotJustified) {
@@ -143,7 +156,7 @@ TEST_F(LineTest, ItemRecordsItsRectangleAndTarget) {
   // TextLineSpacing (20): six rows above it and six below.
   EXPECT_EQ(ItemTable.Top[1], 59 - 6);
   EXPECT_EQ(ItemTable.Bottom[1], 59 - 6 + State.TextLineSpacing - 1);
-  EXPECT_EQ(ItemTable.Right[1], 148);                                // the digits are drawn too
+  EXPECT_EQ(ItemTable.Right[1], 148);  // the digits are drawn too
   EXPECT_EQ(ItemTable.Target[1], 12);
   EXPECT_EQ(NextItemSlot, 2);
 }
@@ -164,7 +177,7 @@ struct ItemRowCase {
   const ScreenSpec* Screen;
   const char* Name;
   int16_t Style;
-  int16_t Row;   // 0: the page's line spacing
+  int16_t Row;  // 0: the page's line spacing
 };
 void PrintTo(const ItemRowCase& c, std::ostream* os) {
   *os << c.Name << ", style " << c.Style << ", row " << (c.Row ? std::to_string(c.Row) : "TextLineSpacing");
@@ -208,10 +221,11 @@ TEST_P(ItemRowTest, BarFillsItsOwnRowOnly) {
 }
 
 const ItemRowCase ItemRowCases[] = {
-    {&Vga480, "VGA 480", 2, 0},  {&Vga350, "VGA 350", 2, 0},  {&Cga, "CGA", 2, 0},
-    {&Herc, "Hercules", 2, 0},   {&Vga480, "VGA 480", 0, 10}, {&Vga350, "VGA 350", 0, 10},
-    {&Cga, "CGA", 0, 8},         {&Vga480, "VGA 480", 12, 0}, {&Vga480, "VGA 480", 7, 0},
-    {&Vga350, "VGA 350 directive", 2, 22},
+    {&Vga480, "VGA 480", 2, 0},  {&Vga350, "VGA 350", 2, 0},
+    {&Cga, "CGA", 2, 0},         {&Herc, "Hercules", 2, 0},
+    {&Vga480, "VGA 480", 0, 10}, {&Vga350, "VGA 350", 0, 10},
+    {&Cga, "CGA", 0, 8},         {&Vga480, "VGA 480", 12, 0},
+    {&Vga480, "VGA 480", 7, 0},  {&Vga350, "VGA 350 directive", 2, 22},
 };
 INSTANTIATE_TEST_SUITE_P(Lists, ItemRowTest, testing::ValuesIn(ItemRowCases));
 
@@ -330,16 +344,14 @@ TEST_P(BaselineTest, MovesTheRestOfTheLine) {
   SetTextJustify(LeftText, TopText);
   DrawTextLine(10, 40, Bytes({'a', c.Code}), 0, 0, 0);
   EXPECT_EQ(GetY(), 40 + c.Shift);
-  EXPECT_EQ(GetX(), 18);   // the code itself takes no room
+  EXPECT_EQ(GetX(), 18);  // the code itself takes no room
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, BaselineTest,
-                         testing::Values(ShiftCase{"up on VGA", Vga480, 202, -3},
-                                         ShiftCase{"down on VGA", Vga480, 203, 3},
-                                         ShiftCase{"no up on CGA", Cga, 202, 0},
-                                         ShiftCase{"up on CGA", Cga, 242, -2},
-                                         ShiftCase{"down on CGA", Cga, 243, 2},
-                                         ShiftCase{"no down on VGA", Vga480, 243, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BaselineTest,
+    testing::Values(ShiftCase{"up on VGA", Vga480, 202, -3}, ShiftCase{"down on VGA", Vga480, 203, 3},
+                    ShiftCase{"no up on CGA", Cga, 202, 0}, ShiftCase{"up on CGA", Cga, 242, -2},
+                    ShiftCase{"down on CGA", Cga, 243, 2}, ShiftCase{"no down on VGA", Vga480, 243, 0}));
 
 TEST_F(LineTest, RulesSpanTheColumn) {
   State.ColumnWidth = 300;
@@ -357,21 +369,21 @@ TEST_F(LineTest, RulesSpanTheColumn) {
 
 TEST_F(LineTest, LabelPaintsABarUnderItsText) {
   DrawTextLine(100, 50, Bytes({224, '4', 'H', 'o', 'l', 'a', 225, ' ', 'x'}), 0, 0, 0);
-  EXPECT_EQ(GetPixel(100, 57), 4);       // y + VOffset - Height div 4
-  EXPECT_EQ(GetPixel(132, 69), 4);       // x + width, y + VOffset + Height + Height div 4
+  EXPECT_EQ(GetPixel(100, 57), 4);  // y + VOffset - Height div 4
+  EXPECT_EQ(GetPixel(132, 69), 4);  // x + width, y + VOffset + Height + Height div 4
   EXPECT_EQ(GetPixel(133, 69), 0);
   EXPECT_GT(CountPixels(100, 59, 131, 66, State.InkColour), 0);
   EXPECT_EQ(State.WorkString, "Hola");
-  EXPECT_EQ(GetX(), 100 + 6 * 8);        // neither the code nor its colour byte takes room
+  EXPECT_EQ(GetX(), 100 + 6 * 8);  // neither the code nor its colour byte takes room
 }
 
 // In a justified line the label's blanks widen like the others: its bar
 // still lies under the whole of its text.
 TEST_F(LineTest, LabelInAJustifiedLineCoversItsText) {
   std::string line = "Una " + Bytes({224, 'e'}) + " etiqueta " + Bytes({225}) + " pone el texto";
-  DrawTextLine(40, 50, line, 0, 50, 0);   // 400 pixels for 28 characters
+  DrawTextLine(40, 50, line, 0, 50, 0);  // 400 pixels for 28 characters
   ASSERT_EQ(GetX(), 40 + 400);
-  const int barRow = 50 + 9 - 2;            // y + VOffset - Height div 4
+  const int barRow = 50 + 9 - 2;  // y + VOffset - Height div 4
   int barLeft = -1, barRight = -1;
   for (int x = 0; x <= State.MaxX; ++x)
     if (GetPixel(x, barRow) == 14) {
@@ -383,7 +395,7 @@ TEST_F(LineTest, LabelInAJustifiedLineCoversItsText) {
   int gap = 99, end2 = -1;
   for (int x = 0; x <= State.MaxX; ++x) {
     bool ink = CountPixels(x, 59, x, 66, State.InkColour) > 0;
-    if (ink && gap >= 10) starts.push_back(x);   // blanks here are 8 + 29 pixels
+    if (ink && gap >= 10) starts.push_back(x);  // blanks here are 8 + 29 pixels
     if (ink && starts.size() == 2) end2 = x;
     gap = ink ? 0 : gap + 1;
   }
@@ -406,8 +418,8 @@ TEST_F(LineTest, HeadingOnAColourScreenSitsOnAPanel) {
   State.PanelFill = 1;
   DrawTextLine(40, 100, Bytes({199, 'C', 'a', 'p', 'i', 't', 'u', 'l', 'o'}), 0, 0, 0);
   EXPECT_EQ(State.WorkString, "Capitulo");
-  EXPECT_GT(CountPixels(36, 96, 604, 156, 1), 1000);    // the panel
-  EXPECT_GT(CountPixels(40, 100, 604, 150, 14), 100);   // the heading in the shadow colour
+  EXPECT_GT(CountPixels(36, 96, 604, 156, 1), 1000);   // the panel
+  EXPECT_GT(CountPixels(40, 100, 604, 150, 14), 100);  // the heading in the shadow colour
   EXPECT_EQ(GetColor(), State.InkColour);
 }
 
@@ -454,7 +466,7 @@ TEST_F(LineTest, ShadowColourCode) {
   DrawTextLine(10, 10, Bytes({'a', 158, 'c', 'b'}), 0, 0, 0);
   EXPECT_EQ(State.ShadowColour, 12);
   EXPECT_EQ(GetX(), 26);
-  DrawTextLine(10, 10, Bytes({'a', 158}), 0, 0, 0);   // no digit after it: nothing read past the end
+  DrawTextLine(10, 10, Bytes({'a', 158}), 0, 0, 0);  // no digit after it: nothing read past the end
   EXPECT_EQ(State.ShadowColour, 12);
 }
 
@@ -462,10 +474,10 @@ TEST_F(LineTest, FittedLineShrinksToItsWidth) {
   SetUserCharSize(100, 100, 100, 100);
   SelectTextStyle(1, 0, 0);
   const std::string text = "Una linea demasiado larga para el ancho";
-  int target = 17 * 12;   // twelve characters of the style's 17-pixel advance
+  int target = 17 * 12;  // twelve characters of the style's 17-pixel advance
   ASSERT_GT(TextWidth(text), target);
   DrawTextLine(70, 100, text, FittedLineStyle, 12, 0);
-  EXPECT_EQ(GetX() - 70, target);   // justified onto its target
+  EXPECT_EQ(GetX() - 70, target);  // justified onto its target
   EXPECT_LE(RightmostInk(70, 80, State.MaxX, 140), 70 + target + 1);
   // The standing user size is set again.
   SetUserCharSize(State.UserCharMultX, 10, State.UserCharMultY, 10);
@@ -490,7 +502,7 @@ TEST_P(FittedEdgeTest, LongLinesStayOnTheScreen) {
   OpenScreen({c.Adapter, c.Mode});
   ClearDevice();
   SetTextJustify(LeftText, TopText);
-  const std::string text = "mismo cuando la vista no est\xa0 ampliada, siempre";   // 44 characters
+  const std::string text = "mismo cuando la vista no est\xa0 ampliada, siempre";  // 44 characters
   DrawTextLine(70, 60, text, FittedLineStyle, c.Width, 0);
   int right = RightmostInk(0, 40, State.MaxX, 120);
   EXPECT_LE(right, State.MaxX - 10);
@@ -517,9 +529,9 @@ TEST_F(LineTest, FittedLineWithoutWidthKeepsFullSize) {
 struct AdvanceCase {
   const char* Name;
   int16_t Style;
-  int16_t Size;          // character size the style is selected with
+  int16_t Size;  // character size the style is selected with
   std::string Text;
-  int16_t Width;         // justification
+  int16_t Width;  // justification
 };
 void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -548,17 +560,20 @@ TEST_P(StrokedAdvanceTest, DrawnWidthIsTheMeasuredWidth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StrokedAdvanceTest,
-    testing::Values(
-        AdvanceCase{"small font at user size", 2, 0, "Hola", 0},
-        AdvanceCase{"user size with blanks and accents", 2, 0, "\xa8" "A qu\x82 p\xa0gina quiere ir?", 0},
-        AdvanceCase{"user size with codes", 2, 0, Bytes({16, 'N', 'e', 'g', 17, ' ', 'y', ' ', 18, 'c'}), 0},
-        AdvanceCase{"user size justified", 2, 0, "Lector muestra libros electr\xa2nicos", 40},
-        AdvanceCase{"user size justified narrower", 2, 0, "Lector muestra libros electr\xa2nicos", 30},
-        AdvanceCase{"user size justified bullet line", 2, 0, "\xfe D: la ruta de lectura.", 60},
-        AdvanceCase{"user size justified block bullet", 2, 0, "\x7f D: la ruta \x9d de lectura.", 50},
-        AdvanceCase{"bitmap justified bullet line", 0, 0, "\xfe D: la ruta de lectura.", 60},
-        AdvanceCase{"small font at size 4", 2, 4, "Hola y adi\xa2s", 0},
-        AdvanceCase{"triplex", 1, 1, "Hola y adi\xa2s", 0}));
+    testing::Values(AdvanceCase{"small font at user size", 2, 0, "Hola", 0},
+                    AdvanceCase{"user size with blanks and accents", 2, 0,
+                                "\xa8"
+                                "A qu\x82 p\xa0gina quiere ir?",
+                                0},
+                    AdvanceCase{"user size with codes", 2, 0,
+                                Bytes({16, 'N', 'e', 'g', 17, ' ', 'y', ' ', 18, 'c'}), 0},
+                    AdvanceCase{"user size justified", 2, 0, "Lector muestra libros electr\xa2nicos", 40},
+                    AdvanceCase{"user size justified narrower", 2, 0, "Lector muestra libros electr\xa2nicos", 30},
+                    AdvanceCase{"user size justified bullet line", 2, 0, "\xfe D: la ruta de lectura.", 60},
+                    AdvanceCase{"user size justified block bullet", 2, 0, "\x7f D: la ruta \x9d de lectura.", 50},
+                    AdvanceCase{"bitmap justified bullet line", 0, 0, "\xfe D: la ruta de lectura.", 60},
+                    AdvanceCase{"small font at size 4", 2, 4, "Hola y adi\xa2s", 0},
+                    AdvanceCase{"triplex", 1, 1, "Hola y adi\xa2s", 0}));
 
 // Leading blanks of a page line arrive as unbreakable spaces: in the stroked
 // styles, which have no glyph for them, they still indent like blanks, and
@@ -599,7 +614,7 @@ TEST_F(LineTest, LineOfOnlyCodesAndEmptyLineAreSafe) {
   DrawTextLine(10, 10, Bytes({224}), 0, 0, 0);
   DrawTextLine(10, 10, Bytes({218, 'A'}), 0, 0, 0);
   DrawTextLine(10, 10, Bytes({3}), 0, 0, 0);
-  DrawTextLine(400, 10, Bytes({199, 'a', 'b'}), 0, 0, 0);   // a heading box with no width
+  DrawTextLine(400, 10, Bytes({199, 'a', 'b'}), 0, 0, 0);  // a heading box with no width
   DrawTextLine(10, 10, std::string(300, ' '), 0, 200, 0);
   SUCCEED();
 }

@@ -12,8 +12,8 @@
 #include "app/startup.h"
 
 struct ScreenSpec {
-  const char* Adapter;   // "vga", "ega", "cga", "herc"
-  int Mode;              // a mode for SetGraphMode, or -1 for the detected one
+  const char* Adapter;  // "vga", "ega", "cga", "herc"
+  int Mode;             // a mode for SetGraphMode, or -1 for the detected one
 };
 
 inline void OpenScreen(const ScreenSpec& screen) {

@@ -26,7 +26,7 @@ class SymbolTest : public testing::Test {
 
 TEST_F(SymbolTest, FlagTwoHasABlueCornerAndSixWhiteDots) {
   DrawTextLine(100, 50, Bytes({3, '2', 'H'}), 0, 0, 0);
-  int fx = 100, fy = 50 + 9 + 1;   // y + VOffset + 1
+  int fx = 100, fy = 50 + 9 + 1;  // y + VOffset + 1
   // Blue corner 8 x 5 with six white dots in it.
   EXPECT_EQ(CountPixels(fx, fy, fx + 7, fy + 4, 1), 40 - 6);
   EXPECT_EQ(CountPixels(fx, fy, fx + 7, fy + 4, 15), 6);
@@ -57,7 +57,7 @@ TEST_F(SymbolTest, FlagAChangesPaletteEntryFive) {
   uint8_t after[16][3];
   GraphShownColours(after);
   EXPECT_NE(0, memcmp(before[5], after[5], 3));
-  EXPECT_EQ(after[5][2], 0);          // red 32, green 32, blue 0 of 63
+  EXPECT_EQ(after[5][2], 0);  // red 32, green 32, blue 0 of 63
   EXPECT_EQ(after[5][0], after[5][1]);
   EXPECT_GT(CountPixels(100, 60, 120, 62, 5), 0);
 }
@@ -81,7 +81,7 @@ TEST_F(SymbolTest, BoxCellCrossIsCentredThreePixelsIn) {
   int h = State.TextLineSpacing;
   DrawTextLine(100, 50, Bytes({27, 0xC5, 'H'}), 0, 0, 0);
   int cy = 50 + 9;
-  EXPECT_EQ(CountInk(103, cy, 103, cy + h), h + 1);        // the stem
+  EXPECT_EQ(CountInk(103, cy, 103, cy + h), h + 1);          // the stem
   EXPECT_EQ(CountInk(100, cy + h / 2, 108, cy + h / 2), 9);  // across
   EXPECT_EQ(CountInk(100, cy, 102, cy + h / 2 - 1), 0);
   EXPECT_EQ(GetX(), 100 + 8 + 8);
@@ -89,7 +89,7 @@ TEST_F(SymbolTest, BoxCellCrossIsCentredThreePixelsIn) {
 
 TEST_F(SymbolTest, BoxCellCornersAndBlocks) {
   int h = State.TextLineSpacing;
-  DrawBoxCell(100, 100, 0xDA);   // right half and lower stem
+  DrawBoxCell(100, 100, 0xDA);  // right half and lower stem
   EXPECT_EQ(CountInk(100, 100, 102, 100 + h), 0);
   EXPECT_EQ(CountInk(103, 100 + h / 2, 108, 100 + h / 2), 6);
   EXPECT_EQ(CountInk(103, 100, 103, 100 + h / 2 - 1), 0);
@@ -97,7 +97,7 @@ TEST_F(SymbolTest, BoxCellCornersAndBlocks) {
   DrawBoxCell(100, 100, 0xBE);
   EXPECT_EQ(CountInk(100, 100, 108, 100 + h), 9 * (h + 1));
   ClearDevice();
-  DrawBoxCell(100, 100, 0xB2);   // dotted
+  DrawBoxCell(100, 100, 0xB2);  // dotted
   int n = CountInk(100, 100, 108, 100 + h);
   EXPECT_GT(n, 0);
   EXPECT_LT(n, 9 * (h + 1));
@@ -105,7 +105,7 @@ TEST_F(SymbolTest, BoxCellCornersAndBlocks) {
   GetLineSettings(ls);
   EXPECT_EQ(ls.LineStyle, SolidLn);
   ClearDevice();
-  DrawBoxCell(100, 100, 0xB5);   // in range, nothing drawn
+  DrawBoxCell(100, 100, 0xB5);  // in range, nothing drawn
   EXPECT_EQ(CountInk(90, 90, 120, 130), 0);
 }
 
@@ -157,8 +157,7 @@ TEST_F(SymbolTest, SpecialSymbolInTheEnlargedViewIsAT) {
   int16_t rows;
   const uint8_t* bits = GlyphRows('A', 'T', rows);
   for (int r = 0; r < 8; ++r)
-    for (int col = 0; col < 8; ++col)
-      EXPECT_EQ(GetPixel(100 + col, 59 + r) != 0, (bits[r] & (0x80 >> col)) != 0);
+    for (int col = 0; col < 8; ++col) EXPECT_EQ(GetPixel(100 + col, 59 + r) != 0, (bits[r] & (0x80 >> col)) != 0);
 }
 
 TEST_F(SymbolTest, InitialLetterWidthIsAtMost80) {

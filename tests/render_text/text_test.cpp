@@ -64,7 +64,7 @@ TEST(SelectTextStyle, SelectsTheFontOfTheStyle) {
 struct SpacingCase {
   ScreenSpec Screen;
   int MultY;
-  int Spacing;   // -1: TextHeight("T") of the Small font at user size
+  int Spacing;  // -1: TextHeight("T") of the Small font at user size
 };
 void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.Screen.Adapter << " mode " << c.Screen.Mode; }
 
@@ -79,7 +79,7 @@ TEST_P(SetupTextMetricsTest, SpacingAndUserSizeFollowTheScreen) {
   EXPECT_EQ(State.UserCharMultY, c.MultY);
   TextSettingsType ts;
   GetTextSettings(ts);
-  EXPECT_EQ(ts.Font, DefaultFont);   // style 0 is a bitmap style
+  EXPECT_EQ(ts.Font, DefaultFont);  // style 0 is a bitmap style
   int expected = c.Spacing;
   if (expected < 0) {
     SetUserCharSize(14, 10, 10, 10);
@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, SetupTextMetricsTest,
 
 struct MetricsCase {
   int16_t Style;
-  int16_t CharWidth;     // -1: MeasureText("a")
-  int16_t Offsets[4];    // tall centred, tall other, short centred, short other
-  int16_t LineHeight;    // -1: TextHeight("T")
+  int16_t CharWidth;   // -1: MeasureText("a")
+  int16_t Offsets[4];  // tall centred, tall other, short centred, short other
+  int16_t LineHeight;  // -1: TextHeight("T")
 };
 void PrintTo(const MetricsCase& c, std::ostream* os) { *os << "style " << c.Style; }
 
@@ -180,14 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MeasureCase{"message reference", 0, Bytes({2, '1', '2', '.', 'a', 'b'}), 16},
         MeasureCase{"style escape", 0, Bytes({27, '3', 'a', 'b'}), 16},
-        MeasureCase{"five letters double width", 8, "Hola!", 80},
-        MeasureCase{"six-pixel style", 5, "abcd", 24},
+        MeasureCase{"five letters double width", 8, "Hola!", 80}, MeasureCase{"six-pixel style", 5, "abcd", 24},
         MeasureCase{"squeezed style", 13, "abc", 18},
         MeasureCase{"reference without full stop runs to the end", 0, Bytes({'a', 29, '1', '2', 'b'}), 8},
         MeasureCase{"codes with one operand", 0, Bytes({28, 'a', 158, '4', 218, 'L', 224, '3', 'x'}), 8},
-        MeasureCase{"single codes", 0,
-                    Bytes({5, 6, 14, 15, 16, 17, 18, 25, 26, 30, 31, 202, 203, 204, 206, 207, 221, 225,
-                           242, 243, 244, 'z'}),
+        MeasureCase{"single codes", 0, Bytes({5,   6,   14,  15,  16,  17,  18,  25,  26,  30,  31,
+                                              202, 203, 204, 206, 207, 221, 225, 242, 243, 244, 'z'}),
                     8},
         MeasureCase{"other bytes count", 0, Bytes({1, 3, 195, 249}), 32},
         MeasureCase{"Spanish letters are characters", 11, Bytes({164, 160, 168, 173}), 32}));
@@ -219,14 +217,14 @@ TEST(HexDigitValue, DigitsAndSmallLetters) {
   EXPECT_EQ(HexDigitValue('9'), 9);
   EXPECT_EQ(HexDigitValue('a'), 10);
   EXPECT_EQ(HexDigitValue('f'), 15);
-  EXPECT_EQ(HexDigitValue('F'), 'F' - 87);   // capitals are not expected
+  EXPECT_EQ(HexDigitValue('F'), 'F' - 87);  // capitals are not expected
 }
 
 TEST(DrawCentredLine, CentresOnTheGivenLineAndRestoresTheStyle) {
   OpenScreen(Vga480);
   SelectTextStyle(0, 0, 0);
   ClearDevice();
-  DrawCentredLine("HHHH", 2, 100, 320);   // 32 pixels wide: 304..335
+  DrawCentredLine("HHHH", 2, 100, 320);  // 32 pixels wide: 304..335
   int top = 100 + State.TextLineSpacing * 2 + 9;
   EXPECT_EQ(LeftmostInk(200, top, 440, top + 7), 304 + InkColumn('H'));
   EXPECT_LE(RightmostInk(200, top, 440, top + 7), 335);
@@ -255,7 +253,7 @@ TEST(DrawFittedText, FillsTheBoxWidthAndRestoresTheUserSize) {
   DrawFittedText("HOLA", 0, 1, 100, 300, 100, 160);
   int left = LeftmostInk(0, 0, 639, 479), right = RightmostInk(0, 0, 639, 479);
   EXPECT_GE(left, 98);
-  EXPECT_GE(right - left, 180);    // the text fills the 200-pixel box
+  EXPECT_GE(right - left, 180);  // the text fills the 200-pixel box
   EXPECT_LE(right, 320);
   EXPECT_EQ(State.TextStyle, 0);
   // The standing user size is back: the Small font at user size measures as before.
@@ -280,7 +278,7 @@ TEST(DrawFittedText, NegativeBoxUsesTheSmallestMultipliers) {
   int height = 0;
   for (int y = 0; y <= 479; ++y)
     if (CountInk(0, y, 639, y)) ++height;
-  EXPECT_LE(height, 24);   // half height, not the 200 pixels of the box
+  EXPECT_LE(height, 24);  // half height, not the 200 pixels of the box
 }
 
 TEST(DrawFittedText, ModesDrawOneToNineTimes) {

@@ -46,16 +46,31 @@ inline void InstallBook(const std::string& page1 = "Hola MUNDO\r\n", const std::
       Pages({"secreto\r\n", "apertura\r\n", "contenido\r\n", page1, page2, "tres\r\n", "cuatro\r\n", page5},
             page1EmptyLabel ? 3 : -1) +
           Strings({"cadena"}),
-      Pages({"pala\x1f" "bra partida y dos\xdbpalabras\r\n", "\x90TICA\r\n"}) + Strings({}),
+      Pages({"pala\x1f"
+             "bra partida y dos\xdbpalabras\r\n",
+             "\x90TICA\r\n"}) +
+          Strings({}),
       Pages({"La tercera\r\n", "mundo final\r\n"}) + Strings({})};
   b.First = {-2, 6, 8};
   b.Keys = {9, 17, 90, 200};
   b.Compressed = {true, false, true};
   b.LastPage = 9;
-  b.Messages = MessageBlock({{7, "siete"}, {20, "Ayuda"}, {24, "Lector"}, {25, "Pag."}, {44, "Desde"},
-                             {45, "Hasta"}, {46, " bien?"}, {57, "Paginas "}, {58, " a "}, {59, "Imprimir"},
-                             {60, "Guardar "}, {61, "Nombre:"}, {64, "Buscar:"},
-                             {85, "\x0e Cancelar \x11"}, {86, "\x0e Aceptar \x11"}, {87, "PRN"}});
+  b.Messages = MessageBlock({{7, "siete"},
+                             {20, "Ayuda"},
+                             {24, "Lector"},
+                             {25, "Pag."},
+                             {44, "Desde"},
+                             {45, "Hasta"},
+                             {46, " bien?"},
+                             {57, "Paginas "},
+                             {58, " a "},
+                             {59, "Imprimir"},
+                             {60, "Guardar "},
+                             {61, "Nombre:"},
+                             {64, "Buscar:"},
+                             {85, "\x0e Cancelar \x11"},
+                             {86, "\x0e Aceptar \x11"},
+                             {87, "PRN"}});
   ASSERT_EQ(b.Install(), 0);
   ContentWaitIcon = nullptr;
 }

@@ -70,7 +70,7 @@ class Dialog : public ::testing::Test {
 };
 
 struct RangeCase {
-  const char* Keys;   // after D, up to the file name
+  const char* Keys;  // after D, up to the file name
   int First, Last;
   std::vector<std::pair<int, int>> Tones;
 };
@@ -88,12 +88,11 @@ TEST_P(SavedRange, WritesThePagesOfTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SavedRange,
-    ::testing::Values(RangeCase{"Enter Enter", 1, 9, {}},                 // the whole book
-                      RangeCase{"I I", -1, 0, {}},                        // the introductory pages
-                      RangeCase{"i Enter", -1, 9, {}},
-                      RangeCase{"\"3\" Enter \"5\" Enter", 3, 5, {}},
-                      RangeCase{"\"3\" Enter \"2\" Enter", 3, 3, {{44, 500}}},      // last before first
-                      RangeCase{"\"12\" Enter \"7\" Enter", 9, 9, {{44, 300}, {44, 500}}},   // above LastPage
+    ::testing::Values(RangeCase{"Enter Enter", 1, 9, {}},  // the whole book
+                      RangeCase{"I I", -1, 0, {}},         // the introductory pages
+                      RangeCase{"i Enter", -1, 9, {}}, RangeCase{"\"3\" Enter \"5\" Enter", 3, 5, {}},
+                      RangeCase{"\"3\" Enter \"2\" Enter", 3, 3, {{44, 500}}},              // last before first
+                      RangeCase{"\"12\" Enter \"7\" Enter", 9, 9, {{44, 300}, {44, 500}}},  // above LastPage
                       RangeCase{"\"4\" Backspace \"2\" Enter Enter", 2, 9, {}}));
 
 TEST_F(Dialog, AnEmptyNameSavesToImpr) {
@@ -129,7 +128,7 @@ TEST_F(Dialog, ThePrinterGetsThePrintedPagesAfterTheConfirmation) {
 }
 
 TEST_F(Dialog, APrinterThatCannotBeOpenedShowsThePrompt) {
-  Run("I Enter Enter I Space", Dir.string());   // a directory
+  Run("I Enter Enter I Space", Dir.string());  // a directory
   EXPECT_TRUE(fs::is_empty(Dir));
 }
 

@@ -32,7 +32,7 @@ class Search : public ::testing::Test {
 
 struct Case {
   const char* Text;
-  PageNumber Page;   // 0: not found
+  PageNumber Page;  // 0: not found
 };
 
 class SearchFinds : public Search, public ::testing::WithParamInterface<Case> {};
@@ -53,23 +53,22 @@ TEST_P(SearchFinds, FromTheFirstSection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SearchFinds,
-    ::testing::Values(Case{"mundo", 1},            // small letters find capitals
-                      Case{"palabra", 6},          // the break mark inside the word is skipped
-                      Case{"dos palabras", 6},     // a blank matches a hard blank
-                      Case{" palabras", 6},        // also as the first character
-                      Case{"\x90tica", 7},         // the capital accented letter as stored
-                      Case{"\x82tica", 0},         // a small accented letter is not its capital
-                      Case{"etica", 0},            // nor the letter without accent
-                      Case{"secreto", 0},          // the first page of section 1 is not searched
-                      Case{"tercera", 8},          // in a later section
-                      Case{"no esta", 0}));
+INSTANTIATE_TEST_SUITE_P(Rules, SearchFinds,
+                         ::testing::Values(Case{"mundo", 1},         // small letters find capitals
+                                           Case{"palabra", 6},       // the break mark inside the word is skipped
+                                           Case{"dos palabras", 6},  // a blank matches a hard blank
+                                           Case{" palabras", 6},     // also as the first character
+                                           Case{"\x90tica", 7},      // the capital accented letter as stored
+                                           Case{"\x82tica", 0},      // a small accented letter is not its capital
+                                           Case{"etica", 0},         // nor the letter without accent
+                                           Case{"secreto", 0},       // the first page of section 1 is not searched
+                                           Case{"tercera", 8},       // in a later section
+                                           Case{"no esta", 0}));
 
 TEST_F(Search, TheHitIsWhereSearchPosPoints) {
   SearchSections("mundo", false);
   EXPECT_EQ(HitText(), "MUNDO");
-  Show(State.CurrentPage);   // the page is shown again: the same section, the mark stays
+  Show(State.CurrentPage);  // the page is shown again: the same section, the mark stays
   EXPECT_EQ(State.SearchLength, 5);
 }
 
@@ -80,7 +79,7 @@ TEST_F(Search, ContinuingWalksOnAndWrapsToSectionOne) {
   EXPECT_EQ(State.CurrentPage, 9);
   EXPECT_EQ(LoadedSection, 3);
   EXPECT_EQ(HitText(), "mundo");
-  SearchSections("mundo", true);   // past the end of the book, on in section 1
+  SearchSections("mundo", true);  // past the end of the book, on in section 1
   EXPECT_EQ(State.CurrentPage, 1);
   EXPECT_EQ(HitText(), "MUNDO");
   EXPECT_TRUE(sptest::Tones().empty());
@@ -111,7 +110,7 @@ TEST_F(Search, ContinuingInAnotherSectionStartsAtItsStart) {
   SearchSections("final", false);
   ASSERT_EQ(State.CurrentPage, 5);
   ASSERT_GT(State.SearchPos, 70);
-  Show(8);   // section 3, whose "final" lies well before that offset
+  Show(8);  // section 3, whose "final" lies well before that offset
   SearchSections("final", true);
   EXPECT_EQ(State.CurrentPage, 9);
   EXPECT_EQ(HitText(), "final");
@@ -124,7 +123,7 @@ TEST_F(Search, ContinuingInAnotherSectionStartsAtItsStart) {
 
 TEST_F(Search, ANewSearchStartsAtItsSectionsStart) {
   Show(7);
-  SearchSections("palabra", false);   // page 6 lies before page 7 in the same section
+  SearchSections("palabra", false);  // page 6 lies before page 7 in the same section
   EXPECT_EQ(State.CurrentPage, 6);
 }
 
@@ -172,7 +171,7 @@ TEST_F(SearchInput, EscKeepsTheEarlierText) {
   TextSearch(false);
   EXPECT_EQ(State.SearchText, "mundo");
   EXPECT_EQ(State.SearchLength, 0);
-  TextSearch(true);   // and Shift+F2 still continues it
+  TextSearch(true);  // and Shift+F2 still continues it
   EXPECT_EQ(State.CurrentPage, 1);
   EXPECT_EQ(State.SearchLength, 5);
 }
@@ -197,7 +196,7 @@ TEST_F(SearchInput, ContinuingWithNothingSearchedDoesNothing) {
 TEST_F(SearchInput, TheTypedTextShowsInTheFieldOnEveryScreen) {
   for (const char* adapter : {"vga", "cga", "herc"}) {
     uitest::StartHeadless("\"luz\" Enter");
-    sptest::InstallBook();   // the content store's reset leaves no screen
+    sptest::InstallBook();  // the content store's reset leaves no screen
     uitest::StartScreen(adapter);
     Show(1);
     TextSearch(false);

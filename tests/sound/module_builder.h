@@ -13,13 +13,13 @@ struct TestCell {
 };
 
 struct TestSample {
-  uint16_t Length = 0;      // words
+  uint16_t Length = 0;  // words
   uint8_t FineTune = 0;
   uint8_t Volume = 64;
   uint16_t LoopStart = 0;
   uint16_t LoopLength = 0;
-  int8_t Fill = 0;          // every byte of the data
-  bool Ramp = false;        // data = byte index (mod 256) instead
+  int8_t Fill = 0;    // every byte of the data
+  bool Ramp = false;  // data = byte index (mod 256) instead
 };
 
 struct ModuleBuilder {
@@ -72,8 +72,9 @@ struct ModuleBuilder {
     for (int i = 0; i < 31; i++) {  // sample 31's data too, which only the tracker replay plays
       const TestSample& s = Samples[i];
       for (uint32_t b = 0; b < 2u * s.Length; b++)
-        m.push_back(!SampleBytes[i].empty() ? static_cast<uint8_t>(SampleBytes[i][b % SampleBytes[i].size()])
-                    : static_cast<uint8_t>(s.Ramp ? b & 0xFF : static_cast<uint8_t>(s.Fill)));
+        m.push_back(!SampleBytes[i].empty()
+                        ? static_cast<uint8_t>(SampleBytes[i][b % SampleBytes[i].size()])
+                        : static_cast<uint8_t>(s.Ramp ? b & 0xFF : static_cast<uint8_t>(s.Fill)));
     }
     return m;
   }

@@ -23,10 +23,10 @@ namespace {
 const std::map<int, std::string> BookMessages() {
   std::map<int, std::string> m = {
       {130, "PAGINAS.MOD"}, {131, "APERTURA.MOD"}, {132, "INTRO.MOD"}, {133, "FINAL.MOD"}};
-  const char* rows[16] = {"Parlante de la PC",  "Compusound LPT1",  "Compusound LPT2",  "D/A en LPT3",
-                          "D/A 1&2 estereo",    "D/A 1&2 mono",     "Reservada",        "Sound Blaster",
-                          "D/A mono propio",    "D/A estereo propio", "Stereo-on-1",    "Disney LPT1",
-                          "Disney LPT2",        "Disney LPT3",      "Quad-on-one",      "Sin sonido"};
+  const char* rows[16] = {"Parlante de la PC", "Compusound LPT1",    "Compusound LPT2", "D/A en LPT3",
+                          "D/A 1&2 estereo",   "D/A 1&2 mono",       "Reservada",       "Sound Blaster",
+                          "D/A mono propio",   "D/A estereo propio", "Stereo-on-1",     "Disney LPT1",
+                          "Disney LPT2",       "Disney LPT3",        "Quad-on-one",     "Sin sonido"};
   for (int i = 0; i < 16; i++) m[210 + i] = rows[i];
   for (int i = 226; i <= 237; i++) m[i] = "Linea " + std::to_string(i);
   return m;
@@ -255,12 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{"high_rate_to_13000", "\"45001\" enter a", 0, 13000},
                     MenuCase{"letter_after_digits_ends", "\"8000\" e", 4, 8000},
                     MenuCase{"other_key_confirms_only", "\"9000\" x f", 5, 9000},
-                    MenuCase{"speaker", "a", 0, 13000},
-                    MenuCase{"upper_case", "K", 10, 13000},
-                    MenuCase{"unavailable_lpt3", "d", 255, 13000},
-                    MenuCase{"reserved_row", "g", 255, 13000},
-                    MenuCase{"no_sound_row", "p", 255, 13000},
-                    MenuCase{"function_key", "f1", 255, 13000}),
+                    MenuCase{"speaker", "a", 0, 13000}, MenuCase{"upper_case", "K", 10, 13000},
+                    MenuCase{"unavailable_lpt3", "d", 255, 13000}, MenuCase{"reserved_row", "g", 255, 13000},
+                    MenuCase{"no_sound_row", "p", 255, 13000}, MenuCase{"function_key", "f1", 255, 13000}),
     [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.Name); });
 
 // Tab switches the replay and ends nothing; the menu answers as before.

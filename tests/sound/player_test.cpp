@@ -47,8 +47,7 @@ TEST_P(PlayerTiming, ValuesFollowTheRate) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, PlayerTiming,
                          testing::Values(TimingCase{13000, 91, 254, 714}, TimingCase{5000, 238, 98, 274},
-                                         TimingCase{45000, 26, 882, 2472},
-                                         TimingCase{22050, 54, 432, 1211}));
+                                         TimingCase{45000, 26, 882, 2472}, TimingCase{22050, 54, 432, 1211}));
 
 TEST(PlayerTiming, TicksSkipThePassOnSample) {
   Load(OneSampleModule(), 13000);
@@ -89,8 +88,8 @@ TEST(PlayerLoad, PatternsFromTheHighestOrderEntry) {
 
 struct LoadCase {
   const char* Name;
-  int Cut;            // bytes taken off the end of the image
-  uint32_t Limit;     // memory limit
+  int Cut;         // bytes taken off the end of the image
+  uint32_t Limit;  // memory limit
   int Result;
 };
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.Name; }
@@ -115,15 +114,15 @@ TEST_P(PlayerLoadResult, GivesItsCodeAndKeepsNothingOnFailure) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerLoadResult,
-    testing::Values(LoadCase{"whole", 0, 1u << 24, 0}, LoadCase{"four_short", 4, 1u << 24, 0},
-                    LoadCase{"five_short", 5, 1u << 24, 1}, LoadCase{"no_samples", 600, 1u << 24, 1},
-                    LoadCase{"header_only_half", 1084 + 1024 + 2600 - 500, 1u << 24, 1},
-                    LoadCase{"empty", 1084 + 1024 + 2600, 1u << 24, 1},
-                    LoadCase{"no_room_for_patterns", 0, 1500, 4},
-                    LoadCase{"no_room_for_second_sample", 0, 1084 + 1024 + 2016 + 100, 4}),
-    [](const testing::TestParamInfo<LoadCase>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerLoadResult,
+                         testing::Values(LoadCase{"whole", 0, 1u << 24, 0}, LoadCase{"four_short", 4, 1u << 24, 0},
+                                         LoadCase{"five_short", 5, 1u << 24, 1},
+                                         LoadCase{"no_samples", 600, 1u << 24, 1},
+                                         LoadCase{"header_only_half", 1084 + 1024 + 2600 - 500, 1u << 24, 1},
+                                         LoadCase{"empty", 1084 + 1024 + 2600, 1u << 24, 1},
+                                         LoadCase{"no_room_for_patterns", 0, 1500, 4},
+                                         LoadCase{"no_room_for_second_sample", 0, 1084 + 1024 + 2016 + 100, 4}),
+                         [](const testing::TestParamInfo<LoadCase>& i) { return std::string(i.param.Name); });
 
 TEST(PlayerLoad, LargeSampleTurnsOnLargeMode) {
   ModuleBuilder b;
@@ -139,13 +138,24 @@ TEST(PlayerLoad, LargeSampleTurnsOnLargeMode) {
 
 // --- Sequencer effects -------------------------------------------------------
 
-enum class Field { Period, OutPeriod, NoteVolume, MixVolume, Row, SongPosition, Speed, TickSamples, Active, Position };
+enum class Field {
+  Period,
+  OutPeriod,
+  NoteVolume,
+  MixVolume,
+  Row,
+  SongPosition,
+  Speed,
+  TickSamples,
+  Active,
+  Position
+};
 
 struct EffectCase {
   const char* Name;
-  TestCell Row0;       // channel 1, row 0
-  TestCell Row1;       // channel 1, row 1
-  int Ticks;           // sequencer ticks from the start
+  TestCell Row0;  // channel 1, row 0
+  TestCell Row1;  // channel 1, row 1
+  int Ticks;      // sequencer ticks from the start
   Field What;
   int Expected;
 };
@@ -325,7 +335,7 @@ TEST(Sequencer, StopRequestedFreezesTheSequencer) {
 
 struct MixCase {
   const char* Name;
-  int8_t Fill[4];       // sample byte of channel 1..4 (0 = channel silent)
+  int8_t Fill[4];  // sample byte of channel 1..4 (0 = channel silent)
   uint8_t Kind;
   uint8_t Left, Right;  // first output frame
 };
@@ -565,9 +575,9 @@ void RenderTicks(uint64_t ticks) {
 
 struct DelayedRowCase {
   const char* Name;
-  TestCell Cell;   // channel 1, on the row that channel 2 delays with EE3
+  TestCell Cell;  // channel 1, on the row that channel 2 delays with EE3
   Field What;
-  int Values[5];   // before the row, then after each of its four passes
+  int Values[5];  // before the row, then after each of its four passes
 };
 void PrintTo(const DelayedRowCase& c, std::ostream* os) { *os << c.Name; }
 class DelayedRow : public testing::TestWithParam<DelayedRowCase> {};
@@ -593,7 +603,8 @@ TEST_P(DelayedRow, RepeatsTheFineEffectsOnEveryPass) {
 INSTANTIATE_TEST_SUITE_P(
     Effects, DelayedRow,
     testing::Values(DelayedRowCase{"fine_volume_down", Fx(0xE, 0xB4), Field::NoteVolume, {64, 60, 56, 52, 48}},
-                    DelayedRowCase{"fine_volume_up", TestCell{0, 0, 0xE, 0xA0}, Field::NoteVolume, {64, 64, 64, 64, 64}},
+                    DelayedRowCase{
+                        "fine_volume_up", TestCell{0, 0, 0xE, 0xA0}, Field::NoteVolume, {64, 64, 64, 64, 64}},
                     DelayedRowCase{"fine_porta_up", Fx(0xE, 0x12), Field::Period, {428, 426, 424, 422, 420}},
                     DelayedRowCase{"fine_porta_down", Fx(0xE, 0x23), Field::Period, {428, 431, 434, 437, 440}},
                     DelayedRowCase{"set_volume_once", Fx(0xC, 0x20), Field::NoteVolume, {64, 32, 32, 32, 32}}),
@@ -669,7 +680,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleAlone,
                                          SampleAloneCase{"new_sample_unlooped_silence", 1, false, 0},
                                          SampleAloneCase{"old_note_ran_out_loop_starts", 400, true, 2},
                                          SampleAloneCase{"old_note_ran_out_unlooped_stays_silent", 0, true, 0}),
-                         [](const testing::TestParamInfo<SampleAloneCase>& i) { return std::string(i.param.Name); });
+                         [](const testing::TestParamInfo<SampleAloneCase>& i) {
+                           return std::string(i.param.Name);
+                         });
 
 struct ArpeggioEndCase {
   const char* Name;
@@ -693,10 +706,11 @@ TEST_P(ArpeggioEnd, ReadsOnIntoTheNextRow) {
   EXPECT_EQ(Player.Channels[0].OutPeriod, c.Tick2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ArpeggioEnd,
-    testing::Values(ArpeggioEndCase{"within_the_row", 0, 428, 0x37, 360, 285},
-                    ArpeggioEndCase{"past_row_0_into_row_1", 0, 113, 0x13, 850, 757},
-                    ArpeggioEndCase{"last_row_wraps_to_the_first", 15, 114, 0x12, 856, 808},
-                    ArpeggioEndCase{"past_row_8_into_row_9", 8, 113, 0x13, 900, 802}),
-    [](const testing::TestParamInfo<ArpeggioEndCase>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, ArpeggioEnd,
+                         testing::Values(ArpeggioEndCase{"within_the_row", 0, 428, 0x37, 360, 285},
+                                         ArpeggioEndCase{"past_row_0_into_row_1", 0, 113, 0x13, 850, 757},
+                                         ArpeggioEndCase{"last_row_wraps_to_the_first", 15, 114, 0x12, 856, 808},
+                                         ArpeggioEndCase{"past_row_8_into_row_9", 8, 113, 0x13, 900, 802}),
+                         [](const testing::TestParamInfo<ArpeggioEndCase>& i) {
+                           return std::string(i.param.Name);
+                         });

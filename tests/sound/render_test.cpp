@@ -90,7 +90,8 @@ TEST_P(CpzModuleRender, WritesTheSongAsTheReaderPlaysIt) {
   const RenderCase& c = GetParam();
   std::string out = Scratch("render_" + std::to_string(c.Rate) + ".wav");
   std::string text;
-  ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/" + c.Module + " " + out + " " + c.Options, &text), 0) << text;
+  ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/" + c.Module + " " + out + " " + c.Options, &text), 0)
+      << text;
   Wav w;
   ASSERT_TRUE(ParseWav(ReadFile(out), w));
   EXPECT_EQ(w.Channels, c.Channels);
@@ -144,8 +145,8 @@ TEST(CpzModuleRender, TrackerReplayWrites16BitsAtTheRate) {
   for (const Case& c : {Case{"tracker", "b", 1}, Case{"tracker-linear", "e", 2}}) {
     std::string out = Scratch(std::string("tracker_") + c.Replay + ".wav");
     std::string text;
-    ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/apertura.mod " + out + " --rate=22050 --device=" +
-                             c.Device + " --replay=" + c.Replay,
+    ASSERT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/apertura.mod " + out +
+                             " --rate=22050 --device=" + c.Device + " --replay=" + c.Replay,
                          &text),
               0)
         << text;
@@ -173,10 +174,11 @@ TEST(CpzModuleRender, TrackerReplayWrites16BitsAtTheRate) {
 TEST(CpzModuleRender, RefusesBadArguments) {
   std::string out = Scratch("bad.wav");
   for (const std::string& args :
-       {std::string("render"), "render " + Bin + "/paginas.mod", "render " + Bin + "/paginas.mod " + out + " --rate=4000",
-        "render " + Bin + "/paginas.mod " + out + " --device=g", "render " + Bin + "/paginas.mod " + out + " --device=p",
-        "render " + Bin + "/paginas.mod " + out + " --replay=fast",
-        "play " + Bin + "/paginas.mod " + out})
+       {std::string("render"), "render " + Bin + "/paginas.mod",
+        "render " + Bin + "/paginas.mod " + out + " --rate=4000",
+        "render " + Bin + "/paginas.mod " + out + " --device=g",
+        "render " + Bin + "/paginas.mod " + out + " --device=p",
+        "render " + Bin + "/paginas.mod " + out + " --replay=fast", "play " + Bin + "/paginas.mod " + out})
     EXPECT_EQ(RunCommand(Bin + "/cpz module " + args), 2) << args;
   // Not a module: the player's load fails.
   EXPECT_EQ(RunCommand(Bin + "/cpz module render " + Bin + "/CMakeCache.txt " + out), 1);
@@ -256,8 +258,8 @@ TEST(LectorAudioOut, TrackerReplayOption) {
 struct PageMusicCase {
   const char* Name;
   const char* Keys;
-  const char* Options;   // the reader's own options
-  const char* Module;    // nullptr: no music at all
+  const char* Options;  // the reader's own options
+  const char* Module;   // nullptr: no music at all
   int Channels;
   double MinSeconds, MaxSeconds;
 };
@@ -307,14 +309,20 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, LectorPageMusic,
     testing::Values(
         PageMusicCase{"opening_page", "b wait 1s enter wait 3s space x", "", "apertura.mod", 1, 2.5, 4.5},
-        PageMusicCase{"pages_1_to_3_one_module", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn wait 3s space x",
-                      "", "paginas.mod", 1, 3.5, 6.0},
-        PageMusicCase{"page_4_fades", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn pgdn wait 3s space x", "",
-                      "paginas.mod", 1, 1.0, 3.5},
-        PageMusicCase{"page_4_keeps_with_f", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn pgdn wait 3s space x",
-                      "/F", "paginas.mod", 1, 4.5, 7.0},
-        PageMusicCase{"page_45", "b wait 1s enter wait 1s \"45\" enter wait 3s space x", "", "final.mod", 1, 2.5, 4.5},
-        PageMusicCase{"menu_key_m", "b wait 1s enter wait 1s m e wait 3s space x", "", "apertura.mod", 2, 2.5, 4.5},
-        PageMusicCase{"console_stops_it", "b wait 1s enter wait 1s space wait 5s x", "", "apertura.mod", 1, 0.3, 2.5},
-        PageMusicCase{"no_sound_option", "wait 1s enter wait 1s pgdn pgdn wait 3s space x", "/NOSON", nullptr, 0, 0, 0}),
+        PageMusicCase{"pages_1_to_3_one_module",
+                      "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn wait 3s space x", "", "paginas.mod", 1,
+                      3.5, 6.0},
+        PageMusicCase{"page_4_fades", "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn pgdn wait 3s space x",
+                      "", "paginas.mod", 1, 1.0, 3.5},
+        PageMusicCase{"page_4_keeps_with_f",
+                      "b wait 1s enter wait 1s pgdn pgdn wait 1s pgdn pgdn pgdn wait 3s space x", "/F",
+                      "paginas.mod", 1, 4.5, 7.0},
+        PageMusicCase{"page_45", "b wait 1s enter wait 1s \"45\" enter wait 3s space x", "", "final.mod", 1, 2.5,
+                      4.5},
+        PageMusicCase{"menu_key_m", "b wait 1s enter wait 1s m e wait 3s space x", "", "apertura.mod", 2, 2.5,
+                      4.5},
+        PageMusicCase{"console_stops_it", "b wait 1s enter wait 1s space wait 5s x", "", "apertura.mod", 1, 0.3,
+                      2.5},
+        PageMusicCase{"no_sound_option", "wait 1s enter wait 1s pgdn pgdn wait 3s space x", "/NOSON", nullptr, 0,
+                      0, 0}),
     [](const testing::TestParamInfo<PageMusicCase>& i) { return std::string(i.param.Name); });

@@ -144,7 +144,8 @@ TEST_P(LoopPitch, ThirtyTwoByteLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Replays, LoopPitch,
                          testing::Values(LoopPitchCase{"tracker", Tracker, 436.4},
-                                         LoopPitchCase{"tracker_linear", SwitchesOf(ReplayKind::Tracker, true), 436.4},
+                                         LoopPitchCase{"tracker_linear", SwitchesOf(ReplayKind::Tracker, true),
+                                                       436.4},
                                          LoopPitchCase{"book", Book, 469.5}),
                          [](const testing::TestParamInfo<LoopPitchCase>& i) { return std::string(i.param.Name); });
 
@@ -275,9 +276,10 @@ TEST(TrackerSamples, SampleThirtyOneIsPlayed) {
 TEST(ReplaySwitchesAlone, KeepThePitch) {
   std::vector<int8_t> pulse(32, -100);
   for (int i = 0; i < 16; i++) pulse[i] = 100;
-  for (bool ReplaySwitches::*on : {&ReplaySwitches::TempoTicks, &ReplaySwitches::TurnAtLoopEnd,
-                                   &ReplaySwitches::ExactLoops, &ReplaySwitches::PalClock, &ReplaySwitches::WideMix,
-                                   &ReplaySwitches::Sample31, &ReplaySwitches::Interpolate}) {
+  for (bool ReplaySwitches::*on :
+       {&ReplaySwitches::TempoTicks, &ReplaySwitches::TurnAtLoopEnd, &ReplaySwitches::ExactLoops,
+        &ReplaySwitches::PalClock, &ReplaySwitches::WideMix, &ReplaySwitches::Sample31,
+        &ReplaySwitches::Interpolate}) {
     ReplaySwitches s = Book;
     s.*on = true;
     Load(OneNote(TestSample{16, 0, 64, 0, 16, 0, false}, 254, 0, 0, pulse), 13000, s);

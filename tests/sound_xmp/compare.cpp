@@ -50,8 +50,9 @@ bool RunsOutApart(const Trace& a, int t, int ch) {
 int PositionDistance(const ChannelTick& a, const ChannelTick& b) {
   int d = std::abs(a.SamplePos - b.SamplePos);
   const int span = b.LoopEnd - b.LoopStart;
-  const bool inLoop = [](const ChannelTick& c) { return c.SamplePos >= c.LoopStart && c.SamplePos < c.LoopEnd; }(a) &&
-                      b.SamplePos >= b.LoopStart && b.SamplePos < b.LoopEnd;
+  const bool inLoop =
+      [](const ChannelTick& c) { return c.SamplePos >= c.LoopStart && c.SamplePos < c.LoopEnd; }(a) &&
+      b.SamplePos >= b.LoopStart && b.SamplePos < b.LoopEnd;
   if (a.Looping && b.Looping && span > 0 && inLoop && a.LoopStart == b.LoopStart && a.LoopEnd == b.LoopEnd)
     d = std::min(d % span, span - d % span);
   return d;
@@ -139,9 +140,9 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp, bool positions
         char line[240];
         std::snprintf(line, sizeof line,
                       "\n  tick %d pos %d row %d: ours %.1f v%d s%d @%d%s%s, libxmp %.2f v%d s%d @%d%s%s", t,
-                      x.Position, x.Row, oc.Period, oc.Volume, oc.Sample, oc.SamplePos, oc.Looping ? " looping" : "",
-                      oc.Trigger ? " new" : "", xc.Period, xc.Volume, xc.Sample, xc.SamplePos,
-                      xc.Looping ? " looping" : "", xc.Trigger ? " new" : "");
+                      x.Position, x.Row, oc.Period, oc.Volume, oc.Sample, oc.SamplePos,
+                      oc.Looping ? " looping" : "", oc.Trigger ? " new" : "", xc.Period, xc.Volume, xc.Sample,
+                      xc.SamplePos, xc.Looping ? " looping" : "", xc.Trigger ? " new" : "");
         c.FirstDifferences += line;
       }
     }
@@ -151,7 +152,7 @@ TraceAgreement CompareTraces(const Trace& ours, const Trace& xmp, bool positions
 
 double Agreement(const ChannelAgreement& c) {
   if (c.Ticks == 0) return 1;
-  int worst = std::max({c.PeriodDiffers, c.VolumeDiffers, c.SampleDiffers, c.TriggerDiffers, c.PositionDiffers,
-                        c.LoopDiffers});
+  int worst = std::max(
+      {c.PeriodDiffers, c.VolumeDiffers, c.SampleDiffers, c.TriggerDiffers, c.PositionDiffers, c.LoopDiffers});
   return 1.0 - static_cast<double>(worst) / c.Ticks;
 }

@@ -9,15 +9,15 @@ struct ChannelAgreement {
   int Ticks = 0;
   int PeriodDiffers = 0, VolumeDiffers = 0, SampleDiffers = 0, TriggerDiffers = 0;
   int PositionDiffers = 0, LoopDiffers = 0;  // with positions compared
-  int DelayedRowRepeats = 0;     // ticks not counted: one more slide step on a delayed row
-  int RunOutApart = 0;           // ticks not counted: a sample runs out a tick apart
-  std::string FirstDifferences;  // a few, for the failure message
+  int DelayedRowRepeats = 0;                 // ticks not counted: one more slide step on a delayed row
+  int RunOutApart = 0;                       // ticks not counted: a sample runs out a tick apart
+  std::string FirstDifferences;              // a few, for the failure message
 };
 
 struct TraceAgreement {
-  int Ticks = 0;                 // ticks compared (the shorter trace)
-  int LengthDifference = 0;      // ours minus libxmp's
-  int PlaceDiffers = 0;          // ticks whose position or row differs
+  int Ticks = 0;             // ticks compared (the shorter trace)
+  int LengthDifference = 0;  // ours minus libxmp's
+  int PlaceDiffers = 0;      // ticks whose position or row differs
   ChannelAgreement Channels[4];
 };
 

@@ -21,7 +21,10 @@ TEST(XmpDump, PrintsBothTraces) {
   std::printf("ticks: ours %zu, libxmp %zu\n", a.size(), b.size());
   for (size_t t = 0; t < std::max(a.size(), b.size()); t++) {
     for (const Trace* tr : {&a, &b}) {
-      if (t >= tr->size()) { std::printf("%-160s", "-"); continue; }
+      if (t >= tr->size()) {
+        std::printf("%-160s", "-");
+        continue;
+      }
       const TickState& s = (*tr)[t];
       std::printf("%3d %2d|", s.Position, s.Row);
       for (const ChannelTick& c : s.Channels)

@@ -48,8 +48,9 @@ ModuleBuilder ThirtyTwoByteLoop() {
   // A pulse: 16 words, all of it the loop; and one whose 16-word loop
   // starts after 40 bytes of attack.
   b.Samples[0] = TestSample{16, 0, 64, 0, 16, 0, false};
-  b.SampleBytes[0] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-                      -100, -100, -100, -100, -100, -100, -100, -100, -100, -100, -100, -100, -100, -100, -100, -100};
+  b.SampleBytes[0] = {100,  100,  100,  100,  100,  100,  100,  100,  100,  100,  100,
+                      100,  100,  100,  100,  100,  -100, -100, -100, -100, -100, -100,
+                      -100, -100, -100, -100, -100, -100, -100, -100, -100, -100};
   b.Samples[1] = TestSample{36, 0, 64, 20, 16, 0, true};
   b.SetCell(0, 0, 0, N(428));
   b.SetCell(0, 16, 0, N(214));
@@ -102,17 +103,19 @@ TEST_P(OtherLoopsAgainstLibxmp, PositionsCatchAPlayerThatLoopsOtherwise) {
   EXPECT_GE(Agreement(CompareTraces(ours, xmp).Channels[0]), 0.995);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, LoopsAgainstLibxmp,
-    testing::Values(LoopModule{"loop_shorter_than_sample", LoopShorterThanSample(), &ReplaySwitches::TurnAtLoopEnd},
-                    LoopModule{"loop_of_32_bytes", ThirtyTwoByteLoop(), &ReplaySwitches::ExactLoops},
-                    LoopModule{"sample_only_cell", SampleOnlyCell(), nullptr}),
-    [](const testing::TestParamInfo<LoopModule>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Loops, LoopsAgainstLibxmp,
+                         testing::Values(LoopModule{"loop_shorter_than_sample", LoopShorterThanSample(),
+                                                    &ReplaySwitches::TurnAtLoopEnd},
+                                         LoopModule{"loop_of_32_bytes", ThirtyTwoByteLoop(),
+                                                    &ReplaySwitches::ExactLoops},
+                                         LoopModule{"sample_only_cell", SampleOnlyCell(), nullptr}),
+                         [](const testing::TestParamInfo<LoopModule>& i) { return std::string(i.param.Name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, OtherLoopsAgainstLibxmp,
-    testing::Values(LoopModule{"loop_shorter_than_sample", LoopShorterThanSample(), &ReplaySwitches::TurnAtLoopEnd},
-                    LoopModule{"loop_of_32_bytes", ThirtyTwoByteLoop(), &ReplaySwitches::ExactLoops}),
-    [](const testing::TestParamInfo<LoopModule>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Loops, OtherLoopsAgainstLibxmp,
+                         testing::Values(LoopModule{"loop_shorter_than_sample", LoopShorterThanSample(),
+                                                    &ReplaySwitches::TurnAtLoopEnd},
+                                         LoopModule{"loop_of_32_bytes", ThirtyTwoByteLoop(),
+                                                    &ReplaySwitches::ExactLoops}),
+                         [](const testing::TestParamInfo<LoopModule>& i) { return std::string(i.param.Name); });
 
 }  // namespace

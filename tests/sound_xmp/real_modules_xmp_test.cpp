@@ -55,7 +55,8 @@ TEST(RealModulesAgainstLibxmp, WholeSongsAgreeTickByTick) {
       EXPECT_LE(c.RunOutApart + c.DelayedRowRepeats, a.Ticks / 20) << name << " channel " << ch + 1;
     }
     for (int ch = 0; ch < 4; ch++)
-      EXPECT_GE(Agreement(a.Channels[ch]), 0.995) << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
+      EXPECT_GE(Agreement(a.Channels[ch]), 0.995)
+          << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
   }
 }
 
@@ -84,6 +85,7 @@ TEST(RealModulesAgainstLibxmp, TrackerReplayPositionsAgree) {
     EXPECT_GT(a.Ticks, 2000) << name;
     EXPECT_EQ(a.PlaceDiffers, 0) << name;
     for (int ch = 0; ch < 4; ch++)
-      EXPECT_GE(Agreement(a.Channels[ch]), 0.995) << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
+      EXPECT_GE(Agreement(a.Channels[ch]), 0.995)
+          << name << " channel " << ch + 1 << a.Channels[ch].FirstDifferences;
   }
 }

@@ -127,7 +127,8 @@ Trace XmpTrace(const std::vector<uint8_t>& module, int maxTicks) {
       const xmp_sample* xs = sample >= 0 ? &mi.mod->xxs[sample] : nullptr;
       const bool looped = xs != nullptr && (xs->flg & XMP_SAMPLE_LOOP) != 0;
       const bool turned = looped && lastPosition[ch] + lastBytes[ch] >= static_cast<double>(xs->lpe);
-      const bool inLoop = looped && static_cast<int>(ci.position) >= xs->lps && static_cast<int>(ci.position) < xs->lpe;
+      const bool inLoop = looped && static_cast<int>(ci.position) >= xs->lps &&
+                          static_cast<int>(ci.position) < xs->lpe;
       // The position is the one before this tick's samples: a note started
       // on this tick shows at its first byte (or its offset); a turn at the
       // loop end that lands on such a byte is no note.

@@ -31,6 +31,5 @@ inline bool HoldSampleBookFile() {
 
 // A test that needs the sample book fails, not skips, without it: the build
 // always writes it.
-#define REQUIRE_SAMPLE_BOOK()                                                               \
-  ASSERT_TRUE(SampleBookBuilt()) << SampleBookFile()                                        \
-                                 << " is missing: the build writes it (target sample_book)"
+#define REQUIRE_SAMPLE_BOOK() \
+  ASSERT_TRUE(SampleBookBuilt()) << SampleBookFile() << " is missing: the build writes it (target sample_book)"

@@ -46,7 +46,7 @@ struct EntryCase {
   const char* Name;
   uint8_t Start;
   const char* Keys;
-  int16_t Page;   // CurrentPage afterwards (12 unchanged)
+  int16_t Page;  // CurrentPage afterwards (12 unchanged)
 };
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.Name; }
 class PageEntryTest : public ::testing::TestWithParam<EntryCase> {};
@@ -64,24 +64,23 @@ TEST_P(PageEntryTest, TypedDigitsChooseThePage) {
   EXPECT_EQ(GetColor(), State.InkColour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PageEntryTest,
-    ::testing::Values(EntryCase{"FourthDigitIgnored", 'P', "1 2 3 4 Enter", 123},
-                      EntryCase{"StartedWithADigit", '4', "5 Enter", 45},
-                      EntryCase{"BackspaceThenEnterIsZero", '7', "Backspace Enter", 12},
-                      EntryCase{"LettersIgnored", 'P', "a 5 x F1 Enter", 5},
-                      EntryCase{"EscLeavesThePage", 'P', "2 Esc", 12},
-                      EntryCase{"BeyondLastPage", 'P', "3 0 1 Enter", 12},
-                      EntryCase{"LastPage", 'P', "3 0 0 Enter", 300},
-                      EntryCase{"ZeroIsNoPage", 'P', "0 Enter", 12},
-                      EntryCase{"BackspaceOnEmptyField", 'P', "Backspace 8 Enter", 8},
-                      EntryCase{"CorrectedDigit", '9', "Backspace 2 Enter", 2}));
+INSTANTIATE_TEST_SUITE_P(Keys, PageEntryTest,
+                         ::testing::Values(EntryCase{"FourthDigitIgnored", 'P', "1 2 3 4 Enter", 123},
+                                           EntryCase{"StartedWithADigit", '4', "5 Enter", 45},
+                                           EntryCase{"BackspaceThenEnterIsZero", '7', "Backspace Enter", 12},
+                                           EntryCase{"LettersIgnored", 'P', "a 5 x F1 Enter", 5},
+                                           EntryCase{"EscLeavesThePage", 'P', "2 Esc", 12},
+                                           EntryCase{"BeyondLastPage", 'P', "3 0 1 Enter", 12},
+                                           EntryCase{"LastPage", 'P', "3 0 0 Enter", 300},
+                                           EntryCase{"ZeroIsNoPage", 'P', "0 Enter", 12},
+                                           EntryCase{"BackspaceOnEmptyField", 'P', "Backspace 8 Enter", 8},
+                                           EntryCase{"CorrectedDigit", '9', "Backspace 2 Enter", 2}));
 
 TEST(PageEntry, TheFieldShowsTheFirstDigitAndBackspaceErasesIt) {
   // The field area, just right of the centre.
   auto ink = [&] {
     const int x1 = State.HalfX - 12, x2 = State.HalfX + 10;
-    const int y1 = State.HalfY, y2 = State.HalfY + 16;   // the bracket serifs lie just outside
+    const int y1 = State.HalfY, y2 = State.HalfY + 16;  // the bracket serifs lie just outside
     int n = 0;
     for (int y = y1; y <= y2; y++)
       for (int x = x1; x <= x2; x++) n += Pixel(x, y) == 11;
@@ -97,14 +96,14 @@ TEST(PageEntry, TheFieldShowsTheFirstDigitAndBackspaceErasesIt) {
 
   Prepare("vga", "Backspace Enter");
   EnterPageNumber('7');
-  EXPECT_EQ(ink(), 0);   // erased whole
+  EXPECT_EQ(ink(), 0);  // erased whole
 }
 
 TEST(PageEntry, TwoColourPanel) {
   Prepare("cga", "4 2 Enter");
   EnterPageNumber('P');
   EXPECT_EQ(State.CurrentPage, 42);
-  EXPECT_EQ(Pixel(State.HalfX, State.HalfY + State.TextLineSpacing + 11), 1);   // frame below the panel
+  EXPECT_EQ(Pixel(State.HalfX, State.HalfY + State.TextLineSpacing + 11), 1);  // frame below the panel
   Picture("page-entry-cga");
 }
 
@@ -124,9 +123,9 @@ TEST(Bookmark, MarkingSetsTheBookmarkAndShowsTheMarkBox) {
   for (int y = State.HalfY - 30; y <= State.HalfY + 30; y++)
     for (int x = State.HalfX - 120; x <= State.HalfX + 120; x++)
       ASSERT_EQ(Pixel(x, y), before[y * w + x]) << x << "," << y;
-  EXPECT_EQ(Pixel(0, 5), 9);    // label box, light side
-  EXPECT_EQ(Pixel(79, 5), 6);   // its right edge at 80 - 1 (style 5)
-  const int markLeft = 80;      // FollowX - 1 = 80 + 1 - 1
+  EXPECT_EQ(Pixel(0, 5), 9);   // label box, light side
+  EXPECT_EQ(Pixel(79, 5), 6);  // its right edge at 80 - 1 (style 5)
+  const int markLeft = 80;     // FollowX - 1 = 80 + 1 - 1
   EXPECT_EQ(Pixel(markLeft, 5), 9);
   EXPECT_EQ(State.TextStyle, 2);
   Picture("bookmark-marked");
@@ -169,7 +168,7 @@ TEST(StyleChooser, EachSampleLineIsAnItemLeadingBeyondTheLastPage) {
   ChooseTextStyle();
   EXPECT_EQ(State.ListKind, StyleChooserList);
   EXPECT_EQ(State.ItemCount, 8);
-  EXPECT_EQ(State.CurrentItem, 3);   // style 7 is the third offered
+  EXPECT_EQ(State.CurrentItem, 3);  // style 7 is the third offered
   for (int k = 1; k <= 8; k++) EXPECT_EQ(ItemTable.Target[k], 300 + k) << k;
   EXPECT_EQ(State.BarDrawnSet, 0);
   EXPECT_EQ(State.TextStyle, 7);

@@ -28,8 +28,8 @@ TEST_P(Gallery, AllWidgets) {
   State.PageColour = two ? 0 : 7;
   Paint(State.PageColour);
   std::map<int, std::string> m;
-  const char* first[] = {"P", "Indice", "Lista", "Marca", "Zoom", "Buscar", "Sig",
-                         "Imprimir", "Nota", "Ayuda", "Hist", "Atr\xA0s", "Salir"};
+  const char* first[] = {"P",        "Indice", "Lista", "Marca", "Zoom",     "Buscar", "Sig",
+                         "Imprimir", "Nota",   "Ayuda", "Hist",  "Atr\xA0s", "Salir"};
   for (int i = 0; i < 13; i++) m[91 + i] = first[i];
   const std::string item(1, static_cast<char>(14));
   m[30] = item + "Cap\xA1tulo primero";
@@ -51,8 +51,12 @@ TEST_P(Gallery, AllWidgets) {
     x = State.FollowX;
     if (x > State.MaxX - 120) break;
   }
-  DrawCaptionBox("Pesta\xA4" "a", 20, ScaleY(20), 0, State.PanelLight, State.PanelDark, two ? 0 : 11, 13, 0, 0);
-  DrawCaptionBox("Pesta\xA4" "a baja", 200, ScaleY(300), 0, State.PanelLight, State.PanelDark, two ? 0 : 11, 13, 0, 0);
+  DrawCaptionBox("Pesta\xA4"
+                 "a",
+                 20, ScaleY(20), 0, State.PanelLight, State.PanelDark, two ? 0 : 11, 13, 0, 0);
+  DrawCaptionBox("Pesta\xA4"
+                 "a baja",
+                 200, ScaleY(300), 0, State.PanelLight, State.PanelDark, two ? 0 : 11, 13, 0, 0);
   State.PageTextTop = ScaleY(170);
   ShowMessageMenu(30, 32);
   EXPECT_EQ(State.ItemCount, 3);
@@ -66,7 +70,8 @@ TEST_P(Gallery, AllWidgets) {
   State.CursorShape = 0;
   DrawButtonBar(1);
   EXPECT_EQ(State.ButtonLeft[15], State.MaxX);
-  ShowPrompt("\xA8" "Desea volver a la p\xA0gina marcada? (S/N)");
+  ShowPrompt("\xA8"
+             "Desea volver a la p\xA0gina marcada? (S/N)");
   Picture(std::string("gallery-") + g.Name);
 }
 

@@ -18,7 +18,7 @@ TEST(Keys, ReadKeyCodeGivesZeroThenTheSecondCode) {
 
 TEST(Keys, AKeyTypedBeforeTheWaitDoesNotAnswerIt) {
   FreshRun("n");
-  PushKey('S', 0x1F);   // typed ahead
+  PushKey('S', 0x1F);  // typed ahead
   EXPECT_EQ(WaitKey(), 'n');
   EXPECT_EQ(KeysBuffered(), 0);
 }
@@ -27,7 +27,7 @@ TEST(Keys, ReadKeyFlushedTakesOnlyTheFirstCodeOfTheNextKey) {
   FreshRun("PgDn");
   PushKey('x', 0x2D);
   EXPECT_EQ(ReadKeyFlushed(), 0);
-  EXPECT_EQ(ReadKeyCode(), ScanPgDn);   // the second code is still there
+  EXPECT_EQ(ReadKeyCode(), ScanPgDn);  // the second code is still there
 }
 
 TEST(Keys, WaitKeyTakesTheWholeKeyWithoutACharacter) {
@@ -42,7 +42,7 @@ TEST(Keys, DiscardKeysEmptiesTheBufferAndAHalfReadKey) {
   FreshRun("z");
   PushKey(0, ScanDown);
   PushKey('q', 0x10);
-  EXPECT_EQ(ReadKeyCode(), 0);   // the scan code of Down is pending
+  EXPECT_EQ(ReadKeyCode(), 0);  // the scan code of Down is pending
   DiscardKeys();
   EXPECT_EQ(KeysBuffered(), 0);
   EXPECT_EQ(ReadKeyCode(), 'z');
@@ -66,7 +66,7 @@ TEST(Keys, PeeksLookAtTheWaitingKeyWithoutTakingIt) {
   EXPECT_EQ(ReadKeyCode(), 0);
   EXPECT_EQ(ReadKeyCode(), ScanPgDn);
 
-  PushKey(164, 0);   // ñ
+  PushKey(164, 0);  // ñ
   EXPECT_EQ(PeekKeyCharacter(), 164);
   EXPECT_EQ(ReadKeyCode(), 164);
 }

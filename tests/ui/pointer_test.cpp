@@ -75,8 +75,8 @@ TEST(Pointer, ClampedAtTheTopLeftItStaysWhollyOnTheScreen) {
   ShowPointer();
   EXPECT_EQ(State.MouseX, 8);
   EXPECT_EQ(State.MouseY, 10);
-  EXPECT_EQ(Pixel(4, 6), 0);    // shape 0's left column (row 5) at x = 4
-  EXPECT_EQ(Pixel(6, 1), 0);    // its top row at y = 1
+  EXPECT_EQ(Pixel(4, 6), 0);  // shape 0's left column (row 5) at x = 4
+  EXPECT_EQ(Pixel(6, 1), 0);  // its top row at y = 1
   EXPECT_EQ(Pixel(8, 1), 0);
   EXPECT_EQ(Pixel(3, 6), Bg);
   EXPECT_EQ(Pixel(8, 0), Bg);
@@ -91,7 +91,7 @@ TEST(Pointer, ClampedAtTheBottomRight) {
   ShowPointer();
   EXPECT_EQ(State.MouseX, State.MaxX - 8);
   EXPECT_EQ(State.MouseY, State.MaxY);
-  EXPECT_EQ(Pixel(State.MaxX - 8, State.MaxY), 0);   // shape 0's tip at the hot spot
+  EXPECT_EQ(Pixel(State.MaxX - 8, State.MaxY), 0);  // shape 0's tip at the hot spot
 }
 
 TEST(Pointer, HideAndShowPutTheBackgroundBack) {
@@ -108,7 +108,7 @@ TEST(Pointer, HideAndShowPutTheBackgroundBack) {
     HidePointer();
     EXPECT_EQ(Screen(), before);
     EXPECT_EQ(State.CursorVisible, 0);
-    HidePointer();   // a second hide draws nothing
+    HidePointer();  // a second hide draws nothing
     EXPECT_EQ(Screen(), before);
   }
 }
@@ -144,7 +144,7 @@ TEST(Pointer, AfterSetUpMouseShowPointerDrawsNothingUntilHidden) {
   ShowPointer();
   EXPECT_EQ(Screen(), before);
   HidePointer();
-  EXPECT_EQ(Screen(), before);   // recorded as hidden, nothing put back
+  EXPECT_EQ(Screen(), before);  // recorded as hidden, nothing put back
   ShowPointer();
   EXPECT_NE(Screen(), before);
 }
@@ -155,18 +155,17 @@ TEST(Pointer, TheFirstMoveAfterPlacingPutsBackNothingStale) {
   PlacePointer();
   MouseFeed(State.HalfX, State.MaxY, 0);
   HidePointer();
-  ShowPointer();   // keeps the stripes under the pointer
+  ShowPointer();  // keeps the stripes under the pointer
   HidePointer();
-  Paint(Bg);       // a new screen, as after the intro
+  Paint(Bg);  // a new screen, as after the intro
   const auto fresh = Screen();
   PlacePointer();
   MouseFeed(300, 200, 0);
-  PollMouse();     // the pointer shows up where the mouse went
+  PollMouse();  // the pointer shows up where the mouse went
   EXPECT_EQ(Pixel(300, 200), 0);
   for (int dy = -9; dy <= 0; dy++)
-    for (int dx = -4; dx <= 4; dx++)
-      ASSERT_EQ(Pixel(State.HalfX + dx, State.MaxY + dy), Bg) << dx << "," << dy;
-  HidePointer();   // and goes again with a hide, whatever CursorVisible said
+    for (int dx = -4; dx <= 4; dx++) ASSERT_EQ(Pixel(State.HalfX + dx, State.MaxY + dy), Bg) << dx << "," << dy;
+  HidePointer();  // and goes again with a hide, whatever CursorVisible said
   EXPECT_EQ(Screen(), fresh);
 }
 
@@ -189,8 +188,8 @@ TEST(Pointer, TwoColourPointerFillsInColourOne) {
   Paint(1);
   State.CursorShape = 0;
   DrawPointer(100, 100);
-  EXPECT_EQ(Pixel(100, 95), 1);   // fill of row 5
-  EXPECT_EQ(Pixel(96, 96), 0);    // outline of row 5
+  EXPECT_EQ(Pixel(100, 95), 1);  // fill of row 5
+  EXPECT_EQ(Pixel(96, 96), 0);   // outline of row 5
   Picture("pointer-cga");
 }
 
@@ -205,9 +204,9 @@ TEST(Pointer, PointerIgnoresAPageViewport) {
   ShowPointer();
   ViewPortType vp;
   GetViewSettings(vp);
-  EXPECT_EQ(vp.X1, 100);   // the page's viewport stays
+  EXPECT_EQ(vp.X1, 100);  // the page's viewport stays
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  EXPECT_EQ(Pixel(50, 50), 0);   // the tip, outside the viewport
+  EXPECT_EQ(Pixel(50, 50), 0);  // the tip, outside the viewport
   SetViewPort(100, 100, 400, 300, true);
   HidePointer();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
@@ -221,8 +220,8 @@ namespace {
 
 void BarMessages() {
   std::map<int, std::string> m;
-  const char* first[] = {"P", "Indice", "Lista", "Marca", "Zoom", "Buscar", "Sig",
-                         "Imprimir", "Nota", "Ayuda", "Hist", "Atras", "Salir"};
+  const char* first[] = {"P",        "Indice", "Lista", "Marca", "Zoom",  "Buscar", "Sig",
+                         "Imprimir", "Nota",   "Ayuda", "Hist",  "Atras", "Salir"};
   for (int i = 0; i < 13; i++) m[91 + i] = first[i];
   const char* second[] = {"Colores", "Sonido", "Estilo", "Puntero", "Inicio", "Fin", "Gira", "Dos"};
   for (int i = 0; i < 8; i++) m[104 + i] = second[i];
@@ -258,7 +257,7 @@ TEST(ButtonBar, DrawnTwiceTheSecondTimeDrawsNothing) {
   const auto drawn = Screen();
   DrawButtonBar(1);
   EXPECT_EQ(Screen(), drawn);
-  State.BarDrawnSet = 0;   // the screen was cleared
+  State.BarDrawnSet = 0;  // the screen was cleared
   DrawButtonBar(1);
   EXPECT_NE(Pixel(5, State.MaxY - 5), 3);
 }
@@ -278,7 +277,7 @@ TEST(ButtonBar, AWideScreenGetsTheWideSign) {
   ASSERT_GE(State.MaxX, 640);
   BarMessages();
   DrawButtonBar(1);
-  EXPECT_EQ(State.ButtonLeft[2], 9 * 6 - 1 + 2);   // "   +   " and two blanks
+  EXPECT_EQ(State.ButtonLeft[2], 9 * 6 - 1 + 2);  // "   +   " and two blanks
 }
 
 TEST(ButtonBar, ZoomShowsButtonFivePressed) {
@@ -286,10 +285,10 @@ TEST(ButtonBar, ZoomShowsButtonFivePressed) {
   BarMessages();
   State.ZoomMode = true;
   DrawButtonBar(1);
-  const int left = State.ButtonLeft[6] - 1;   // box of caption i = 4 starts at FollowX - 1
+  const int left = State.ButtonLeft[6] - 1;  // box of caption i = 4 starts at FollowX - 1
   const int right = State.ButtonLeft[7] - 2;
-  EXPECT_EQ(Pixel(left + 1, State.MaxY - 8), 6);   // light side in the dark colour
-  EXPECT_EQ(Pixel(right, State.MaxY - 8), 11);      // dark side in 11
+  EXPECT_EQ(Pixel(left + 1, State.MaxY - 8), 6);  // light side in the dark colour
+  EXPECT_EQ(Pixel(right, State.MaxY - 8), 11);    // dark side in 11
   State.ZoomMode = false;
   State.BarDrawnSet = 0;
   DrawButtonBar(1);
@@ -321,7 +320,7 @@ TEST(ButtonBar, ThePointerIsPutBackAroundTheBar) {
   ShowPointer();
   DrawButtonBar(1);
   EXPECT_EQ(State.CursorVisible, 1);
-  EXPECT_EQ(Pixel(100, State.MaxY - 4), 0);   // the arrow's tip on the new bar
+  EXPECT_EQ(Pixel(100, State.MaxY - 4), 0);  // the arrow's tip on the new bar
   const auto withPointer = Screen();
   HidePointer();
   EXPECT_NE(Screen(), withPointer);
@@ -394,14 +393,15 @@ TEST_P(ItemAtTest, FindsTheItemUnderThePointer) {
   EXPECT_EQ(item, c.Item);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, ItemAtTest,
-    ::testing::Values(ItemCase{0, 100, 100, true, 1}, ItemCase{0, 100, 120, true, 1},   // line spacing below item 1's top
-                      ItemCase{0, 100, 121, true, 2}, ItemCase{0, 30, 105, false, 1},   // 20 left: outside
-                      ItemCase{0, 31, 105, true, 1}, ItemCase{0, 169, 105, false, 3},
-                      ItemCase{0, 250, 130, true, 3}, ItemCase{0, 250, 140, true, 3},
-                      ItemCase{0, 250, 141, false, 3}, ItemCase{0, 250, 99, false, 3},
-                      ItemCase{1, 100, 125, true, 2}, ItemCase{1, 250, 110, false, 3}));
+INSTANTIATE_TEST_SUITE_P(Edges, ItemAtTest,
+                         ::testing::Values(ItemCase{0, 100, 100, true, 1},
+                                           ItemCase{0, 100, 120, true, 1},  // line spacing below item 1's top
+                                           ItemCase{0, 100, 121, true, 2},
+                                           ItemCase{0, 30, 105, false, 1},  // 20 left: outside
+                                           ItemCase{0, 31, 105, true, 1}, ItemCase{0, 169, 105, false, 3},
+                                           ItemCase{0, 250, 130, true, 3}, ItemCase{0, 250, 140, true, 3},
+                                           ItemCase{0, 250, 141, false, 3}, ItemCase{0, 250, 99, false, 3},
+                                           ItemCase{1, 100, 125, true, 2}, ItemCase{1, 250, 110, false, 3}));
 
 TEST(ItemAt, NoItemsNoHit) {
   ResetAllState();

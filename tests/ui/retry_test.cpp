@@ -59,9 +59,13 @@ TEST(RetryPrompt, AMissingSectionFileAsksUntilDeclinedWithNine) {
 }
 
 TEST(RetryPrompt, AnsweredForBothKindsOfFile) {
-  struct Case { int Kind; const char* Keys; bool Again; };
-  const Case cases[] = {{10, "S", true}, {10, "s", true}, {10, "N", false}, {10, "Esc", false},
-                        {9, "s", true}, {9, "F5", false}, {9, "Enter", false}};
+  struct Case {
+    int Kind;
+    const char* Keys;
+    bool Again;
+  };
+  const Case cases[] = {{10, "S", true}, {10, "s", true},  {10, "N", false},   {10, "Esc", false},
+                        {9, "s", true},  {9, "F5", false}, {9, "Enter", false}};
   for (const Case& c : cases) {
     Prepare(c.Keys);
     EXPECT_EQ(Installed(c.Kind, "13.cpz"), c.Again) << c.Kind << " " << c.Keys;

@@ -109,23 +109,23 @@ TEST_F(SettingsFile, HoldsTheHundredAndFortySevenIntegersInTheirOrder) {
   ASSERT_EQ(bytes.size(), 294u);
   // Integer n (1 to 147) of the file, as its table gives it.
   auto expected = [](int n) -> int16_t {
-    if (n == 1) return -100;                         // the bookmark
-    if (n <= 19) {                                   // schemes 0, 1, 2
+    if (n == 1) return -100;  // the bookmark
+    if (n <= 19) {            // schemes 0, 1, 2
       const int i = n - 2;
       return Level(i / 6, i % 6 / 3, i % 3);
     }
-    if (n <= 139) {                                  // scheme 3, twenty times
+    if (n <= 139) {  // scheme 3, twenty times
       const int i = (n - 20) % 6;
       return Level(3, i / 3, i % 3);
     }
-    if (n <= 145) return (n - 140) % 2 == 0 ? 3 : 14;   // page, ink, three times
-    return n == 146 ? 9 : 11;                        // pointer shape, text style
+    if (n <= 145) return (n - 140) % 2 == 0 ? 3 : 14;  // page, ink, three times
+    return n == 146 ? 9 : 11;                          // pointer shape, text style
   };
   for (int n = 1; n <= 147; ++n) {
     const int16_t got = static_cast<int16_t>(bytes[2 * (n - 1)] | (bytes[2 * (n - 1) + 1] << 8));
     EXPECT_EQ(got, expected(n)) << "integer " << n;
   }
-  EXPECT_EQ(bytes[0], 0x9C);   // little-endian, two's complement
+  EXPECT_EQ(bytes[0], 0x9C);  // little-endian, two's complement
   EXPECT_EQ(bytes[1], 0xFF);
   // Written whole: no temporary file is left beside it.
   int files = 0;
@@ -136,7 +136,7 @@ TEST_F(SettingsFile, HoldsTheHundredAndFortySevenIntegersInTheirOrder) {
 // A full file of its own: every value distinct from what the state holds.
 std::vector<int16_t> FullFile() {
   std::vector<int16_t> w;
-  w.push_back(77);   // the bookmark
+  w.push_back(77);  // the bookmark
   for (int s = 0; s < 3; ++s)
     for (int c = 0; c < 2; ++c)
       for (int k = 0; k < 3; ++k) w.push_back(Level(s, c, k));
@@ -151,15 +151,15 @@ std::vector<int16_t> FullFile() {
 
 TEST_F(SettingsFile, LoadingTakesTheLastCopyAndLeavesTheBookmark) {
   std::vector<int16_t> w = FullFile();
-  w[137 - 1 + 0] = 40;   // the last copy of scheme 3: background red is integer 137
+  w[137 - 1 + 0] = 40;  // the last copy of scheme 3: background red is integer 137
   WriteWords(Dir + "/13.cfg", w);
   State.Bookmark = 12;
   EXPECT_EQ(LoadSettings("13"), 0);
   EXPECT_EQ(State.SchemeColours[3][1][0], 40);
-  EXPECT_EQ(State.SchemeColours[3][0][0], 19);   // copy 19, text red
+  EXPECT_EQ(State.SchemeColours[3][0][0], 19);  // copy 19, text red
   EXPECT_EQ(State.SchemeColours[3][1][2], 19 + 3 + 2);
   EXPECT_EQ(State.SchemeColours[1][1][2], Level(1, 1, 2));
-  EXPECT_EQ(State.PageColour, 5);   // the last pair
+  EXPECT_EQ(State.PageColour, 5);  // the last pair
   EXPECT_EQ(State.InkColour, 6);
   EXPECT_EQ(State.CursorShape, 17);
   EXPECT_EQ(State.TextStyle, 3);
@@ -171,8 +171,8 @@ TEST_F(SettingsFile, LoadingTakesTheLastCopyAndLeavesTheBookmark) {
 // is not taken and the one before stays; the rest of the file is.
 struct BlankCase {
   const char* Name;
-  void (*Damage)(std::vector<int16_t>& w);   // on FullFile's integers (0-based)
-  int Scheme;                                // the scheme refused, -1 for the page colours
+  void (*Damage)(std::vector<int16_t>& w);  // on FullFile's integers (0-based)
+  int Scheme;                               // the scheme refused, -1 for the page colours
 };
 void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.Name; }
 class BlankScheme : public SettingsFile, public ::testing::WithParamInterface<BlankCase> {};
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ShortCase {
   const char* Name;
-  int Integers;   // how many of FullFile the file holds
+  int Integers;  // how many of FullFile the file holds
 };
 void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.Name; }
 class ShortSettingsFile : public SettingsFile, public ::testing::WithParamInterface<ShortCase> {};
@@ -255,11 +255,9 @@ TEST_P(ShortSettingsFile, SetsWhatItHoldsAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, ShortSettingsFile,
-    ::testing::Values(ShortCase{"empty", 0}, ShortCase{"the bookmark alone", 1},
-                      ShortCase{"within scheme 1", 10}, ShortCase{"the first three schemes", 19},
-                      ShortCase{"within the first copy of scheme 3", 23},
-                      ShortCase{"within the seventh copy", 60},
-                      ShortCase{"a page colour without its ink", 142},
+    ::testing::Values(ShortCase{"empty", 0}, ShortCase{"the bookmark alone", 1}, ShortCase{"within scheme 1", 10},
+                      ShortCase{"the first three schemes", 19}, ShortCase{"within the first copy of scheme 3", 23},
+                      ShortCase{"within the seventh copy", 60}, ShortCase{"a page colour without its ink", 142},
                       ShortCase{"without the pointer shape", 145}, ShortCase{"without the text style", 146},
                       ShortCase{"whole", 147}),
     [](const ::testing::TestParamInfo<ShortCase>& i) { return "n" + std::to_string(i.param.Integers); });
@@ -308,7 +306,7 @@ TEST_F(SettingsFile, AMessageThatNamesNoPlainFileWritesNothing) {
 TEST_F(SettingsFile, AReaderWritesOnlyWhatItChanged) {
   std::vector<int16_t> onDisk(SettingsIntegerCount, 0);
   for (size_t i = 0; i < onDisk.size(); ++i) onDisk[i] = static_cast<int16_t>(i % 40);
-  onDisk[140] = 7;   // colours within their range
+  onDisk[140] = 7;  // colours within their range
   onDisk[141] = 8;
   onDisk[142] = 7;
   onDisk[143] = 8;
@@ -320,11 +318,11 @@ TEST_F(SettingsFile, AReaderWritesOnlyWhatItChanged) {
   TakeSettingsAsFound();
   // Reader B's save, meanwhile.
   std::vector<int16_t> fromB = onDisk;
-  fromB[0] = 42;       // its bookmark
-  fromB[7] = 63;       // scheme 1, colour 0, red
+  fromB[0] = 42;  // its bookmark
+  fromB[7] = 63;  // scheme 1, colour 0, red
   WriteWords(Dir + "/prueba.cfg", fromB);
   // Reader A's own change, then its save at the end.
-  State.SchemeColours[2][1][2] = 33;   // scheme 2, colour 1, blue: integer 19
+  State.SchemeColours[2][1][2] = 33;  // scheme 2, colour 1, blue: integer 19
   SaveSettings();
   const std::vector<uint8_t> bytes = ReadBytes(Dir + "/prueba.cfg");
   ASSERT_EQ(bytes.size(), 294u);
@@ -370,7 +368,7 @@ class Dialog : public SettingsFile {
 struct KeyCase {
   const char* Name;
   const char* Keys;
-  int16_t Text[3], Paper[3];   // scheme 2 afterwards
+  int16_t Text[3], Paper[3];  // scheme 2 afterwards
   size_t Bells;
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Name; }
@@ -474,7 +472,7 @@ TEST_F(Dialog, ShortLoadRefusesAFileWhoseTextIsItsBackground) {
   State.CurrentScheme = 2;
   ColourDialog();
   EXPECT_EQ(State.Bookmark, 77);
-  const int16_t paper[3] = {44, 52, 44};   // scheme 2 as it was
+  const int16_t paper[3] = {44, 52, 44};  // scheme 2 as it was
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(State.SchemeColours[2][0][k], 0);
     EXPECT_EQ(State.SchemeColours[2][1][k], paper[k]);
@@ -494,7 +492,7 @@ TEST_F(Dialog, ShortLoadTakesTheBookmarkAndSchemeZeroOfAFullFile) {
   EXPECT_EQ(State.Bookmark, 77);
   for (int c = 0; c < 2; ++c)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(State.SchemeColours[3][c][k], Level(0, c, k));
-  EXPECT_EQ(State.SchemeColours[0][1][0], 45);   // scheme 0 itself stays
+  EXPECT_EQ(State.SchemeColours[0][1][0], 45);  // scheme 0 itself stays
 }
 
 // The top rows of the screen hold colour `colour` somewhere.
@@ -506,7 +504,7 @@ bool TopRowsHold(int colour) {
 }
 
 TEST_F(Dialog, AFailedShortLoadSaysSoAtTheTopAndKeepsTheLevels) {
-  Open("l Esc");   // no file
+  Open("l Esc");  // no file
   EXPECT_TRUE(TopRowsHold(15));
   EXPECT_EQ(Scheme()[1][0], 44);
   Open("Esc");

@@ -14,7 +14,7 @@ using namespace uitest;
 
 namespace {
 
-constexpr int Bg = 14;     // the colour the screen is painted before a widget
+constexpr int Bg = 14;  // the colour the screen is painted before a widget
 constexpr int Fill = 1;
 
 void Prepare(const std::string& adapter, int mode = -1, const std::string& keys = "") {
@@ -40,11 +40,11 @@ TEST(Panel, KindZeroOnAColourScreenIsFillAndTwoPixelBevels) {
   EXPECT_EQ(Pixel(198, 120), Fill);
   EXPECT_EQ(Pixel(150, 150), 6);
   EXPECT_EQ(Pixel(150, 149), 6);
-  EXPECT_EQ(Pixel(200, 100), 6);   // the dark bevel is drawn last
+  EXPECT_EQ(Pixel(200, 100), 6);  // the dark bevel is drawn last
   EXPECT_EQ(Pixel(100, 150), 6);
-  EXPECT_EQ(Pixel(99, 120), Bg);   // no outline
+  EXPECT_EQ(Pixel(99, 120), Bg);  // no outline
   EXPECT_EQ(Pixel(201, 120), Bg);
-  EXPECT_EQ(Pixel(110, 110), Fill);   // no engraved line
+  EXPECT_EQ(Pixel(110, 110), Fill);  // no engraved line
   EXPECT_EQ(GetColor(), 0);
   Picture("panel-vga-kind0");
 }
@@ -55,11 +55,11 @@ TEST(Panel, DeepBevelEngravingAndOutline) {
   for (int x = 100; x <= 103; x++) EXPECT_EQ(Pixel(x, 150), 9) << x;
   EXPECT_EQ(Pixel(104, 150), Fill);
   for (int x = 297; x <= 300; x++) EXPECT_EQ(Pixel(x, 150), 6) << x;
-  EXPECT_EQ(Pixel(110, 150), 9);    // light rectangle 10 inside
-  EXPECT_EQ(Pixel(109, 150), 6);    // dark one 9 inside, drawn after it
-  EXPECT_EQ(Pixel(289, 150), 6);    // x2 - 11
-  EXPECT_EQ(Pixel(290, 150), 9);    // x2 - 10
-  EXPECT_EQ(Pixel(99, 150), 0);     // outline just outside
+  EXPECT_EQ(Pixel(110, 150), 9);  // light rectangle 10 inside
+  EXPECT_EQ(Pixel(109, 150), 6);  // dark one 9 inside, drawn after it
+  EXPECT_EQ(Pixel(289, 150), 6);  // x2 - 11
+  EXPECT_EQ(Pixel(290, 150), 9);  // x2 - 10
+  EXPECT_EQ(Pixel(99, 150), 0);   // outline just outside
   EXPECT_EQ(Pixel(301, 150), 0);
   EXPECT_EQ(Pixel(200, 99), 0);
   EXPECT_EQ(Pixel(200, 201), 0);
@@ -68,7 +68,7 @@ TEST(Panel, DeepBevelEngravingAndOutline) {
 
 TEST(Panel, EngravingOnAShortColourScreenHasOnlyTheDarkLine) {
   Prepare("vga");
-  State.MaxY = 199;   // a 640x200 colour screen as far as the panel knows
+  State.MaxY = 199;  // a 640x200 colour screen as far as the panel knows
   DrawPanel(100, 100, 300, 180, 9, 6, 1);
   EXPECT_EQ(Pixel(109, 140), 6);
   EXPECT_EQ(Pixel(110, 140), Fill);
@@ -80,17 +80,17 @@ TEST(Panel, EngravingOnATallTwoColourScreenHasOnlyTheLightLineInColourZero) {
   ASSERT_GT(State.MaxY, 200);
   DrawPanel(100, 100, 300, 200, 9, 6, 1);
   EXPECT_EQ(Pixel(110, 150), 0);
-  EXPECT_EQ(Pixel(109, 150), 1);   // fill, no dark line
+  EXPECT_EQ(Pixel(109, 150), 1);  // fill, no dark line
   EXPECT_EQ(Pixel(289, 150), 1);
 }
 
 TEST(Panel, TwoColourKindZeroDrawsBevelsInZeroThenAColourOneFrame) {
   Prepare("cga");
   ASSERT_EQ(State.MaxColor, 1);
-  DrawPanel(100, 50, 200, 100, 9, 6, 6);   // deep bevel and outline are colour-only
-  EXPECT_EQ(Pixel(100, 75), 1);   // the frame Rectangle(x1, y1, x2 + 1, y2 + 1)
+  DrawPanel(100, 50, 200, 100, 9, 6, 6);  // deep bevel and outline are colour-only
+  EXPECT_EQ(Pixel(100, 75), 1);           // the frame Rectangle(x1, y1, x2 + 1, y2 + 1)
   EXPECT_EQ(Pixel(101, 75), 0);
-  EXPECT_EQ(Pixel(102, 75), 1);   // fill
+  EXPECT_EQ(Pixel(102, 75), 1);  // fill
   EXPECT_EQ(Pixel(199, 75), 0);
   EXPECT_EQ(Pixel(200, 75), 0);
   EXPECT_EQ(Pixel(201, 75), 1);
@@ -98,7 +98,7 @@ TEST(Panel, TwoColourKindZeroDrawsBevelsInZeroThenAColourOneFrame) {
   EXPECT_EQ(Pixel(150, 100), 0);
   EXPECT_EQ(Pixel(150, 51), 0);
   EXPECT_EQ(Pixel(150, 50), 1);
-  EXPECT_EQ(Pixel(99, 75), 0);    // no outline
+  EXPECT_EQ(Pixel(99, 75), 0);  // no outline
   EXPECT_EQ(GetColor(), 1);
   Picture("panel-cga");
 }
@@ -148,9 +148,9 @@ TEST(CaptionBox, EndingAtItsAnchorLeavesTheFollowPointBeforeIt) {
 TEST(CaptionBox, RightEdgeGivenAndStyleFiveIsOneShorter) {
   Prepare("vga");
   DrawCaptionBox("X", 10, 100, 200, 9, 6, 15, 5, 0, 0);
-  EXPECT_EQ(Pixel(199, 105), 6);   // right edge 200 - 1
+  EXPECT_EQ(Pixel(199, 105), 6);  // right edge 200 - 1
   EXPECT_EQ(Pixel(200, 105), Bg);
-  EXPECT_EQ(Pixel(100, 115), 6);   // bottom 100 + 8 + 8 - 1
+  EXPECT_EQ(Pixel(100, 115), 6);  // bottom 100 + 8 + 8 - 1
   EXPECT_EQ(Pixel(100, 116), Bg);
   EXPECT_EQ(State.FollowX, 201);
   EXPECT_EQ(State.FollowY, 117);
@@ -163,13 +163,13 @@ TEST(CaptionBox, TabInTheUpperHalfDrawsALineAcrossTheScreen) {
   EXPECT_EQ(Pixel(0, 19), 4);
   EXPECT_EQ(Pixel(State.MaxX, 19), 4);
   EXPECT_EQ(State.FollowY, 10 + 12);
-  EXPECT_EQ(Pixel(105, 9), 9);   // the panel starts one above the top
+  EXPECT_EQ(Pixel(105, 9), 9);  // the panel starts one above the top
 
   Paint(Bg);
   DrawCaptionBox("Tab", 100, 400, 0, 9, 6, 15, 13, 0, 0);
   EXPECT_EQ(Pixel(0, 409), Bg);
   EXPECT_EQ(Pixel(State.MaxX, 409), Bg);
-  EXPECT_EQ(Pixel(105, 401), 9);   // and one below it in the lower half
+  EXPECT_EQ(Pixel(105, 401), 9);  // and one below it in the lower half
   EXPECT_EQ(State.FollowY, 400 + 12);
 }
 
@@ -185,7 +185,7 @@ TEST(CaptionBox, OnATwoColourScreenTheTextTakesTheOppositeOfTheFill) {
 
 TEST(Prompt, ABarAcrossTheTopAndTheKeyTypedAfterIt) {
   Prepare("vga", -1, "n");
-  PushKey('S', 0x1F);   // typed before the prompt: ignored
+  PushKey('S', 0x1F);  // typed before the prompt: ignored
   EXPECT_EQ(ShowPrompt("\xA8Seguimos? (S/N)"), 'n');
   EXPECT_EQ(Pixel(0, 8), 9);
   EXPECT_EQ(Pixel(State.MaxX, 8), 6);
@@ -215,9 +215,9 @@ TEST(Prompt, ThePointerStaysWholeOverTheBar) {
   ShowPointer();
   ShowPrompt("Pregunta");
   EXPECT_EQ(State.CursorVisible, 1);
-  EXPECT_EQ(Pixel(100, 12), 0);   // the arrow's tip, drawn over the bar
+  EXPECT_EQ(Pixel(100, 12), 0);  // the arrow's tip, drawn over the bar
   HidePointer();
-  EXPECT_EQ(Pixel(100, 12), 1);   // the bar's fill under it
+  EXPECT_EQ(Pixel(100, 12), 1);  // the bar's fill under it
 }
 
 TEST(Prompt, AKeyWithoutACharacterAnswersZeroAndLeavesNothing) {
@@ -228,7 +228,10 @@ TEST(Prompt, AKeyWithoutACharacterAnswersZeroAndLeavesNothing) {
 }
 
 TEST(Prompt, YesIsSInEitherCase) {
-  struct Case { const char* Keys; bool Yes; };
+  struct Case {
+    const char* Keys;
+    bool Yes;
+  };
   const Case cases[] = {{"S", true}, {"s", true}, {"n", false}, {"Enter", false}, {"Esc", false}};
   for (const Case& c : cases) {
     Prepare("vga", -1, c.Keys);
@@ -239,9 +242,9 @@ TEST(Prompt, YesIsSInEitherCase) {
 TEST(Prompt, TwoColourBarIsFillOneWithTextZero) {
   Prepare("cga", -1, "x");
   ShowPrompt("Pregunta en dos colores");
-  EXPECT_EQ(Pixel(0, 8), 1);       // the frame
-  EXPECT_EQ(Pixel(1, 8), 0);       // the bevel in colour 0
-  EXPECT_EQ(Pixel(5, 8), 1);       // fill
+  EXPECT_EQ(Pixel(0, 8), 1);  // the frame
+  EXPECT_EQ(Pixel(1, 8), 0);  // the bevel in colour 0
+  EXPECT_EQ(Pixel(5, 8), 1);  // fill
   int ink = 0;
   for (int y = 3; y <= 13; y++)
     for (int x = 200; x < 440; x++) ink += Pixel(x, y) == 0;
@@ -252,8 +255,14 @@ TEST(Prompt, TwoColourBarIsFillOneWithTextZero) {
 namespace {
 
 void TwoItems() {
-  ItemTable.Left[1] = 100; ItemTable.Right[1] = 200; ItemTable.Top[1] = 50; ItemTable.Bottom[1] = 60;
-  ItemTable.Left[2] = 100; ItemTable.Right[2] = 200; ItemTable.Top[2] = 70; ItemTable.Bottom[2] = 80;
+  ItemTable.Left[1] = 100;
+  ItemTable.Right[1] = 200;
+  ItemTable.Top[1] = 50;
+  ItemTable.Bottom[1] = 60;
+  ItemTable.Left[2] = 100;
+  ItemTable.Right[2] = 200;
+  ItemTable.Top[2] = 70;
+  ItemTable.Bottom[2] = 80;
   NextItemSlot = 3;
 }
 
@@ -273,7 +282,7 @@ TEST(Items, SelectItemCountsTheItemsAndHighlightsTheChosenOne) {
   EXPECT_EQ(Pixel(203, 75), 0);
   EXPECT_EQ(Pixel(150, 69), 0);
   EXPECT_EQ(Pixel(150, 81), 0);
-  EXPECT_EQ(Pixel(150, 55), 0);   // item 1 untouched
+  EXPECT_EQ(Pixel(150, 55), 0);  // item 1 untouched
   EXPECT_EQ(GetColor(), 15);
 }
 
@@ -325,8 +334,8 @@ TEST(WaitIcon, DrawnTwiceAtOnePlaceLeavesNothing) {
   DrawWaitIcon(300, 200);
   EXPECT_EQ(Pixel(300, 205), Bg ^ 15);
   EXPECT_EQ(Pixel(316, 210), Bg ^ 15);
-  EXPECT_EQ(Pixel(305, 208), Bg ^ 15);   // hour hand
-  EXPECT_EQ(Pixel(308, 204), Bg ^ 15);   // minute hand
+  EXPECT_EQ(Pixel(305, 208), Bg ^ 15);  // hour hand
+  EXPECT_EQ(Pixel(308, 204), Bg ^ 15);  // minute hand
   EXPECT_EQ(Pixel(310, 210), Bg);
   Picture("wait-icon");
   DrawWaitIcon(300, 200);

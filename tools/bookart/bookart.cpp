@@ -29,7 +29,7 @@ constexpr uint8_t Clear = 255;
 
 struct Canvas {
   int W, H;
-  std::vector<uint8_t> Px;   // colour index a pixel
+  std::vector<uint8_t> Px;  // colour index a pixel
   Canvas(int w, int h, int fill) : W(w), H(h), Px(static_cast<size_t>(w) * h, static_cast<uint8_t>(fill)) {}
   void Set(int x, int y, int c) {
     if (x >= 0 && y >= 0 && x < W && y < H) Px[static_cast<size_t>(y) * W + x] = static_cast<uint8_t>(c);
@@ -40,8 +40,7 @@ struct Canvas {
   }
   void Line(int x0, int y0, int x1, int y1, int c) {
     int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; i++)
-      Set(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), c);
+    for (int i = 0; i <= n; i++) Set(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), c);
   }
   void Disc(int cx, int cy, int r, int c) {
     for (int y = -r; y <= r; y++)
@@ -118,7 +117,8 @@ void Text(Canvas& c, int x, int y, int scale, const std::string& s, int colour) 
     const char* g = Glyph(ch);
     for (int r = 0; r < 7; r++)
       for (int k = 0; k < 5; k++)
-        if (g[r * 5 + k] == '#') c.Box(x + k * scale, y + r * scale, x + k * scale + scale - 1, y + r * scale + scale - 1, colour);
+        if (g[r * 5 + k] == '#')
+          c.Box(x + k * scale, y + r * scale, x + k * scale + scale - 1, y + r * scale + scale - 1, colour);
     x += 6 * scale;
   }
 }
@@ -168,12 +168,12 @@ Canvas Title(int w, int h, int scale) {
 // yellow disc has a light red rim and rays.
 Canvas Book() {
   Canvas c(340, 110, 15);
-  c.Box(0, 78, 339, 109, 4);                        // the desk
+  c.Box(0, 78, 339, 109, 4);  // the desk
   c.Line(0, 78, 339, 78, 0);
   for (int x = -30; x < 340; x += 12) c.Line(x, 80, x + 30, 109, 6);
-  c.Fill({40, 86, 170, 96, 300, 86, 300, 92, 170, 102, 40, 92}, 0);   // the shadow
-  c.Fill({30, 20, 168, 28, 168, 92, 30, 84}, 15);   // left page
-  c.Fill({172, 28, 310, 20, 310, 84, 172, 92}, 15); // right page
+  c.Fill({40, 86, 170, 96, 300, 86, 300, 92, 170, 102, 40, 92}, 0);  // the shadow
+  c.Fill({30, 20, 168, 28, 168, 92, 30, 84}, 15);                    // left page
+  c.Fill({172, 28, 310, 20, 310, 84, 172, 92}, 15);                  // right page
   for (int t = 0; t < 2; t++) {
     c.Line(30, 20 + t, 168, 28 + t, 0);
     c.Line(30, 84 + t, 168, 92 + t, 0);
@@ -182,7 +182,7 @@ Canvas Book() {
     c.Line(172, 92 + t, 310, 84 + t, 0);
     c.Line(310 - t, 20, 310 - t, 84, 0);
   }
-  c.Box(168, 26, 171, 94, 4);                       // the spine
+  c.Box(168, 26, 171, 94, 4);  // the spine
   for (int r = 0; r < 7; r++) {
     int y = 34 + r * 8;
     c.Line(40, y - 5 + r / 3, 156 - (r % 3) * 12, y + 1, 8);
@@ -190,10 +190,12 @@ Canvas Book() {
   }
   Text(c, 46, 8, 1, "LECTOR", 1);
   const double pi = 3.14159265358979;
-  for (int a = 0; a < 8; a++) {                     // the lamp: rays, rim, disc
+  for (int a = 0; a < 8; a++) {  // the lamp: rays, rim, disc
     double t = a * pi / 4 + pi / 8;
-    c.Line(322 + static_cast<int>(std::lround(10 * std::cos(t))), 11 + static_cast<int>(std::lround(10 * std::sin(t))),
-           322 + static_cast<int>(std::lround(14 * std::cos(t))), 11 + static_cast<int>(std::lround(14 * std::sin(t))), 12);
+    c.Line(322 + static_cast<int>(std::lround(10 * std::cos(t))),
+           11 + static_cast<int>(std::lround(10 * std::sin(t))),
+           322 + static_cast<int>(std::lround(14 * std::cos(t))),
+           11 + static_cast<int>(std::lround(14 * std::sin(t))), 12);
   }
   c.Disc(322, 11, 8, 12);
   c.Disc(322, 11, 6, 14);
@@ -219,12 +221,12 @@ Canvas Animation() {
   for (int f = 0; f < 28; f++) {
     int band = f / 10, slot = f % 10;
     int ox = slot * 64, oy = band * 54;
-    c.Fill({ox + 4, oy + 44, ox + 60, oy + 44, ox + 56, oy + 50, ox + 8, oy + 50}, 6);   // the desk
-    c.Box(ox + 5, oy + 16, ox + 30, oy + 44, 15);   // left page
-    c.Box(ox + 33, oy + 16, ox + 58, oy + 44, 15);  // right page
+    c.Fill({ox + 4, oy + 44, ox + 60, oy + 44, ox + 56, oy + 50, ox + 8, oy + 50}, 6);  // the desk
+    c.Box(ox + 5, oy + 16, ox + 30, oy + 44, 15);                                       // left page
+    c.Box(ox + 33, oy + 16, ox + 58, oy + 44, 15);                                      // right page
     c.Frame(ox + 5, oy + 16, ox + 30, oy + 44, 0);
     c.Frame(ox + 33, oy + 16, ox + 58, oy + 44, 0);
-    c.Box(ox + 31, oy + 14, ox + 32, oy + 46, 4);   // spine
+    c.Box(ox + 31, oy + 14, ox + 32, oy + 46, 4);  // spine
     for (int r = 0; r < 5; r++) {
       c.Line(ox + 8, oy + 21 + r * 5, ox + 27, oy + 21 + r * 5, 8);
       c.Line(ox + 36, oy + 21 + r * 5, ox + 55, oy + 21 + r * 5, 8);
@@ -234,7 +236,8 @@ Canvas Animation() {
     int tip = static_cast<int>(std::lround(31.5 + 26 * std::cos(a)));
     int lift = static_cast<int>(std::lround(12 * std::sin(a)));
     if (std::abs(tip - 32) > 1) {
-      std::vector<int> page = {ox + 32, oy + 16, ox + tip, oy + 16 - lift, ox + tip, oy + 44 - lift, ox + 32, oy + 44};
+      std::vector<int> page = {ox + 32,  oy + 16,        ox + tip, oy + 16 - lift,
+                               ox + tip, oy + 44 - lift, ox + 32,  oy + 44};
       c.Fill(page, 14);
       c.Line(ox + 32, oy + 16, ox + tip, oy + 16 - lift, 0);
       c.Line(ox + tip, oy + 16 - lift, ox + tip, oy + 44 - lift, 0);
@@ -253,22 +256,22 @@ Canvas Animation() {
 // A lighthouse on its rock, with its beam, the sea and two gulls.
 Canvas LighthouseOneBit() {
   Canvas c(320, 110, 15);
-  c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 0);           // the rock
+  c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 0);  // the rock
   for (int x = 10; x < 170; x += 14) c.Line(x, 100, x + 8, 80, 15);
-  c.Fill({72, 68, 80, 18, 102, 18, 110, 68}, 0);                           // the tower
+  c.Fill({72, 68, 80, 18, 102, 18, 110, 68}, 0);  // the tower
   for (int y = 28; y < 68; y += 12) c.Box(77, y, 105, y + 4, 15);
-  c.Box(76, 10, 106, 17, 0);                                                // the gallery
+  c.Box(76, 10, 106, 17, 0);  // the gallery
   c.Box(82, 2, 100, 9, 0);
-  c.Box(86, 4, 96, 8, 15);                                                  // the lamp
-  c.Fill({100, 4, 320, 0, 320, 22, 100, 8}, 0);                             // the beam
+  c.Box(86, 4, 96, 8, 15);                       // the lamp
+  c.Fill({100, 4, 320, 0, 320, 22, 100, 8}, 0);  // the beam
   c.Dither(104, 0, 319, 24, 15);
-  for (int k = 0; k < 6; k++)                                               // the waves
+  for (int k = 0; k < 6; k++)  // the waves
     for (int x = 170 + (k % 2) * 9; x < 320; x += 18) {
       int y = 74 + k * 6;
       c.Line(x, y, x + 5, y - 3, 0);
       c.Line(x + 5, y - 3, x + 10, y, 0);
     }
-  for (int g = 0; g < 2; g++) {                                             // gulls
+  for (int g = 0; g < 2; g++) {  // gulls
     int gx = 200 + g * 50, gy = 44 - g * 12;
     c.Line(gx - 8, gy - 4, gx, gy, 0);
     c.Line(gx, gy, gx + 8, gy - 4, 0);
@@ -283,30 +286,30 @@ Canvas Landscape() {
   c.Box(0, 0, 319, 40, 9);
   c.Dither(0, 30, 319, 56, 11);
   c.Dither(0, 0, 319, 12, 1);
-  c.Disc(256, 36, 18, 14);                          // the sun, rimmed in red: the
-  c.Ring(256, 36, 18, 2, 4);                        // intensity plane (the one two-
-  c.Ring(256, 36, 22, 2, 14);                       // colour screens show) loses it
-  c.Fill({0, 100, 60, 62, 130, 84, 200, 54, 280, 80, 320, 70, 320, 110, 0, 110}, 2);   // far hills
+  c.Disc(256, 36, 18, 14);     // the sun, rimmed in red: the
+  c.Ring(256, 36, 18, 2, 4);   // intensity plane (the one two-
+  c.Ring(256, 36, 22, 2, 14);  // colour screens show) loses it
+  c.Fill({0, 100, 60, 62, 130, 84, 200, 54, 280, 80, 320, 70, 320, 110, 0, 110}, 2);  // far hills
   c.Fill({0, 150, 0, 104, 90, 96, 180, 112, 320, 100, 320, 150}, 10);                 // meadow
   c.Fill({150, 124, 200, 114, 300, 118, 290, 136, 190, 140}, 1);                      // the lake
   for (int x = 170; x < 290; x += 16) c.Line(x, 124, x + 8, 124, 11);
-  c.Box(40, 100, 90, 132, 15);                                                        // the house,
-  c.Frame(40, 100, 90, 132, 0);                                                       // outlined: its
-  c.Fill({32, 103, 65, 77, 98, 103}, 0);                                              // white would
-  c.Fill({35, 102, 65, 79, 95, 102}, 4);                                              // merge into the
-  c.Box(58, 114, 70, 132, 6);                                                         // meadow
+  c.Box(40, 100, 90, 132, 15);            // the house,
+  c.Frame(40, 100, 90, 132, 0);           // outlined: its
+  c.Fill({32, 103, 65, 77, 98, 103}, 0);  // white would
+  c.Fill({35, 102, 65, 79, 95, 102}, 4);  // merge into the
+  c.Box(58, 114, 70, 132, 6);             // meadow
   c.Box(44, 106, 52, 114, 11);
   c.Frame(44, 106, 52, 114, 0);
   c.Box(76, 106, 84, 114, 11);
   c.Frame(76, 106, 84, 114, 0);
-  c.Box(120, 104, 125, 134, 6);                                                       // the tree: light
-  c.Disc(122, 94, 15, 2);                                                             // green ringed in
-  c.Disc(114, 100, 9, 2);                                                             // dark green, told
-  c.Disc(131, 100, 10, 2);                                                            // from the hills
+  c.Box(120, 104, 125, 134, 6);  // the tree: light
+  c.Disc(122, 94, 15, 2);        // green ringed in
+  c.Disc(114, 100, 9, 2);        // dark green, told
+  c.Disc(131, 100, 10, 2);       // from the hills
   c.Disc(122, 94, 13, 10);
   c.Disc(114, 100, 7, 10);
   c.Disc(131, 100, 8, 10);
-  for (int i = 0; i < 12; i++) c.Set(100 + (i * 37) % 60, 140 + (i * 7) % 8, i % 2 ? 12 : 14);   // flowers
+  for (int i = 0; i < 12; i++) c.Set(100 + (i * 37) % 60, 140 + (i * 7) % 8, i % 2 ? 12 : 14);  // flowers
   c.Frame(0, 0, 319, 149, 0);
   return c;
 }
@@ -324,17 +327,17 @@ Canvas Island() {
   c.Fill(shore, 14);
   std::vector<int> land = {48, 34, 92, 20, 144, 30, 166, 56, 144, 84, 96, 90, 54, 76, 38, 56};
   c.Fill(land, 10);
-  for (size_t i = 0; i < land.size(); i += 2)                              // the beach's edge
+  for (size_t i = 0; i < land.size(); i += 2)  // the beach's edge
     c.Line(land[i], land[i + 1], land[(i + 2) % land.size()], land[(i + 3) % land.size()], 2);
   c.Fill({70, 56, 84, 36, 98, 56}, 6);
   c.Fill({92, 58, 110, 32, 128, 58}, 6);
   c.Fill({104, 34, 110, 32, 116, 40, 106, 40}, 15);
   c.Disc(140, 68, 5, 2);
   c.Box(139, 72, 141, 78, 6);
-  for (int i = 0; i < 12; i++) c.Box(10 + i * 7, 100 - i * 3, 12 + i * 7, 101 - i * 3, 12);   // the route
+  for (int i = 0; i < 12; i++) c.Box(10 + i * 7, 100 - i * 3, 12 + i * 7, 101 - i * 3, 12);  // the route
   c.Thick(116, 66, 126, 76, 2, 4);
   c.Thick(116, 76, 126, 66, 2, 4);
-  c.Disc(178, 16, 10, 15);                                                 // compass
+  c.Disc(178, 16, 10, 15);  // compass
   c.Ring(178, 16, 11, 1, 0);
   c.Fill({178, 6, 181, 16, 178, 26, 175, 16}, 4);
   Text(c, 176, 30, 1, "N", 15);
@@ -366,7 +369,7 @@ Canvas RoseOneBit() {
   c.Ring(cx, cy, 4, 1, 0);
   Text(c, cx - 68, cy - 7, 2, "O", 0);
   Text(c, cx + 60, cy - 7, 2, "E", 0);
-  Text(c, cx + 64, 6, 2, "N", 0);     // the north, beside its point
+  Text(c, cx + 64, 6, 2, "N", 0);  // the north, beside its point
   Text(c, cx + 64, 110, 2, "S", 0);
   c.Line(cx + 62, 20, cx + 8, 12, 0);
   c.Line(cx + 62, 114, cx + 8, 120, 0);
@@ -382,13 +385,13 @@ Canvas SailboatOneBit() {
     c.Line(150 + static_cast<int>(24 * std::cos(t)), 34 + static_cast<int>(24 * std::sin(t)),
            150 + static_cast<int>(30 * std::cos(t)), 34 + static_cast<int>(30 * std::sin(t)), 0);
   }
-  c.Box(98, 14, 100, 92, 0);                                                // the mast
-  c.Fill({102, 16, 102, 86, 150, 86}, 0);                                   // main sail
-  c.Fill({96, 24, 96, 86, 56, 86}, 0);                                      // jib
+  c.Box(98, 14, 100, 92, 0);               // the mast
+  c.Fill({102, 16, 102, 86, 150, 86}, 0);  // main sail
+  c.Fill({96, 24, 96, 86, 56, 86}, 0);     // jib
   c.Fill({104, 24, 104, 78, 138, 78}, 15);
-  c.Fill({50, 92, 160, 92, 144, 108, 64, 108}, 0);                          // the hull
+  c.Fill({50, 92, 160, 92, 144, 108, 64, 108}, 0);  // the hull
   c.Box(60, 96, 150, 97, 15);
-  c.Fill({100, 14, 112, 18, 100, 22}, 0);                                   // the pennant
+  c.Fill({100, 14, 112, 18, 100, 22}, 0);  // the pennant
   for (int k = 0; k < 3; k++)
     for (int x = (k % 2) * 10; x < 200; x += 20) {
       int y = 112 + k * 7;
@@ -408,25 +411,25 @@ Canvas SailboatOneBit() {
 // streaks, a red tower with white bands, a yellow beam rimmed in brown.
 Canvas Lighthouse() {
   Canvas c(320, 110, 11);
-  c.Box(0, 66, 319, 109, 9);                                                 // the sea
+  c.Box(0, 66, 319, 109, 9);  // the sea
   c.Line(0, 66, 319, 66, 1);
-  for (int k = 0; k < 6; k++)                                               // the waves
+  for (int k = 0; k < 6; k++)  // the waves
     for (int x = 170 + (k % 2) * 9; x < 320; x += 18) {
       int y = 74 + k * 6;
       c.Line(x, y, x + 5, y - 3, 1);
       c.Line(x + 5, y - 3, x + 10, y, 1);
     }
-  c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 2);           // the rock
+  c.Fill({0, 110, 0, 88, 60, 70, 130, 66, 170, 84, 190, 110}, 2);  // the rock
   for (int x = 10; x < 170; x += 14) c.Line(x, 100, x + 8, 80, 10);
-  c.Fill({72, 68, 80, 18, 102, 18, 110, 68}, 4);                           // the tower
+  c.Fill({72, 68, 80, 18, 102, 18, 110, 68}, 4);  // the tower
   for (int y = 28; y < 68; y += 12) c.Box(77, y, 105, y + 4, 15);
-  c.Box(76, 10, 106, 17, 0);                                                // the gallery
+  c.Box(76, 10, 106, 17, 0);  // the gallery
   c.Box(82, 2, 100, 9, 0);
-  c.Box(86, 4, 96, 8, 14);                                                  // the lamp
-  c.Fill({101, 4, 319, 0, 319, 22, 101, 8}, 14);                            // the beam
+  c.Box(86, 4, 96, 8, 14);                        // the lamp
+  c.Fill({101, 4, 319, 0, 319, 22, 101, 8}, 14);  // the beam
   c.Line(101, 4, 319, 0, 0);
   c.Line(101, 8, 319, 22, 0);
-  for (int g = 0; g < 2; g++) {                                             // gulls
+  for (int g = 0; g < 2; g++) {  // gulls
     int gx = 200 + g * 50, gy = 44 - g * 12;
     c.Line(gx - 8, gy - 4, gx, gy, 0);
     c.Line(gx, gy, gx + 8, gy - 4, 0);
@@ -446,8 +449,10 @@ Canvas Rose() {
   c.Ring(cx, cy, 36, 1, 1);
   for (int a = 0; a < 32; a++) {
     double t = a * pi / 16;
-    c.Line(cx + static_cast<int>(std::lround(37 * std::cos(t))), cy + static_cast<int>(std::lround(37 * std::sin(t))),
-           cx + static_cast<int>(std::lround(41 * std::cos(t))), cy + static_cast<int>(std::lround(41 * std::sin(t))), 1);
+    c.Line(cx + static_cast<int>(std::lround(37 * std::cos(t))),
+           cy + static_cast<int>(std::lround(37 * std::sin(t))),
+           cx + static_cast<int>(std::lround(41 * std::cos(t))),
+           cy + static_cast<int>(std::lround(41 * std::sin(t))), 1);
   }
   auto point = [&](double t, int len, int half, int dark, int light) {
     const int tx = cx + static_cast<int>(std::lround(len * std::cos(t)));
@@ -472,7 +477,7 @@ Canvas Rose() {
   Text(c, cx + 62, cy - 3, 1, "E", 1);
   Text(c, cx + 10, 2, 1, "N", 1);
   Text(c, cx + 10, 101, 1, "S", 1);
-  for (int x = 4; x < 236; x += 8) {                                        // a dotted band on each side
+  for (int x = 4; x < 236; x += 8) {  // a dotted band on each side
     if (x > cx - 76 && x < cx + 72) continue;
     c.Disc(x, cy - 12, 1, 4);
     c.Disc(x, cy + 12, 1, 4);
@@ -487,30 +492,30 @@ Canvas Rose() {
 // a blue sea with light waves.
 Canvas Sailboat() {
   Canvas c(200, 130, 11);
-  c.Box(0, 104, 199, 129, 1);                                               // the sea
+  c.Box(0, 104, 199, 129, 1);  // the sea
   for (int k = 0; k < 3; k++)
     for (int x = (k % 2) * 10; x < 200; x += 20) {
       int y = 112 + k * 7;
       c.Line(x, y, x + 5, y - 3, 9);
       c.Line(x + 5, y - 3, x + 10, y, 9);
     }
-  c.Disc(150, 34, 20, 14);                                                  // the sun
+  c.Disc(150, 34, 20, 14);  // the sun
   c.Ring(150, 34, 20, 2, 4);
   for (int a = 0; a < 12; a++) {
     double t = a * 3.14159265358979 / 6;
     c.Line(150 + static_cast<int>(24 * std::cos(t)), 34 + static_cast<int>(24 * std::sin(t)),
            150 + static_cast<int>(30 * std::cos(t)), 34 + static_cast<int>(30 * std::sin(t)), 4);
   }
-  c.Box(98, 14, 100, 92, 0);                                                // the mast
-  c.Fill({102, 16, 102, 86, 150, 86}, 0);                                   // main sail
+  c.Box(98, 14, 100, 92, 0);               // the mast
+  c.Fill({102, 16, 102, 86, 150, 86}, 0);  // main sail
   c.Fill({104, 22, 104, 84, 145, 84}, 15);
-  c.Fill({96, 24, 96, 86, 56, 86}, 0);                                      // jib
+  c.Fill({96, 24, 96, 86, 56, 86}, 0);  // jib
   c.Fill({94, 30, 94, 84, 61, 84}, 15);
-  c.Fill({50, 92, 160, 92, 144, 108, 64, 108}, 4);                          // the hull
+  c.Fill({50, 92, 160, 92, 144, 108, 64, 108}, 4);  // the hull
   c.Line(50, 92, 160, 92, 0);
   c.Box(58, 96, 152, 98, 14);
   c.Line(64, 108, 144, 108, 9);
-  c.Fill({100, 14, 112, 18, 100, 22}, 12);                                  // the pennant
+  c.Fill({100, 14, 112, 18, 100, 22}, 12);  // the pennant
   c.Line(100, 14, 112, 18, 0);
   c.Line(112, 18, 100, 22, 0);
   c.Frame(0, 0, 199, 129, 0);
@@ -530,7 +535,9 @@ Canvas Letters() {
         int x0 = ox + k * 14, y0 = oy + r * 14;
         for (int y = y0; y < y0 + 14; y++)
           for (int x = x0; x < x0 + 14; x++) {
-            bool on = i == 0 ? ((x + y) % 4 < 2) : i == 1 ? (y % 3 == 0 || x % 5 == 0) : ((x / 3 + y / 3) % 2 == 0);
+            bool on = i == 0   ? ((x + y) % 4 < 2)
+                      : i == 1 ? (y % 3 == 0 || x % 5 == 0)
+                               : ((x / 3 + y / 3) % 2 == 0);
             if (on || x == x0 || y == y0 || x == x0 + 13 || y == y0 + 13) c.Set(x, y, 0);
           }
       }
@@ -538,7 +545,6 @@ Canvas Letters() {
   c.Box(14, 118, 245, 120, 0);
   return c;
 }
-
 
 // ---------------------------------------------------------------------------
 // The pictures of the special elements and figures (section 7).
@@ -567,7 +573,9 @@ Canvas Key() {
   c.Box(150, 51, 160, 72, 0);
   c.Box(168, 51, 176, 66, 0);
   c.Box(182, 51, 186, 76, 0);
-  for (int k = 0; k < 6; k++) c.Disc(48 + static_cast<int>(26 * std::cos(k * 1.047)), 45 + static_cast<int>(26 * std::sin(k * 1.047)), 2, 15);
+  for (int k = 0; k < 6; k++)
+    c.Disc(48 + static_cast<int>(26 * std::cos(k * 1.047)), 45 + static_cast<int>(26 * std::sin(k * 1.047)), 2,
+           15);
   return c;
 }
 
@@ -581,15 +589,15 @@ Canvas Harbour() {
   c.Box(0, 120, 299, 189, 1);
   for (int y = 124; y < 190; y += 6)
     for (int x = (y / 6 % 2) * 10; x < 300; x += 20) c.Line(x, y, x + 8, y, 9);
-  c.Box(0, 96, 120, 124, 8);                                  // the quay
+  c.Box(0, 96, 120, 124, 8);  // the quay
   c.Box(0, 96, 120, 99, 7);
   for (int k = 0; k < 3; k++) {
     int x = 20 + k * 40;
     c.Box(x, 64, x + 2, 96, 7);
     c.Disc(x + 1, 62, 4, 14);
-    c.Line(x + 1, 126, x + 1, 180, 14);                       // the lamp's reflection
+    c.Line(x + 1, 126, x + 1, 180, 14);  // the lamp's reflection
   }
-  for (int b = 0; b < 2; b++) {                               // two boats
+  for (int b = 0; b < 2; b++) {  // two boats
     int x = 150 + b * 70, y = 118 + b * 8;
     c.Fill({x, y, x + 50, y, x + 42, y + 12, x + 8, y + 12}, b ? 4 : 6);
     c.Box(x + 24, y - 40, x + 25, y, 7);
@@ -602,17 +610,17 @@ Canvas Harbour() {
 // A sailing ship drawn as a diagram: mast, sails, pennant, hull, keel, anchor.
 Canvas ShipDiagram() {
   Canvas c(200, 240, 15);
-  c.Thick(86, 34, 86, 170, 3, 0);                            // the mast
-  c.Fill({80, 40, 80, 96, 24, 96}, 0);                       // the foresail
+  c.Thick(86, 34, 86, 170, 3, 0);       // the mast
+  c.Fill({80, 40, 80, 96, 24, 96}, 0);  // the foresail
   c.Fill({78, 46, 78, 92, 32, 92}, 15);
-  c.Fill({92, 40, 92, 90, 150, 90}, 0);                      // the mainsail
+  c.Fill({92, 40, 92, 90, 150, 90}, 0);  // the mainsail
   c.Fill({94, 46, 94, 88, 144, 88}, 15);
   for (int y = 56; y < 88; y += 8) c.Line(94, y, 94 + (y - 46) * 50 / 42, y, 0);
-  c.Fill({88, 50, 199, 56, 199, 76, 88, 80}, 0);             // the pennant
+  c.Fill({88, 50, 199, 56, 199, 76, 88, 80}, 0);  // the pennant
   c.Fill({90, 54, 196, 59, 196, 73, 90, 76}, 15);
-  c.Fill({40, 98, 160, 98, 140, 134, 60, 134}, 0);           // the hull
+  c.Fill({40, 98, 160, 98, 140, 134, 60, 134}, 0);  // the hull
   c.Fill({46, 102, 154, 102, 137, 130, 63, 130}, 15);
-  for (int x = 60; x < 145; x += 12) c.Disc(x, 112, 3, 0);   // the portholes
+  for (int x = 60; x < 145; x += 12) c.Disc(x, 112, 3, 0);  // the portholes
   c.Line(50, 120, 150, 120, 0);
   c.Thick(98, 134, 94, 162, 4, 0);                            // the keel
   for (int y = 166; y < 226; y += 6) c.Ring(88, y, 3, 1, 0);  // the chain
@@ -627,7 +635,7 @@ Canvas Mountains() {
   Canvas c(356, 190, 11);
   c.Dither(0, 0, 355, 40, 9);
   c.Fill({0, 140, 70, 40, 120, 96, 180, 20, 250, 110, 300, 60, 356, 130, 356, 150, 0, 150}, 8);
-  c.Fill({160, 48, 180, 20, 200, 48, 188, 42, 180, 52, 170, 44}, 15);   // snow
+  c.Fill({160, 48, 180, 20, 200, 48, 188, 42, 180, 52, 170, 44}, 15);  // snow
   c.Fill({58, 58, 70, 40, 84, 60, 72, 54}, 15);
   c.Fill({0, 150, 0, 126, 100, 118, 200, 134, 356, 120, 356, 150}, 2);
   c.Box(0, 150, 355, 189, 1);
@@ -675,7 +683,7 @@ Canvas SkyChart() {
     c.Line(260 + static_cast<int>(62 * std::cos(r)), 130 + static_cast<int>(62 * std::sin(r)),
            260 + static_cast<int>(122 * std::cos(r)), 130 + static_cast<int>(122 * std::sin(r)), 0);
   }
-  const int stars[][2] = {{200, 70}, {222, 84}, {246, 80}, {270, 96}, {300, 90}, {318, 110}, {290, 160},
+  const int stars[][2] = {{200, 70},  {222, 84},  {246, 80},  {270, 96},  {300, 90}, {318, 110}, {290, 160},
                           {240, 170}, {214, 150}, {330, 176}, {180, 120}, {350, 60}, {160, 180}};
   for (size_t i = 0; i < sizeof stars / sizeof stars[0]; i++) {
     c.Disc(stars[i][0], stars[i][1], 3, 0);
@@ -750,10 +758,10 @@ Canvas Icon(int size) {
   Canvas c(size, size, Clear);
   auto X = [&](double u) { return static_cast<int>(std::lround(u * size / 64.0)); };
   const int t = std::max(1, X(1.5));
-  c.Fill({X(4), X(14), X(32), X(20), X(60), X(14), X(60), X(52), X(32), X(58), X(4), X(52)}, 1);   // the cover
-  c.Fill({X(7), X(12), X(31), X(17), X(31), X(53), X(7), X(48)}, 15);                         // left page
-  c.Fill({X(33), X(17), X(57), X(12), X(57), X(48), X(33), X(53)}, 15);                       // right page
-  c.Thick(X(32), X(17), X(32), X(55), t, 8);                                                   // the fold
+  c.Fill({X(4), X(14), X(32), X(20), X(60), X(14), X(60), X(52), X(32), X(58), X(4), X(52)}, 1);  // the cover
+  c.Fill({X(7), X(12), X(31), X(17), X(31), X(53), X(7), X(48)}, 15);                             // left page
+  c.Fill({X(33), X(17), X(57), X(12), X(57), X(48), X(33), X(53)}, 15);                           // right page
+  c.Thick(X(32), X(17), X(32), X(55), t, 8);                                                      // the fold
   if (size >= 24) {
     for (int r = 0; r < 6; r++) {
       const double y = 21 + r * 5;
@@ -761,7 +769,7 @@ Canvas Icon(int size) {
       c.Line(X(36), X(y + 3), X(r == 5 ? 46 : 54), X(y - 0.8 + r * 0.15), r == 2 ? 1 : 8);
     }
   }
-  c.Fill({X(44), X(13), X(50), X(12), X(50), X(30), X(47), X(27), X(44), X(30)}, 12);         // the bookmark
+  c.Fill({X(44), X(13), X(50), X(12), X(50), X(30), X(47), X(27), X(44), X(30)}, 12);  // the bookmark
   return c;
 }
 
@@ -782,16 +790,16 @@ int main(int argc, char** argv) {
   bool ok = Write(d + "/titulo.png", Title(560, 200, 12)) && Write(d + "/libro.png", Book()) &&
             Write(d + "/mapa.png", Map()) && Write(d + "/animacion.png", Animation()) &&
             Write(d + "/titulo-color.png", Title(640, 480, 20)) && Write(d + "/faro.png", Lighthouse()) &&
-            Write(d + "/faro-1.png", LighthouseOneBit()) &&
-            Write(d + "/paisaje.png", Landscape()) && Write(d + "/isla.png", Island()) &&
-            Write(d + "/rosa.png", Rose()) && Write(d + "/rosa-1.png", RoseOneBit()) &&
-            Write(d + "/velero.png", Sailboat()) && Write(d + "/velero-1.png", SailboatOneBit()) &&
-            Write(d + "/letras.png", Letters()) && Write(d + "/llave.png", Key()) &&
-            Write(d + "/puerto.png", Harbour()) && Write(d + "/esquema.png", ShipDiagram()) &&
-            Write(d + "/montes.png", Mountains()) && Write(d + "/montes-1.png", OneBit(Mountains())) &&
-            Write(d + "/adorno.png", Ornament()) && Write(d + "/globo.png", Globe()) &&
-            Write(d + "/cielo.png", SkyChart()) && Write(d + "/jarron.png", Vase()) &&
-            Write(d + "/jarron-1.png", OneBit(Vase())) && Write(d + "/castillo.png", Castle()) &&
-            Write(d + "/castillo-1.png", OneBit(Castle())) && Write(d + "/mariposa.png", Butterfly());
+            Write(d + "/faro-1.png", LighthouseOneBit()) && Write(d + "/paisaje.png", Landscape()) &&
+            Write(d + "/isla.png", Island()) && Write(d + "/rosa.png", Rose()) &&
+            Write(d + "/rosa-1.png", RoseOneBit()) && Write(d + "/velero.png", Sailboat()) &&
+            Write(d + "/velero-1.png", SailboatOneBit()) && Write(d + "/letras.png", Letters()) &&
+            Write(d + "/llave.png", Key()) && Write(d + "/puerto.png", Harbour()) &&
+            Write(d + "/esquema.png", ShipDiagram()) && Write(d + "/montes.png", Mountains()) &&
+            Write(d + "/montes-1.png", OneBit(Mountains())) && Write(d + "/adorno.png", Ornament()) &&
+            Write(d + "/globo.png", Globe()) && Write(d + "/cielo.png", SkyChart()) &&
+            Write(d + "/jarron.png", Vase()) && Write(d + "/jarron-1.png", OneBit(Vase())) &&
+            Write(d + "/castillo.png", Castle()) && Write(d + "/castillo-1.png", OneBit(Castle())) &&
+            Write(d + "/mariposa.png", Butterfly());
   return ok ? 0 : 1;
 }

@@ -231,10 +231,12 @@ std::string PictureLine(const ManifestLine& l, BookManifest& book) {
 std::string ReadManifest(const std::string& dir, BookManifest& book) {
   using LineReader = std::string (*)(const ManifestLine&, BookManifest&);
   static const std::pair<const char*, LineReader> Readers[] = {
-      {"code", CodeLine},         {"mode", ModeLine},       {"prefix", PrefixLine},
-      {"picture-prefix", PrefixLine}, {"reserved", ReservedLine}, {"messages", MessagesLine},
-      {"section", SectionLine},   {"record", RecordLine},   {"tour", TourLine},
-      {"picture", PictureLine},   {"picturefile", PictureLine},
+      {"code", CodeLine},           {"mode", ModeLine},
+      {"prefix", PrefixLine},       {"picture-prefix", PrefixLine},
+      {"reserved", ReservedLine},   {"messages", MessagesLine},
+      {"section", SectionLine},     {"record", RecordLine},
+      {"tour", TourLine},           {"picture", PictureLine},
+      {"picturefile", PictureLine},
   };
   book = BookManifest{};
   book.Dir = dir;
@@ -286,7 +288,8 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
       if (b == 0 || b == 10 || b == 13 || b == 26)
         return Where(at) + "the byte " + std::to_string(b) + " cannot be in a Message";
     }
-    if (num == 1 && !text.empty() && (static_cast<uint8_t>(text[0]) == CodeIndex || static_cast<uint8_t>(text[0]) == CodeIndexEnd))
+    if (num == 1 && !text.empty() &&
+        (static_cast<uint8_t>(text[0]) == CodeIndex || static_cast<uint8_t>(text[0]) == CodeIndexEnd))
       return Where(at) + "Message 1 cannot be an index marker";
     texts.push_back(text);
     if (lineNumbers) lineNumbers->push_back(at.Line);
@@ -295,8 +298,7 @@ std::string ReadMessages(const std::string& path, std::string& block, std::vecto
     // The reader keeps MessageBufferSize bytes of them, the end byte 26 included.
     if (block.size() + 1 > MessageBufferSize)
       return Where(at) + "the global Messages pass the " + std::to_string(MessageBufferSize) +
-             " bytes that the reader keeps (here at Message " +
-             std::to_string(num) + ")";
+             " bytes that the reader keeps (here at Message " + std::to_string(num) + ")";
   }
   block += '\x1a';
   return std::string();
@@ -347,7 +349,8 @@ std::string ReadSection(const std::string& path, SectionSource& section) {
         long v;
         char* end = nullptr;
         v = std::strtol(num.c_str(), &end, 10);
-        if (num.empty() || *end != 0 || v < -2 || v > 32766) return Where(at) + "@page takes a page number -2..32766";
+        if (num.empty() || *end != 0 || v < -2 || v > 32766)
+          return Where(at) + "@page takes a page number -2..32766";
         std::string e = TranslateLine(lab, TextContext::Message, label, labelJoined);
         if (e.empty()) e = CheckPageBytes(label, true, true);
         for (char c : label)

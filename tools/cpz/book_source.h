@@ -20,12 +20,12 @@ struct SourceSection {
 };
 
 struct SourcePicture {
-  int Number = 0;                 // container entry; 0 for a whole-file picture
-  std::string OutName;            // whole-file pictures: the file written
-  std::string File;               // .png, or .pic (a PictureRecord as it stands)
+  int Number = 0;       // container entry; 0 for a whole-file picture
+  std::string OutName;  // whole-file pictures: the file written
+  std::string File;     // .png, or .pic (a PictureRecord as it stands)
   bool Colour = false;
   bool HasCaption = false;
-  std::string Caption;            // code page 437
+  std::string Caption;  // code page 437
   SourceLine At;
 };
 
@@ -37,9 +37,9 @@ struct SourceRecord {
 struct BookManifest {
   std::string Dir;
   std::string Code = "13";
-  int16_t Mode = 1;               // PackedMode: 0 loose, 1 packed with keys, 2 packed without
-  uint16_t Prefix = 0;            // BlockSizes[1]
-  uint16_t PicturePrefix = 0;     // PictureSizes[1]
+  int16_t Mode = 1;            // PackedMode: 0 loose, 1 packed with keys, 2 packed without
+  uint16_t Prefix = 0;         // BlockSizes[1]
+  uint16_t PicturePrefix = 0;  // PictureSizes[1]
   uint16_t Reserved[2] = {0, 0};
   std::string MessagesFile = "messages.txt";
   uint8_t MessagesKey = 0;
@@ -47,21 +47,21 @@ struct BookManifest {
   std::vector<SourceRecord> Records;
   std::vector<int16_t> Tour;
   SourceLine TourAt;
-  std::vector<SourcePicture> Pictures;       // container entries 1, 2, ...
-  std::vector<SourcePicture> FilePictures;   // whole files
+  std::vector<SourcePicture> Pictures;      // container entries 1, 2, ...
+  std::vector<SourcePicture> FilePictures;  // whole files
 };
 
 struct SourcePage {
   int Number = 0;
-  std::string Bytes;              // text and separator line, decoded
+  std::string Bytes;  // text and separator line, decoded
   SourceLine At;
 };
 
 struct SectionSource {
   std::vector<SourcePage> Pages;
-  std::string Header;             // the line of the byte 201
+  std::string Header;  // the line of the byte 201
   std::vector<std::string> Strings;
-  std::string Bytes;              // the whole section, decoded
+  std::string Bytes;  // the whole section, decoded
 };
 
 // "" or "file:line: fault".

@@ -52,7 +52,8 @@ std::vector<int> Includes(const std::string& text) {
     size_t i = 0;
     while (i < digits.size() && digits[i] == ' ') i++;
     std::string d = digits.substr(i);
-    bool ok = !d.empty() && d.size() < 6 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool ok = !d.empty() && d.size() < 6 &&
+              std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (ok) out.push_back(std::stoi(d));
   }
   return out;
@@ -71,7 +72,10 @@ int FindCycle(const std::vector<std::string>& texts) {
     state[n] = 1;
     for (int m : edges[n]) {
       if (found) return;
-      if (state[m] == 1) { found = m; return; }
+      if (state[m] == 1) {
+        found = m;
+        return;
+      }
       if (state[m] == 0) self(self, m);
     }
     state[n] = 2;
@@ -109,8 +113,8 @@ std::string PictureBytes(const SourcePicture& p, std::string& err) {
     record = MakePictureRecord(image, p.Colour, p.Caption, p.HasCaption);
   }
   if (record.size() > PictureBufferSize) {
-    err = Where(p.At) + p.File + ": the picture takes " + std::to_string(record.size()) +
-          " bytes (at most " + std::to_string(PictureBufferSize) + ")";
+    err = Where(p.At) + p.File + ": the picture takes " + std::to_string(record.size()) + " bytes (at most " +
+          std::to_string(PictureBufferSize) + ")";
     return std::string();
   }
   std::vector<uint8_t> c = LzssEncode(record.data(), static_cast<uint32_t>(record.size()));
@@ -129,7 +133,7 @@ struct BuildWork {
   std::string Messages;
   std::vector<std::string> Texts;
   std::vector<int> MessageLines;
-  int G = 0;   // global Messages, the line after the last line end included
+  int G = 0;  // global Messages, the line after the last line end included
   // Sections.
   int Ns = 0;
   std::vector<const SourceSection*> BySection;
@@ -141,7 +145,7 @@ struct BuildWork {
   std::vector<PageRecord> Records;
   std::vector<std::string> Pictures;
   int PictureCount = 0;
-  std::vector<std::string> Blocks;   // 1..Ns, Ns + 1 = the Messages
+  std::vector<std::string> Blocks;  // 1..Ns, Ns + 1 = the Messages
   std::vector<bool> Compressed;
   std::vector<uint16_t> BlockSizes;
   std::string Catalogue;
@@ -207,8 +211,8 @@ std::string SectionTooLong(const SourceSection& ss, const SectionSource& sec, in
   for (const SourcePage& p : sec.Pages) {
     used += p.Bytes.size();
     if (used > SectionBufferSize) {
-      where = Where(p.At) + "page " + std::to_string(p.Number) + " takes section " + std::to_string(s) +
-              " past " + limit + " bytes";
+      where = Where(p.At) + "page " + std::to_string(p.Number) + " takes section " + std::to_string(s) + " past " +
+              limit + " bytes";
       break;
     }
   }
@@ -358,7 +362,8 @@ std::string MakeCatalogue(BuildWork& w) {
   const size_t L = 14 * w.Records.size() + 2;
   const size_t S = CatalogueSize - L;
   const long T = static_cast<long>(S) - 16 - (8 * ns + 2 * k + 2 * w.PictureCount + 6);
-  if (T < 0) return w.Manifest + ": the tables do not fit in the " + std::to_string(CatalogueSize) + "-byte catalogue";
+  if (T < 0)
+    return w.Manifest + ": the tables do not fit in the " + std::to_string(CatalogueSize) + "-byte catalogue";
   std::string& cat = w.Catalogue;
   cat.assign(CatalogueSize, '\0');
   PutWord(cat, S - 16, static_cast<uint16_t>(book.Mode));
@@ -385,8 +390,8 @@ std::string MakeCatalogue(BuildWork& w) {
   for (int i = 1; i <= ns; i++, t += 2) PutWord(cat, t, w.Compressed[i] ? 1 : 0);
   for (size_t r = 0; r < w.Records.size(); r++) {
     const PageRecord& p = w.Records[r];
-    const uint16_t f[7] = {p.FirstPage, p.ColumnCount, p.TitleMessage, p.ColourScheme, p.BackgroundColour,
-                           p.BaseTextStyle, p.LineWidth};
+    const uint16_t f[7] = {p.FirstPage,        p.ColumnCount,   p.TitleMessage, p.ColourScheme,
+                           p.BackgroundColour, p.BaseTextStyle, p.LineWidth};
     for (int i = 0; i < 7; i++) PutWord(cat, S + 14 * r + 2 * i, f[i]);
   }
   PutWord(cat, CatalogueSize - 2, static_cast<uint16_t>(L));
@@ -417,7 +422,8 @@ std::string WriteBook(const BuildWork& w) {
     content.assign(book.Prefix, '\0');
     for (int b = 1; b <= ns + 1; b++) content += w.Blocks[b];
   } else {
-    if (!WriteFile(out + "/tx" + book.Code, w.Blocks[ns + 1])) return out + "/tx" + book.Code + ": cannot be written";
+    if (!WriteFile(out + "/tx" + book.Code, w.Blocks[ns + 1]))
+      return out + "/tx" + book.Code + ": cannot be written";
     for (int s = 1; s <= ns; s++) {
       std::string name = out + "/" + book.Code + "-" + std::to_string(s);
       if (!WriteFile(name, w.Blocks[s])) return name + ": cannot be written";
@@ -430,8 +436,8 @@ std::string WriteBook(const BuildWork& w) {
       // Packed books add the section blocks to picture offsets unless the
       // name's characters 5 to 7 are the text of Message 130.
       std::string mark = containerName.size() > 4 ? containerName.substr(4, 3) : std::string();
-      std::string base =
-          book.Mode != 0 && mark != GlobalMessage(w, 130) ? std::string(content.size(), '\0') : std::string();
+      std::string base = book.Mode != 0 && mark != GlobalMessage(w, 130) ? std::string(content.size(), '\0')
+                                                                         : std::string();
       if (!WriteFile(out + "/" + containerName, base + pictureArea))
         return out + "/" + containerName + ": cannot be written";
     }
@@ -470,8 +476,8 @@ int CpzBuildCommand(const CpzArgs& args) {
   if (loose) w.Book.Mode = 0;
   FindDrawnPictures(w, pictureDirs);
   w.Manifest = w.Src + "/book.txt";
-  for (auto step : {ReadGlobalMessages, ReadSections, MakePageRecords, MakeContainerPictures, MakeBlocks,
-                    MakeCatalogue}) {
+  for (auto step :
+       {ReadGlobalMessages, ReadSections, MakePageRecords, MakeContainerPictures, MakeBlocks, MakeCatalogue}) {
     err = step(w);
     if (!err.empty()) return CpzFail(err);
   }

@@ -8,8 +8,8 @@ using CpzArgs = std::vector<std::string>;
 
 // Exit codes of every subcommand.
 constexpr int CpzOk = 0;
-constexpr int CpzBadInput = 1;     // a damaged book, a bad source, a failed write
-constexpr int CpzUsage = 2;        // wrong arguments
+constexpr int CpzBadInput = 1;  // a damaged book, a bad source, a failed write
+constexpr int CpzUsage = 2;     // wrong arguments
 
 // cpz module render IN.mod OUT.wav [--rate=R] [--seconds=S] [--device=a..p] [--ticks=FILE] [--replay=...]
 int CpzModuleCommand(const CpzArgs& args);

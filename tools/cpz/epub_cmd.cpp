@@ -78,7 +78,7 @@ std::string ModifiedStamp() {
     long long v = std::strtoll(e, &end, 10);
     if (end != e && *end == 0 && v >= 0) t = static_cast<std::time_t>(v);
   }
-  std::tm utc {};
+  std::tm utc{};
   ::gmtime_r(&t, &utc);
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
@@ -116,8 +116,8 @@ std::string ContentPath(const std::string& book) {
 // The entries of the container, kept alive until the archive is closed.
 struct EpubEntry {
   std::string Name;
-  std::string Data;        // text entries
-  std::string File;        // entries read from a file (the page images)
+  std::string Data;  // text entries
+  std::string File;  // entries read from a file (the page images)
   bool Stored = false;
 };
 
@@ -172,10 +172,10 @@ std::string BookAuthorText() {
 
 // The EPUB as it is put together: its entries, the manifest and the spine.
 struct EpubBook {
-  std::string Work;          // the work directory, where the pictures are written
+  std::string Work;  // the work directory, where the pictures are written
   std::deque<EpubEntry> Entries;
   std::string Manifest, Spine;
-  int Faults = 0;            // pictures that could not be read
+  int Faults = 0;  // pictures that could not be read
 };
 
 void AddImage(EpubBook& book, const std::string& name, const std::string& file, const std::string& properties) {
@@ -199,7 +199,9 @@ std::string PageName(int16_t page) {
 // caption. A picture that cannot be read leaves its placeholder and one line
 // on standard error.
 std::string PictureFigure(EpubBook& book, int16_t page, PagePicture picture, int count) {
-  const char* place = picture.Place == 'i' ? " class=\"izquierda\"" : picture.Place == 'd' ? " class=\"derecha\"" : "";
+  const char* place = picture.Place == 'i'   ? " class=\"izquierda\""
+                      : picture.Place == 'd' ? " class=\"derecha\""
+                                             : "";
   std::string inner;
   if (!picture.Placeholder.empty()) {
     inner = "<div class=\"sin-imagen\">" + HtmlEscape(picture.Placeholder) + "</div>\n";
@@ -212,7 +214,8 @@ std::string PictureFigure(EpubBook& book, int16_t page, PagePicture picture, int
     if (!fault.empty()) {
       std::fprintf(stderr, "cpz: %s: %s\n", PageCaption(page).c_str(), fault.c_str());
       book.Faults++;
-      inner = "<div class=\"sin-imagen\">IMAGEN DA\xC3\x91" "ADA</div>\n";
+      inner = "<div class=\"sin-imagen\">IMAGEN DA\xC3\x91"
+              "ADA</div>\n";
     } else {
       AddImage(book, name, file, "");
       const std::string alt = !picture.OwnCaption.empty() ? picture.OwnCaption : "Imagen de " + PageName(page);
@@ -292,7 +295,8 @@ int CpzEpubCommand(const CpzArgs& args) {
   }
   const std::set<int16_t> held(pages.begin(), pages.end());
   auto link = [&](int32_t target) -> std::string {
-    return held.count(static_cast<int16_t>(target)) ? PageStem(static_cast<int16_t>(target)) + ".xhtml" : std::string();
+    return held.count(static_cast<int16_t>(target)) ? PageStem(static_cast<int16_t>(target)) + ".xhtml"
+                                                    : std::string();
   };
 
   std::deque<EpubEntry>& entries = epub.Entries;
@@ -309,7 +313,8 @@ int CpzEpubCommand(const CpzArgs& args) {
     if (!coverFault.empty()) return fail(coverFault);
     entries.push_back({"OEBPS/portada.xhtml",
                        XhtmlDocument(title, "<section epub:type=\"cover\" class=\"portada\">\n<img src=\"imagenes/"
-                                            "portada.png\" alt=\"" + HtmlEscape(title) + "\"/>\n</section>\n"),
+                                            "portada.png\" alt=\"" +
+                                                HtmlEscape(title) + "\"/>\n</section>\n"),
                        "", false});
     epub.Manifest += "<item id=\"portada\" href=\"portada.xhtml\" media-type=\"application/xhtml+xml\"/>\n";
     epub.Spine += "<itemref idref=\"portada\"/>\n";
@@ -346,9 +351,7 @@ int CpzEpubCommand(const CpzArgs& args) {
         }
       if (!heading.empty()) body += "<h1>" + HtmlEscape(heading) + "</h1>\n";
       body += "<figure>\n<img src=\"imagenes/" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-              std::to_string(height) + "\" alt=\"" +
-              HtmlEscape("Dibujo de " + PageName(p)) +
-              "\"/>\n</figure>\n";
+              std::to_string(height) + "\" alt=\"" + HtmlEscape("Dibujo de " + PageName(p)) + "\"/>\n</figure>\n";
       // Its pictures are in the image; the captions they show are text too.
       auto caption = [](const PagePicture& shown) {
         PagePicture picture = shown;
@@ -362,7 +365,8 @@ int CpzEpubCommand(const CpzArgs& args) {
     }
     body += "</section>\n";
     entries.push_back({"OEBPS/" + stem + ".xhtml", XhtmlDocument(caption, body), "", false});
-    epub.Manifest += "<item id=\"" + ItemId(p) + "\" href=\"" + stem + ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
+    epub.Manifest += "<item id=\"" + ItemId(p) + "\" href=\"" + stem +
+                     ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
     epub.Spine += "<itemref idref=\"" + ItemId(p) + "\"/>\n";
     ProgressStep(k + 1);
   }
@@ -382,7 +386,8 @@ int CpzEpubCommand(const CpzArgs& args) {
             break;
           }
     if (toc.empty())
-      for (int16_t p : pages) toc += "<li><a href=\"" + link(p) + "\">" + HtmlEscape(PageCaption(p)) + "</a></li>\n";
+      for (int16_t p : pages)
+        toc += "<li><a href=\"" + link(p) + "\">" + HtmlEscape(PageCaption(p)) + "</a></li>\n";
   }
   std::string index, indexTitle = "\xC3\x8Dndice";
   if (IndexFirstMessage > 0 && IndexLastMessage > IndexFirstMessage) {
@@ -418,16 +423,24 @@ int CpzEpubCommand(const CpzArgs& args) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\" xml:lang=\"es\">\n"
       "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-      "<dc:identifier id=\"id\">" + identifier + "</dc:identifier>\n"
-      "<dc:title>" + HtmlEscape(title) + "</dc:title>\n"
-      "<dc:creator id=\"autor\">" + HtmlEscape(author) + "</dc:creator>\n"
+      "<dc:identifier id=\"id\">" +
+      identifier +
+      "</dc:identifier>\n"
+      "<dc:title>" +
+      HtmlEscape(title) +
+      "</dc:title>\n"
+      "<dc:creator id=\"autor\">" +
+      HtmlEscape(author) +
+      "</dc:creator>\n"
       "<dc:language>es</dc:language>\n"
       "<meta name=\"cover\" content=\"img-portada\"/>\n"
-      "<meta property=\"dcterms:modified\">" + ModifiedStamp() + "</meta>\n"
+      "<meta property=\"dcterms:modified\">" +
+      ModifiedStamp() +
+      "</meta>\n"
       "</metadata>\n<manifest>\n"
       "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n"
-      "<item id=\"css\" href=\"estilo.css\" media-type=\"text/css\"/>\n" + epub.Manifest +
-      "</manifest>\n<spine>\n" + epub.Spine + "</spine>\n</package>\n";
+      "<item id=\"css\" href=\"estilo.css\" media-type=\"text/css\"/>\n" +
+      epub.Manifest + "</manifest>\n<spine>\n" + epub.Spine + "</spine>\n</package>\n";
   entries.push_back({"OEBPS/content.opf", opf, "", false});
   StopPageDrawing();
 

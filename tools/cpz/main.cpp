@@ -53,15 +53,16 @@ int main(int argc, char** argv) {
     return CpzOk;
   }
   CpzArgs args(argv + 2, argv + argc);
-  struct Entry { const char* Name; int (*Run)(const CpzArgs&); };
+  struct Entry {
+    const char* Name;
+    int (*Run)(const CpzArgs&);
+  };
   static const Entry Commands[] = {
-      {"build", CpzBuildCommand},         {"unbuild", CpzUnbuildCommand},
-      {"catalogue", CpzCatalogueCommand}, {"catalog", CpzCatalogueCommand},
-      {"page", CpzPageCommand},           {"section", CpzSectionCommand},
-      {"message", CpzMessageCommand},     {"pictures", CpzPicturesCommand},
-      {"picture", CpzPictureCommand},     {"module", CpzModuleCommand},
-      {"epub", CpzEpubCommand},           {"render", CpzRenderCommand},
-      {"print", CpzPrintCommand},         {"text", CpzTextCommand},
+      {"build", CpzBuildCommand},       {"unbuild", CpzUnbuildCommand},   {"catalogue", CpzCatalogueCommand},
+      {"catalog", CpzCatalogueCommand}, {"page", CpzPageCommand},         {"section", CpzSectionCommand},
+      {"message", CpzMessageCommand},   {"pictures", CpzPicturesCommand}, {"picture", CpzPictureCommand},
+      {"module", CpzModuleCommand},     {"epub", CpzEpubCommand},         {"render", CpzRenderCommand},
+      {"print", CpzPrintCommand},       {"text", CpzTextCommand},
   };
   for (const Entry& e : Commands)
     if (command == e.Name) return e.Run(args);

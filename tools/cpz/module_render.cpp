@@ -84,8 +84,9 @@ void RenderTracedFrame(uint8_t* out, TickTrace& t, std::FILE* file) {
     t.TickInRow++;
   }
   const bool before = Player.Switches.TempoTicks;
-  std::fprintf(file, "%llu %d %d %d %d\n", static_cast<unsigned long long>(before ? frameBefore : Player.SamplesRun),
-               t.Position, t.Row, t.TickInRow, before ? Player.TickCount + 1 : Player.TickSamples);
+  std::fprintf(file, "%llu %d %d %d %d\n",
+               static_cast<unsigned long long>(before ? frameBefore : Player.SamplesRun), t.Position, t.Row,
+               t.TickInRow, before ? Player.TickCount + 1 : Player.TickSamples);
 }
 
 int Usage() {

@@ -19,8 +19,8 @@ std::string MakeWorkDirectory(const std::string& finalPath, std::string& error) 
     return std::string();
   }
   for (int n = 0; n < 1000; n++) {
-    fs::path work = parent / ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) +
-                              "-" + std::to_string(n));
+    fs::path work = parent / ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(n));
     if (fs::exists(work, ec)) continue;
     if (fs::create_directory(work, ec)) return work.string();
     error = parent.string() + ": " + ec.message();

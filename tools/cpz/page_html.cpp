@@ -48,7 +48,8 @@ std::string RunsHtml(const std::vector<PageTextRun>& runs, const std::function<s
     if (run.Item && run.HasTarget) {
       const std::string href = link ? link(run.Target) : std::string();
       // One link for the run and those after it that go to the same page.
-      while (k + 1 < runs.size() && runs[k + 1].Item && runs[k + 1].HasTarget && runs[k + 1].Target == run.Target) {
+      while (k + 1 < runs.size() && runs[k + 1].Item && runs[k + 1].HasTarget &&
+             runs[k + 1].Target == run.Target) {
         const PageTextRun& more = runs[++k];
         std::string m = TextHtml(more.Text);
         if (more.Italic) m = "<em>" + m + "</em>";

@@ -14,8 +14,8 @@ std::string HtmlEscape(const std::string& utf8);
 // what figure(picture) gives (nothing without it); the text of a figure's
 // caption is then the picture's.
 using PictureHtml = std::function<std::string(const PagePicture&)>;
-std::string PageTextHtml(const PageText& text, const std::function<std::string(int32_t)>& link,
-                         int headingLevel, const PictureHtml& figure);
+std::string PageTextHtml(const PageText& text, const std::function<std::string(int32_t)>& link, int headingLevel,
+                         const PictureHtml& figure);
 // "Página N" and the names of the special pages, in Spanish.
 std::string PageCaption(int16_t page);
 // The file name stem of a page: pagina-0012, pagina-m1 for page -1.

@@ -20,9 +20,7 @@ uint32_t ColourOf(int colour, bool grey) {
   return g << 16 | g << 8 | g;
 }
 
-bool Light(uint32_t rgb) {
-  return (rgb >> 16 & 255) * 3 + (rgb >> 8 & 255) * 6 + (rgb & 255) > 10 * 160;
-}
+bool Light(uint32_t rgb) { return (rgb >> 16 & 255) * 3 + (rgb >> 8 & 255) * 6 + (rgb & 255) > 10 * 160; }
 
 void Put(RgbImage& image, int x, int y, uint32_t rgb, uint8_t alpha) {
   uint8_t* p = &image.Rgba[(static_cast<size_t>(y) * image.Width + x) * 4];

@@ -9,7 +9,6 @@
 #include "picture_codec.h"
 #include "page_text.h"
 
-
 // Reads the picture into `image`, its caption into picture.OwnCaption (and,
 // with TakeCaption, into picture.Caption). "" or the fault, UTF-8, naming the file and the picture.
 std::string RenderPagePicture(PagePicture& picture, RgbImage& image);

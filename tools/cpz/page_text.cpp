@@ -24,19 +24,19 @@ struct TextReader {
   bool Bold = false, Italic = false, Label = false, Item = false;
   int32_t Target = 0;
   bool HasTarget = false;
-  bool LineHeading = false;   // 150, 152 or 199 made it a heading
-  bool LineRule = false;      // 95 or 205 drew a rule on it
-  bool LineBullet = false;    // a bullet opened it
+  bool LineHeading = false;  // 150, 152 or 199 made it a heading
+  bool LineRule = false;     // 95 or 205 drew a rule on it
+  bool LineBullet = false;   // a bullet opened it
   bool LineStartsItem = false;
   bool StartOfLine = true;
   int LeadingBlanks = 0;
-  bool LineInitial = false;   // an initial letter opened it
-  bool ParagraphOpen = false; // the last block is a paragraph that may go on
-  bool InitialOpen = false;   // that paragraph opened with an initial letter
-  bool ListOpen = false;      // the last block is a list item that may go on
-  bool JoinLines = false;     // the lines of a panel: kept as lines of one paragraph
-  int Width = 60;             // the column's width in characters
-  int LastIndent = 0, LastLength = 0;   // of the paragraph's last line (characters)
+  bool LineInitial = false;            // an initial letter opened it
+  bool ParagraphOpen = false;          // the last block is a paragraph that may go on
+  bool InitialOpen = false;            // that paragraph opened with an initial letter
+  bool ListOpen = false;               // the last block is a list item that may go on
+  bool JoinLines = false;              // the lines of a panel: kept as lines of one paragraph
+  int Width = 60;                      // the column's width in characters
+  int LastIndent = 0, LastLength = 0;  // of the paragraph's last line (characters)
   // A picture loaded and kept for a later call (placed pictures, modes 1 and 2).
   bool Kept = false;
   PagePicture KeptPicture;
@@ -44,8 +44,8 @@ struct TextReader {
 
 void AppendChar(TextReader& r, uint8_t c) {
   if (r.Line.empty() || r.Line.back().Bold != r.Bold || r.Line.back().Italic != r.Italic ||
-      r.Line.back().Label != r.Label || r.Line.back().Item != r.Item ||
-      r.Line.back().Target != r.Target || r.Line.back().HasTarget != r.HasTarget) {
+      r.Line.back().Label != r.Label || r.Line.back().Item != r.Item || r.Line.back().Target != r.Target ||
+      r.Line.back().HasTarget != r.HasTarget) {
     PageTextRun run;
     run.Bold = r.Bold;
     run.Italic = r.Italic;
@@ -89,10 +89,8 @@ void EndParagraph(TextReader& r) { r.ParagraphOpen = r.InitialOpen = r.ListOpen 
 // Joins a line to the block before it: a soft hyphen at the end joins the
 // word, otherwise a blank (or, for the lines of a panel, a line break).
 void JoinLine(std::vector<PageTextRun>& runs, std::vector<PageTextRun>& line, bool asLines) {
-  if (!runs.empty() && !runs.back().Text.empty() && runs.back().Text.back() == '\x1f')
-    runs.back().Text.pop_back();
-  else if (!runs.empty())
-    runs.back().Text += asLines ? '\n' : ' ';
+  if (!runs.empty() && !runs.back().Text.empty() && runs.back().Text.back() == '\x1f') runs.back().Text.pop_back();
+  else if (!runs.empty()) runs.back().Text += asLines ? '\n' : ' ';
   for (PageTextRun& run : line) runs.push_back(std::move(run));
 }
 
@@ -197,8 +195,10 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
   const uint32_t afterOperands = AfterOperands(PageOperands(c), i, size, next);
   switch (c) {
     case CodeNudge: AppendChar(r, ' '); return i + 1;
-    case CodeFlag: case CodeEscape: case CodeEscape2: case CodeShadow:
-      return afterOperands;   // the selector byte goes with the code
+    case CodeFlag:
+    case CodeEscape:
+    case CodeEscape2:
+    case CodeShadow: return afterOperands;  // the selector byte goes with the code
     case CodeItem: {
       r.Item = true;
       r.HasTarget = false;
@@ -231,29 +231,31 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
       r.Item = r.HasTarget = false;
       r.Target = 0;
       return i + 1;
-    case CodeSoftHyphen:                       // kept until the lines are joined
+    case CodeSoftHyphen:  // kept until the lines are joined
       AppendChar(r, c);
       return i + 1;
-    case CodeRule: case CodeDoubleRule: r.LineRule = true; return i + 1;   // a rule across the column
-    case CodeBlockBullet: case CodeUpDownBullet: case CodeSquareBullet:
+    case CodeRule:
+    case CodeDoubleRule: r.LineRule = true; return i + 1;  // a rule across the column
+    case CodeBlockBullet:
+    case CodeUpDownBullet:
+    case CodeSquareBullet:
       if (r.StartOfLine) r.LineBullet = true;
       else AppendChar(r, ' ');
       return i + 1;
-    case CodeSymbol: AppendChar(r, 'T'); return i + 1;   // the special symbol is the letter T
-    case CodeLineHeading:
-      r.LineHeading = true;
-      return i + 1;
-    case CodeInitial:                          // the letter is text, its parameters are not
+    case CodeSymbol: AppendChar(r, 'T'); return i + 1;  // the special symbol is the letter T
+    case CodeLineHeading: r.LineHeading = true; return i + 1;
+    case CodeInitial:  // the letter is text, its parameters are not
       if (r.StartOfLine) r.LineInitial = true;
       if (i + 1 < size) AppendChar(r, next(i + 1));
       return afterOperands;
     case CodeHardSpace: AppendChar(r, ' '); return i + 1;
-    case CodeLabel: case CodeLabel2: case CodeLabel4: case CodeLabel8:
-      r.Label = true;
-      return afterOperands;   // the colour digit
+    case CodeLabel:
+    case CodeLabel2:
+    case CodeLabel4:
+    case CodeLabel8: r.Label = true; return afterOperands;  // the colour digit
     case CodeLabelEnd: r.Label = false; return i + 1;
     case CodeDot: AppendChar(r, '.'); return i + 1;
-    case CodeMessage: {                        // a Message include (already expanded by GetMessage)
+    case CodeMessage: {  // a Message include (already expanded by GetMessage)
       uint32_t k = i + 1;
       int32_t n = 0;
       while (k < size && b[k] != '.') {
@@ -271,9 +273,15 @@ uint32_t InlineByte(TextReader& r, const uint8_t* b, uint32_t size, uint32_t i) 
       return k < size ? k + 1 : size;
     }
     // The codes that only move or colour.
-    case CodeRaise: case CodeLower: case CodeHighlight: case CodeUnderline: case CodeHighlightEnd:
-    case CodeIndex: case CodeIndexEnd: case CodeRaiseCga: case CodeLowerCga:
-      return i + 1;
+    case CodeRaise:
+    case CodeLower:
+    case CodeHighlight:
+    case CodeUnderline:
+    case CodeHighlightEnd:
+    case CodeIndex:
+    case CodeIndexEnd:
+    case CodeRaiseCga:
+    case CodeLowerCga: return i + 1;
     default: break;
   }
   // Everything else below 32 draws nothing.
@@ -387,7 +395,7 @@ void EffectCode(TextReader& r, uint8_t letter, int32_t n) {
       static constexpr int16_t PanelPictures[4] = {15, 22, 20, 22};
       if (n < 0 || n > 3) return;
       PagePicture p = ContainerPicture(PanelPictures[n], 110);
-      p.Grey = true;   // the VGA panel shows it in greys
+      p.Grey = true;  // the VGA panel shows it in greys
       AddPicture(r, p);
       return;
     }
@@ -397,26 +405,26 @@ void EffectCode(TextReader& r, uint8_t letter, int32_t n) {
   // follow it.
   r.Out->Composition = true;
   switch (letter) {
-    case 'k':   // the contents page: its title, the list, the two groups of lines
+    case 'k':  // the contents page: its title, the list, the two groups of lines
       AddMessages(r, g + n, g + n, false);
       AddMessages(r, g + n + 1, g + n + 22, false);
       AddMessages(r, g + n + 23, g + n + 27, false);
       AddMessages(r, g + n + 28, g + n + 31, false);
       return;
-    case 'b':   // the title box: its title and four lines
+    case 'b':  // the title box: its title and four lines
       AddMessages(r, g + n, g + n, false);
       AddMessages(r, g + n + 1, g + n + 4, false);
       return;
-    case 'e':   // the rosette's panel of 18 lines
+    case 'e':  // the rosette's panel of 18 lines
       AddMessages(r, g + n, g + n + 17, false);
       return;
-    case 'm':   // the explanation diagram: its titles and its 39 labels
+    case 'm':  // the explanation diagram: its titles and its 39 labels
       AddMessages(r, g + 60, g + 61, false);
       AddMessages(r, g + 62, g + 63, false);
       AddMessages(r, g + 20, g + 58, true);
       AddMessages(r, g + 59, g + 59, false);
       return;
-    default: return;   // the ornaments have no text
+    default: return;  // the ornaments have no text
   }
 }
 
@@ -425,7 +433,7 @@ void EffectCode(TextReader& r, uint8_t letter, int32_t n) {
 void BoxPicture(TextReader& r, uint32_t& i) {
   const uint8_t place = At(r, i + 1);
   i += 2;
-  Operand(r, i, ',');   // f: the halving flag, nothing on a VGA screen
+  Operand(r, i, ',');  // f: the halving flag, nothing on a VGA screen
   int32_t t = Operand(r, i, ',');
   int32_t e = Operand(r, i, ',');
   const int32_t paper = Operand(r, i, ',');
@@ -463,7 +471,7 @@ void BoxPicture(TextReader& r, uint32_t& i) {
   } else if (t >= 302 && t <= 452) {
     p.Placeholder = "IMAGEN EN DISCO 2";
   } else {
-    return;   // a source the page never names
+    return;  // a source the page never names
   }
   p.Number = static_cast<int16_t>(m);
   p.Colour = e >= 100;
@@ -481,7 +489,7 @@ void PlacedPicture(TextReader& r, uint32_t& i) {
   int32_t v[18] = {};
   for (int k = 1; k <= 17; k++) v[k] = Operand(r, i, k < 17 ? ',' : '.');
   const int32_t effect = v[11], mode = v[12], condition = v[14];
-  if (condition == 2 || mode >= 5) return;   // not on a colour screen; or nothing at all
+  if (condition == 2 || mode >= 5) return;  // not on a colour screen; or nothing at all
   PagePicture p;
   if (mode == 3 || mode == 4) {
     if (!r.Kept) return;
@@ -507,7 +515,7 @@ void PlacedPicture(TextReader& r, uint32_t& i) {
     r.KeptPicture = p;
   }
   if (mode == 3) r.Kept = false;
-  if (mode == 2 || effect == 0) return;   // loaded only, or only measured
+  if (mode == 2 || effect == 0) return;  // loaded only, or only measured
   AddPicture(r, p);
 }
 
@@ -549,7 +557,10 @@ void ReadBytes(TextReader& r) {
         EndParagraph(r);
         i++;
         continue;
-      case CodeLineEnd: EndLine(r); i++; continue;
+      case CodeLineEnd:
+        EndLine(r);
+        i++;
+        continue;
       case CodeCondition: {
         // Conditions that hold on a VGA colour screen of 640x480: the text
         // that follows up to its full stop is not shown.
@@ -596,11 +607,13 @@ void ReadBytes(TextReader& r) {
         i = after(c, i);
         continue;
       }
-      case CodeBoxMarks: case CodeRgbPalette: case CodeEgaPalette: case CodeSkip:
-      case CodeSeparator:
-        i = after(c, i);
-        continue;
-      case CodeHeading: case CodeCentredHeading: {
+      case CodeBoxMarks:
+      case CodeRgbPalette:
+      case CodeEgaPalette:
+      case CodeSkip:
+      case CodeSeparator: i = after(c, i); continue;
+      case CodeHeading:
+      case CodeCentredHeading: {
         if (!LineIsEmpty(r.Line)) {
           AppendChar(r, c);
           i++;
@@ -622,10 +635,9 @@ void ReadBytes(TextReader& r) {
         i = after(c, i);
         continue;
       }
-      case CodeScaleOne: case CodeScaleScreen: i++; continue;
-      default:
-        i = InlineByte(r, r.Bytes, r.Size, i);
-        continue;
+      case CodeScaleOne:
+      case CodeScaleScreen: i++; continue;
+      default: i = InlineByte(r, r.Bytes, r.Size, i); continue;
     }
   }
   if (!LineIsEmpty(r.Line)) EndLine(r);
@@ -668,7 +680,8 @@ int16_t ReadPageText(PageNumber page, PageText& out) {
   const PageNumber shown = State.CurrentPage;
   State.CurrentPage = page;
   const int16_t record = PageRecordOf(page);
-  const int width = record >= 0 && record < MaxPageRecords ? WidthWithoutFlag(PageRecordTable[record].LineWidth) : 0;
+  const int width = record >= 0 && record < MaxPageRecords ? WidthWithoutFlag(PageRecordTable[record].LineWidth)
+                                                           : 0;
   ReadPageBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), out, width);
   State.CurrentPage = shown;
   return 0;
@@ -701,4 +714,3 @@ std::string PagePlainText(const PageText& text) {
   }
   return s;
 }
-

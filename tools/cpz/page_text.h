@@ -13,19 +13,19 @@ struct PageTextRun {
   std::string Text;
   bool Bold = false;
   bool Italic = false;
-  bool Label = false;      // a coloured label (codes 224 to 232)
-  bool Item = false;       // a selectable item (code 14)
-  int32_t Target = 0;      // the item's page, when it names one (else 0)
+  bool Label = false;  // a coloured label (codes 224 to 232)
+  bool Item = false;   // a selectable item (code 14)
+  int32_t Target = 0;  // the item's page, when it names one (else 0)
   bool HasTarget = false;
 };
 
 // A picture the page shows, as the page asks for it.
 struct PagePicture {
-  std::string File;          // the container or whole file, as the page names it; "" a placeholder
-  int16_t Number = 0;        // in the container (0 or less: the whole file)
-  bool Colour = false;       // drawn with an effect of 100 or more
-  bool Negative = false;     // a one-bit picture paints its clear bits
-  bool Clear = false;        // the rectangle is filled first (else unpainted pixels stay transparent)
+  std::string File;       // the container or whole file, as the page names it; "" a placeholder
+  int16_t Number = 0;     // in the container (0 or less: the whole file)
+  bool Colour = false;    // drawn with an effect of 100 or more
+  bool Negative = false;  // a one-bit picture paints its clear bits
+  bool Clear = false;     // the rectangle is filled first (else unpainted pixels stay transparent)
   int16_t Ink = 15, Paper = 0;
   bool Grey = false;         // shown through the grey palette
   char Place = 0;            // box pictures: 'i' left, 'd' right, 'c' or 'f' middle
@@ -40,11 +40,11 @@ enum class PageBlockKind { Paragraph, Heading, ListItem, Rule, Picture };
 struct PageTextBlock {
   PageBlockKind Kind = PageBlockKind::Paragraph;
   std::vector<PageTextRun> Runs;
-  int Picture = -1;           // a Picture block: its entry in PageText::Pictures
+  int Picture = -1;  // a Picture block: its entry in PageText::Pictures
 };
 
 struct PageText {
-  bool Exists = false;        // the book holds the page (its bytes are not empty)
+  bool Exists = false;  // the book holds the page (its bytes are not empty)
   // Composed rather than written (polygon lettering, the rosette, the
   // explanation diagram, panel layouts, title boxes, ornaments, shapes): the
   // page is an image, its texts follow it. Its pictures are in that image.

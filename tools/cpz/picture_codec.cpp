@@ -35,7 +35,8 @@ std::string WritePng(const std::string& path, const RgbImage& image) {
   layout.Width = image.Width;
   layout.Height = image.Height;
   layout.Channels = 4;
-  if (image.Rgba.size() < static_cast<size_t>(image.Width > 0 ? image.Width : 0) * (image.Height > 0 ? image.Height : 0) * 4)
+  if (image.Rgba.size() <
+      static_cast<size_t>(image.Width > 0 ? image.Width : 0) * (image.Height > 0 ? image.Height : 0) * 4)
     return path + ": the picture is shorter than its size";
   return WritePngPixels(path, layout, image.Rgba.data());
 }

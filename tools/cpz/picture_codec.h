@@ -7,7 +7,7 @@
 
 struct RgbImage {
   int Width = 0, Height = 0;
-  std::vector<uint8_t> Rgba;      // 4 bytes a pixel
+  std::vector<uint8_t> Rgba;  // 4 bytes a pixel
 };
 
 // The 16 standard colours as 0xRRGGBB.

@@ -60,7 +60,7 @@ std::vector<WholeFilePicture> WholeFilePictures(const std::string& container) {
         lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
     uintmax_t size = e.file_size(ec);
-    if (ec || size == 0 || size > 65534) continue;   // a picture is at most 65534 bytes compressed
+    if (ec || size == 0 || size > 65534) continue;  // a picture is at most 65534 bytes compressed
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -83,7 +83,8 @@ int CpzPicturesCommand(const CpzArgs& args) {
   std::string err = OpenBook(args[0], true);
   if (!err.empty()) return CpzFail(err);
   std::string container = BookCode + GetMessage(41);
-  std::printf("container %s: %d pictures\n", Cp437ToUtf8(container).c_str(), PictureCount > 0 ? PictureCount - 1 : 0);
+  std::printf("container %s: %d pictures\n", Cp437ToUtf8(container).c_str(),
+              PictureCount > 0 ? PictureCount - 1 : 0);
   std::vector<uint8_t> buffer(PictureBufferSize);
   for (int k = 1; k + 1 <= PictureCount; k++) {
     uint32_t produced = 0;

@@ -35,7 +35,6 @@ bool ParseRange(const std::string& text, int& from, int& to) {
   return ParsePageNumber(text.substr(0, dash), from) && ParsePageNumber(text.substr(dash + 1), to) && from <= to;
 }
 
-
 }  // namespace
 
 int CpzRenderCommand(const CpzArgs& args) {
@@ -76,7 +75,8 @@ int CpzRenderCommand(const CpzArgs& args) {
     if (p >= from && p <= to) pages.push_back(p);
   const std::set<int16_t> shown(pages.begin(), pages.end());
   auto link = [&](int32_t target) -> std::string {
-    return shown.count(static_cast<int16_t>(target)) ? "#" + PageStem(static_cast<int16_t>(target)) : std::string();
+    return shown.count(static_cast<int16_t>(target)) ? "#" + PageStem(static_cast<int16_t>(target))
+                                                     : std::string();
   };
   const std::string title = BookTitleText();
   std::string body;
@@ -123,8 +123,9 @@ int CpzRenderCommand(const CpzArgs& args) {
       ".etiqueta { background: #ffd; padding: 0 0.2em; }\n"
       "nav ol { columns: 4; }\n"
       "nav li.especial { list-style: none; }\n"
-      "</style>\n</head>\n<body>\n<h1>" + HtmlEscape(title) + "</h1>\n<nav>\n<h2>P\xC3\xA1ginas</h2>\n<ol>\n" + nav +
-      "</ol>\n</nav>\n" + body + "</body>\n</html>\n";
+      "</style>\n</head>\n<body>\n<h1>" +
+      HtmlEscape(title) + "</h1>\n<nav>\n<h2>P\xC3\xA1ginas</h2>\n<ol>\n" + nav + "</ol>\n</nav>\n" + body +
+      "</body>\n</html>\n";
   {
     std::ofstream out(work + "/index.html", std::ios::binary);
     out << html;

@@ -100,8 +100,8 @@ int CpzSectionCommand(const CpzArgs& args) {
   if (args.size() != 2 || !ParsePageNumber(args[1], s)) return CpzUsageError("section takes BOOK S");
   std::string err = OpenBook(args[0], false);
   if (!err.empty()) return CpzFail(err);
-  if (s < 0 || s > SectionCount) return CpzFail(args[1] + ": no such section (the book has " +
-                                                std::to_string(SectionCount) + ")");
+  if (s < 0 || s > SectionCount)
+    return CpzFail(args[1] + ": no such section (the book has " + std::to_string(SectionCount) + ")");
   PageNumber page = -500;
   if (s > 0) {
     if (FirstPages[s] >= FirstPages[s + 1] || SectionOfPage(FirstPages[s]) != s)

@@ -20,7 +20,7 @@ const CodeName* ByByte(uint8_t b, TextContext context) {
   for (const CodeName& c : Names)
     if (c.Byte == b) {
       if (c.PageOnly && context != TextContext::Page) return nullptr;
-      if (b == CodePositionedTextEnd) return nullptr;   // written as the box character
+      if (b == CodePositionedTextEnd) return nullptr;  // written as the box character
       return &c;
     }
   return nullptr;

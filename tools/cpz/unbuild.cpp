@@ -19,7 +19,6 @@
 
 namespace fs = std::filesystem;
 
-
 namespace {
 
 // A source line; a first '#' or '@' would read as a comment or directive.
@@ -100,8 +99,8 @@ PictureSource SourceOfPicture(const std::vector<uint8_t>& record) {
 
 // Writes one picture as a source file; the manifest line's tail (file and
 // options) is returned, "" when the file could not be written (err set).
-std::string WritePictureSource(const std::string& dir, const std::string& base,
-                               const std::vector<uint8_t>& record, std::string& err) {
+std::string WritePictureSource(const std::string& dir, const std::string& base, const std::vector<uint8_t>& record,
+                               std::string& err) {
   PictureSource ps = SourceOfPicture(record);
   if (ps.AsPng) {
     err = WritePng(dir + "/" + base + ".png", ps.Image);
@@ -118,7 +117,6 @@ std::string WritePictureSource(const std::string& dir, const std::string& base,
   }
   return base + ".pic";
 }
-
 
 // Messages: 1 .. G - 1 with their line ends; G without, when it has text.
 std::string WriteMessagesSource(const std::string& dir) {

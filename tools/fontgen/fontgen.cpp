@@ -23,7 +23,9 @@ namespace {
 
 constexpr int PenUp = -128;
 
-struct Point { int X, Y; };
+struct Point {
+  int X, Y;
+};
 struct Glyph {
   bool Present = false;
   int Left = 0, Right = 0;
@@ -110,7 +112,10 @@ bool ReadHershey(const std::string& path, Font& font) {
     if (!g.Present || g.Strokes.empty() || g.Right > g.Left) continue;
     int lo = 100, hi = -100;
     for (auto& s : g.Strokes)
-      for (auto& p : s) { lo = std::min(lo, p.X); hi = std::max(hi, p.X); }
+      for (auto& p : s) {
+        lo = std::min(lo, p.X);
+        hi = std::max(hi, p.X);
+      }
     g.Left = lo - 2;
     g.Right = hi + 2;
   }
@@ -121,13 +126,19 @@ bool ReadHershey(const std::string& path, Font& font) {
 int MiddleOf(const Glyph& g) {
   int lo = 100, hi = -100;
   for (auto& s : g.Strokes)
-    for (auto& p : s) { lo = std::min(lo, p.X); hi = std::max(hi, p.X); }
+    for (auto& p : s) {
+      lo = std::min(lo, p.X);
+      hi = std::max(hi, p.X);
+    }
   if (lo > hi) return (g.Left + g.Right) / 2;
   return (lo + hi) / 2;
 }
 
 void AddStroke(Glyph& g, std::vector<Point> s, int dx, int dy) {
-  for (auto& p : s) { p.X += dx; p.Y += dy; }
+  for (auto& p : s) {
+    p.X += dx;
+    p.Y += dy;
+  }
   g.Strokes.push_back(s);
 }
 
@@ -156,8 +167,7 @@ void AddDiaeresis(Glyph& g, int cx, bool heavy, int raise) {
 }
 
 void AddTilde(Glyph& g, int cx, bool heavy, int raise) {
-  std::vector<Point> wave = {{-5, -8}, {-4, -10}, {-2, -11}, {0, -10},
-                             {2, -9}, {4, -10}, {5, -12}};
+  std::vector<Point> wave = {{-5, -8}, {-4, -10}, {-2, -11}, {0, -10}, {2, -9}, {4, -10}, {5, -12}};
   AddStroke(g, wave, cx, -raise);
   if (heavy) AddStroke(g, wave, cx, -raise + 1);
 }
@@ -188,7 +198,10 @@ Glyph Inverted(const Font& f, int base) {
   Glyph g = f[base];
   int c2 = g.Left + g.Right;
   for (auto& s : g.Strokes)
-    for (auto& p : s) { p.X = c2 - p.X; p.Y = 4 - p.Y; }
+    for (auto& p : s) {
+      p.X = c2 - p.X;
+      p.Y = 4 - p.Y;
+    }
   return g;
 }
 
@@ -222,13 +235,19 @@ void WriteFont(std::ostream& out, const Font& f, const std::string& name) {
     int start = static_cast<int>(points.size()) / 2;
     bool first = true;
     for (auto& s : g.Strokes) {
-      if (!first) { points.push_back(PenUp); points.push_back(PenUp); }
+      if (!first) {
+        points.push_back(PenUp);
+        points.push_back(PenUp);
+      }
       first = false;
-      for (auto& p : s) { points.push_back(p.X); points.push_back(p.Y); }
+      for (auto& p : s) {
+        points.push_back(p.X);
+        points.push_back(p.Y);
+      }
     }
     int count = static_cast<int>(points.size()) / 2 - start;
-    out << "  {" << (g.Present ? 1 : 0) << ", " << g.Left << ", " << g.Right << ", "
-        << start << ", " << count << "},  // " << c << "\n";
+    out << "  {" << (g.Present ? 1 : 0) << ", " << g.Left << ", " << g.Right << ", " << start << ", " << count
+        << "},  // " << c << "\n";
   }
   out << "};\n";
   out << "static const int8_t " << name << "Points[] = {\n";

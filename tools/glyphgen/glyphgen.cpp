@@ -20,34 +20,31 @@ namespace {
 
 // Code page 437 -> Unicode.
 const uint16_t Cp437Unicode[256] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
-    0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    0x20,   0x21,   0x22,   0x23,   0x24,   0x25,   0x26,   0x27,   0x28,   0x29,   0x2A,   0x2B,
-    0x2C,   0x2D,   0x2E,   0x2F,   0x30,   0x31,   0x32,   0x33,   0x34,   0x35,   0x36,   0x37,
-    0x38,   0x39,   0x3A,   0x3B,   0x3C,   0x3D,   0x3E,   0x3F,   0x40,   0x41,   0x42,   0x43,
-    0x44,   0x45,   0x46,   0x47,   0x48,   0x49,   0x4A,   0x4B,   0x4C,   0x4D,   0x4E,   0x4F,
-    0x50,   0x51,   0x52,   0x53,   0x54,   0x55,   0x56,   0x57,   0x58,   0x59,   0x5A,   0x5B,
-    0x5C,   0x5D,   0x5E,   0x5F,   0x60,   0x61,   0x62,   0x63,   0x64,   0x65,   0x66,   0x67,
-    0x68,   0x69,   0x6A,   0x6B,   0x6C,   0x6D,   0x6E,   0x6F,   0x70,   0x71,   0x72,   0x73,
-    0x74,   0x75,   0x76,   0x77,   0x78,   0x79,   0x7A,   0x7B,   0x7C,   0x7D,   0x7E,   0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A,
+    0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190,
+    0x221F, 0x2194, 0x25B2, 0x25BC, 0x20,   0x21,   0x22,   0x23,   0x24,   0x25,   0x26,   0x27,   0x28,   0x29,
+    0x2A,   0x2B,   0x2C,   0x2D,   0x2E,   0x2F,   0x30,   0x31,   0x32,   0x33,   0x34,   0x35,   0x36,   0x37,
+    0x38,   0x39,   0x3A,   0x3B,   0x3C,   0x3D,   0x3E,   0x3F,   0x40,   0x41,   0x42,   0x43,   0x44,   0x45,
+    0x46,   0x47,   0x48,   0x49,   0x4A,   0x4B,   0x4C,   0x4D,   0x4E,   0x4F,   0x50,   0x51,   0x52,   0x53,
+    0x54,   0x55,   0x56,   0x57,   0x58,   0x59,   0x5A,   0x5B,   0x5C,   0x5D,   0x5E,   0x5F,   0x60,   0x61,
+    0x62,   0x63,   0x64,   0x65,   0x66,   0x67,   0x68,   0x69,   0x6A,   0x6B,   0x6C,   0x6D,   0x6E,   0x6F,
+    0x70,   0x71,   0x72,   0x73,   0x74,   0x75,   0x76,   0x77,   0x78,   0x79,   0x7A,   0x7B,   0x7C,   0x7D,
+    0x7E,   0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561,
+    0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C,
+    0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564,
+    0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
+    0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
 // A glyph as a grid of pixels, cell-sized.
 struct Cell {
   int W = 0, H = 0;
-  std::vector<uint8_t> Px;   // W * H, 1 = ink
+  std::vector<uint8_t> Px;  // W * H, 1 = ink
   bool Found = false;
   uint8_t At(int x, int y) const { return (x < 0 || y < 0 || x >= W || y >= H) ? 0 : Px[y * W + x]; }
   void Set(int x, int y, uint8_t v) {
@@ -81,18 +78,24 @@ bool ReadGzip(const std::string& path, std::vector<uint8_t>& out) {
 // ---- PCF reading ----
 
 enum : uint32_t {
-  PcfProperties = 1 << 0, PcfAccelerators = 1 << 1, PcfMetrics = 1 << 2, PcfBitmaps = 1 << 3,
-  PcfEncodings = 1 << 5, PcfBdfAccelerators = 1 << 8,
+  PcfProperties = 1 << 0,
+  PcfAccelerators = 1 << 1,
+  PcfMetrics = 1 << 2,
+  PcfBitmaps = 1 << 3,
+  PcfEncodings = 1 << 5,
+  PcfBdfAccelerators = 1 << 8,
 };
 
-struct Metric { int Lsb, Rsb, Width, Ascent, Descent; };
+struct Metric {
+  int Lsb, Rsb, Width, Ascent, Descent;
+};
 
 struct PcfFont {
   int Ascent = 0, Descent = 0;
   std::vector<Metric> Metrics;
-  std::vector<std::vector<uint8_t>> Rows;   // per glyph: (Ascent+Descent of glyph) rows x bytes, MSB left
+  std::vector<std::vector<uint8_t>> Rows;  // per glyph: (Ascent+Descent of glyph) rows x bytes, MSB left
   std::vector<int> RowBytes;
-  std::map<uint32_t, int> Index;            // encoding -> glyph
+  std::map<uint32_t, int> Index;  // encoding -> glyph
 };
 
 struct Reader {
@@ -101,7 +104,10 @@ struct Reader {
   bool Big;
   bool Fail = false;
   uint32_t U8() {
-    if (Pos + 1 > Data->size()) { Fail = true; return 0; }
+    if (Pos + 1 > Data->size()) {
+      Fail = true;
+      return 0;
+    }
     return (*Data)[Pos++];
   }
   uint32_t U16() {
@@ -125,7 +131,9 @@ bool ReadPcf(const std::string& path, PcfFont& font) {
     fprintf(stderr, "glyphgen: %s is not a PCF font\n", path.c_str());
     return false;
   }
-  struct Toc { uint32_t Type, Format, Size, Offset; };
+  struct Toc {
+    uint32_t Type, Format, Size, Offset;
+  };
   std::vector<Toc> toc;
   uint32_t count = Le32(d, 4);
   for (uint32_t i = 0; i < count && i < 64; ++i)
@@ -296,14 +304,18 @@ Cell CutToEight(const Cell& src) {
 
 enum Accent { NoAccent, Acute, Grave, Circumflex, Diaeresis, Tilde, Ring, Cedilla };
 
-struct Decomposition { uint8_t Code; char Base; Accent Mark; };
+struct Decomposition {
+  uint8_t Code;
+  char Base;
+  Accent Mark;
+};
 const Decomposition Decompositions[] = {
-    {128, 'C', Cedilla}, {129, 'u', Diaeresis}, {130, 'e', Acute},  {131, 'a', Circumflex},
-    {132, 'a', Diaeresis}, {133, 'a', Grave},   {134, 'a', Ring},   {135, 'c', Cedilla},
-    {136, 'e', Circumflex}, {137, 'e', Diaeresis}, {138, 'e', Grave}, {139, 'i', Diaeresis},
-    {140, 'i', Circumflex}, {141, 'i', Grave},  {147, 'o', Circumflex}, {148, 'o', Diaeresis},
-    {149, 'o', Grave},  {150, 'u', Circumflex}, {151, 'u', Grave},  {152, 'y', Diaeresis},
-    {160, 'a', Acute},  {161, 'i', Acute},      {162, 'o', Acute},  {163, 'u', Acute},
+    {128, 'C', Cedilla},    {129, 'u', Diaeresis},  {130, 'e', Acute},      {131, 'a', Circumflex},
+    {132, 'a', Diaeresis},  {133, 'a', Grave},      {134, 'a', Ring},       {135, 'c', Cedilla},
+    {136, 'e', Circumflex}, {137, 'e', Diaeresis},  {138, 'e', Grave},      {139, 'i', Diaeresis},
+    {140, 'i', Circumflex}, {141, 'i', Grave},      {147, 'o', Circumflex}, {148, 'o', Diaeresis},
+    {149, 'o', Grave},      {150, 'u', Circumflex}, {151, 'u', Grave},      {152, 'y', Diaeresis},
+    {160, 'a', Acute},      {161, 'i', Acute},      {162, 'o', Acute},      {163, 'u', Acute},
     {164, 'n', Tilde},
 };
 
@@ -311,14 +323,35 @@ const Decomposition Decompositions[] = {
 void PutAccent(Cell& c, Accent a, int cx, int top) {
   int r0 = top - 2, r1 = top - 1;
   switch (a) {
-    case Acute: c.Set(cx + 1, r0, 1); c.Set(cx, r1, 1); break;
-    case Grave: c.Set(cx - 1, r0, 1); c.Set(cx, r1, 1); break;
-    case Circumflex: c.Set(cx, r0, 1); c.Set(cx - 1, r1, 1); c.Set(cx + 1, r1, 1); break;
-    case Diaeresis: c.Set(cx - 1, r1, 1); c.Set(cx + 1, r1, 1); break;
+    case Acute:
+      c.Set(cx + 1, r0, 1);
+      c.Set(cx, r1, 1);
+      break;
+    case Grave:
+      c.Set(cx - 1, r0, 1);
+      c.Set(cx, r1, 1);
+      break;
+    case Circumflex:
+      c.Set(cx, r0, 1);
+      c.Set(cx - 1, r1, 1);
+      c.Set(cx + 1, r1, 1);
+      break;
+    case Diaeresis:
+      c.Set(cx - 1, r1, 1);
+      c.Set(cx + 1, r1, 1);
+      break;
     case Tilde:
-      c.Set(cx - 1, r0, 1); c.Set(cx, r0, 1); c.Set(cx + 2, r0, 1);
-      c.Set(cx - 2, r1, 1); c.Set(cx + 1, r1, 1); break;
-    case Ring: c.Set(cx, r0, 1); c.Set(cx - 1, r1, 1); c.Set(cx + 1, r1, 1); break;
+      c.Set(cx - 1, r0, 1);
+      c.Set(cx, r0, 1);
+      c.Set(cx + 2, r0, 1);
+      c.Set(cx - 2, r1, 1);
+      c.Set(cx + 1, r1, 1);
+      break;
+    case Ring:
+      c.Set(cx, r0, 1);
+      c.Set(cx - 1, r1, 1);
+      c.Set(cx + 1, r1, 1);
+      break;
     default: break;
   }
 }
@@ -426,7 +459,7 @@ struct Table {
   int W, H;
   int Last;
   bool ColumnMajor;
-  std::vector<Cell> Cells;   // code 32 .. Last
+  std::vector<Cell> Cells;  // code 32 .. Last
 };
 
 void Encode(const Table& t, std::vector<uint8_t>& bytes) {
@@ -487,9 +520,8 @@ void Preview(FILE* f, const Table& t) {
 
 int main(int argc, char** argv) {
   if (argc < 9) {
-    fprintf(stderr,
-            "usage: glyphgen OUT.cpp GFXHEADER CLEAN8x8 FIXED5x8 CP437x14 FIXED6x10 FIXED8x13 "
-            "FIXED9x18 [PREVIEW]\n");
+    fprintf(stderr, "usage: glyphgen OUT.cpp GFXHEADER CLEAN8x8 FIXED5x8 CP437x14 FIXED6x10 FIXED8x13 "
+                    "FIXED9x18 [PREVIEW]\n");
     return 2;
   }
   std::vector<uint8_t> gfx;
@@ -498,8 +530,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   PcfFont clean, f5x8, f14, f6x10, f8x13, f9x18;
-  if (!ReadPcf(argv[3], clean) || !ReadPcf(argv[4], f5x8) || !ReadPcf(argv[5], f14) ||
-      !ReadPcf(argv[6], f6x10) || !ReadPcf(argv[7], f8x13) || !ReadPcf(argv[8], f9x18))
+  if (!ReadPcf(argv[3], clean) || !ReadPcf(argv[4], f5x8) || !ReadPcf(argv[5], f14) || !ReadPcf(argv[6], f6x10) ||
+      !ReadPcf(argv[7], f8x13) || !ReadPcf(argv[8], f9x18))
     return 1;
 
   std::vector<Table> tables;
@@ -524,7 +556,8 @@ int main(int argc, char** argv) {
     Cell c;
     if (code < 127) c = PadCell(FontCell(clean, code, 8), 8, 8, 0, 8 - clean.Ascent - clean.Descent, code);
     for (const Decomposition& d : Decompositions)
-      if (d.Code == code) c = Compose(PadCell(FontCell(clean, d.Base, 8), 8, 8, 0, 8 - clean.Ascent - clean.Descent, code), d.Mark);
+      if (d.Code == code)
+        c = Compose(PadCell(FontCell(clean, d.Base, 8), 8, 8, 0, 8 - clean.Ascent - clean.Descent, code), d.Mark);
     if (code == 168) c = Turned(FontCell(clean, '?', 8));
     if (code == 173) c = Turned(FontCell(clean, '!', 8));
     if (!c.Found || (c.Empty() && code != 32)) c = a.Cells[code - 32];
@@ -565,8 +598,8 @@ int main(int argc, char** argv) {
   tables.push_back(fT);
   Table g{'G', 8, 18, 174, false, {}};
   for (int code = 32; code <= g.Last; ++code)
-    g.Cells.push_back(PadCell(CutToEight(FontCell(f9x18, uni(code), 9)), 8, 18, 0,
-                              18 - f9x18.Ascent - f9x18.Descent, code));
+    g.Cells.push_back(
+        PadCell(CutToEight(FontCell(f9x18, uni(code), 9)), 8, 18, 0, 18 - f9x18.Ascent - f9x18.Descent, code));
   tables.push_back(g);
 
   bool ok = true;

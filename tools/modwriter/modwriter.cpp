@@ -88,7 +88,8 @@ bool MakeInstrument(Instrument& ins, const std::string& wave, int len, int cycle
     else if (wave == "pulse") v = ph < 0.25 ? 0.8 : -0.8;
     else if (wave == "saw") v = 1.6 * ph - 0.8;
     else if (wave == "triangle") v = ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph;
-    else if (wave == "pad") v = 0.5 * std::sin(2 * pi * ph) + 0.3 * std::sin(4 * pi * ph) + 0.2 * std::sin(6 * pi * ph);
+    else if (wave == "pad")
+      v = 0.5 * std::sin(2 * pi * ph) + 0.3 * std::sin(4 * pi * ph) + 0.2 * std::sin(6 * pi * ph);
     else if (wave == "bell") v = 0.6 * std::sin(2 * pi * ph) + 0.4 * std::sin(2 * pi * ph * 2) * std::exp(-4 * t);
     else if (wave == "pluck") {
       int k = i % cycle;
@@ -196,7 +197,8 @@ bool ReadScore(const std::string& path, Song& song) {
         else if (k == "loop") loop = v == "yes";
         else return Fail(path, lineNo, "unknown key " + k);
       }
-      if (len < 64 || len > 65534 || len % 2 || cycle < 2 || cycle > 512 || cycle % 2 || vol < 0 || vol > 64 || fine < 0 || fine > 15)
+      if (len < 64 || len > 65534 || len % 2 || cycle < 2 || cycle > 512 || cycle % 2 || vol < 0 || vol > 64 ||
+          fine < 0 || fine > 15)
         return Fail(path, lineNo, "sample values out of range");
       Instrument& ins = song.Samples[n - 1];
       ins.Name = name;
@@ -205,13 +207,15 @@ bool ReadScore(const std::string& path, Song& song) {
       if (!MakeInstrument(ins, wave, len, cycle, decay, loop)) return Fail(path, lineNo, "unknown wave " + wave);
     } else if (word == "pattern") {
       if (!(s >> pattern) || pattern < 0 || pattern > 63) return Fail(path, lineNo, "pattern 0..63");
-      if (static_cast<int>(song.Patterns.size()) <= pattern) song.Patterns.resize(static_cast<size_t>(pattern) + 1, std::vector<uint8_t>(1024, 0));
+      if (static_cast<int>(song.Patterns.size()) <= pattern)
+        song.Patterns.resize(static_cast<size_t>(pattern) + 1, std::vector<uint8_t>(1024, 0));
     } else if (word == "seq" || word == "cell") {
       if (pattern < 0) return Fail(path, lineNo, "no pattern yet");
       int ch, row, step = 1, sample = 0;
       if (!(s >> ch >> row)) return Fail(path, lineNo, "channel and row expected");
       if (word == "seq" && !(s >> step >> sample)) return Fail(path, lineNo, "seq CH ROW STEP SAMPLE TOKEN...");
-      if (ch < 1 || ch > 4 || row < 0 || row > 63 || step < 1) return Fail(path, lineNo, "channel 1..4, row 0..63");
+      if (ch < 1 || ch > 4 || row < 0 || row > 63 || step < 1)
+        return Fail(path, lineNo, "channel 1..4, row 0..63");
       std::string item;
       std::vector<std::string> tokens;
       while (s >> item) {
@@ -235,7 +239,8 @@ bool ReadScore(const std::string& path, Song& song) {
   }
   if (song.Order.empty() || song.Order.size() > 128) return Fail(path, lineNo, "order: 1 to 128 entries");
   for (int p : song.Order)
-    if (p < 0 || p >= static_cast<int>(song.Patterns.size())) return Fail(path, lineNo, "order names a missing pattern");
+    if (p < 0 || p >= static_cast<int>(song.Patterns.size()))
+      return Fail(path, lineNo, "order names a missing pattern");
   return true;
 }
 
@@ -265,7 +270,8 @@ std::vector<uint8_t> ModuleImage(const Song& song) {
     highest = std::max(highest, song.Order[i]);
   }
   std::memcpy(m.data() + 1080, "M.K.", 4);
-  for (int p = 0; p <= highest; p++) m.insert(m.end(), song.Patterns[static_cast<size_t>(p)].begin(), song.Patterns[static_cast<size_t>(p)].end());
+  for (int p = 0; p <= highest; p++)
+    m.insert(m.end(), song.Patterns[static_cast<size_t>(p)].begin(), song.Patterns[static_cast<size_t>(p)].end());
   for (const Instrument& ins : song.Samples)
     for (int8_t b : ins.Data) m.push_back(static_cast<uint8_t>(b));
   return m;
@@ -291,7 +297,8 @@ int WriteFingerprints(int argc, char** argv) {
       return 1;
     }
     std::fclose(f);
-    std::fprintf(out, "    {\"%s\", {0x%02x, 0x%02x, 0x%02x, 0x%02x}},\n", a.substr(0, eq).c_str(), b[1], b[2], b[3], b[5]);
+    std::fprintf(out, "    {\"%s\", {0x%02x, 0x%02x, 0x%02x, 0x%02x}},\n", a.substr(0, eq).c_str(), b[1], b[2],
+                 b[3], b[5]);
   }
   std::fprintf(out, "};\n");
   return std::fclose(out) == 0 ? 0 : 1;
@@ -309,7 +316,8 @@ int main(int argc, char** argv) {
   if (!ReadScore(argv[1], song)) return 1;
   std::vector<uint8_t> m = ModuleImage(song);
   if (m.size() < 13008) {
-    std::fprintf(stderr, "modwriter: %s makes only %zu bytes; the reader's module test needs 13008\n", argv[1], m.size());
+    std::fprintf(stderr, "modwriter: %s makes only %zu bytes; the reader's module test needs 13008\n", argv[1],
+                 m.size());
     return 1;
   }
   std::FILE* f = std::fopen(argv[2], "wb");

@@ -27,7 +27,7 @@ struct WebAudioRecord {
   bool Open = false;
   int Rate = 0;
   int Channels = 1;
-  int SampleBytes = 1;   // 1: unsigned 8-bit; 2: signed 16-bit
+  int SampleBytes = 1;  // 1: unsigned 8-bit; 2: signed 16-bit
   AudioCallback Callback = nullptr;
   void* User = nullptr;
   int Locks = 0;
@@ -43,8 +43,9 @@ WebAudioRecord WebAudio;
 // or 0 when nothing plays.
 extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* WebAudioFill(int frames) {
   if (!WebAudio.Open || frames <= 0 || frames > 65536) return nullptr;
-  WebAudio.Buffer.assign(static_cast<size_t>(frames) * static_cast<size_t>(WebAudio.Channels * WebAudio.SampleBytes),
-                         WebAudio.SampleBytes == 1 ? 128 : 0);
+  WebAudio.Buffer.assign(
+      static_cast<size_t>(frames) * static_cast<size_t>(WebAudio.Channels * WebAudio.SampleBytes),
+      WebAudio.SampleBytes == 1 ? 128 : 0);
   if (WebAudio.Locks == 0 && WebAudio.Callback != nullptr)
     WebAudio.Callback(WebAudio.User, WebAudio.Buffer.data(), frames);
   return WebAudio.Buffer.data();
@@ -56,7 +57,8 @@ bool AudioDeviceAvailable() { return ClockIsVirtual() || WebAudioAvailable() != 
 
 bool AudioOpen(int rate, int channels, AudioCallback callback, void* user, int sampleBytes) {
   AudioClose();
-  if (rate <= 0 || (channels != 1 && channels != 2) || (sampleBytes != 1 && sampleBytes != 2) || callback == nullptr)
+  if (rate <= 0 || (channels != 1 && channels != 2) || (sampleBytes != 1 && sampleBytes != 2) ||
+      callback == nullptr)
     return false;
   if (!ClockIsVirtual() && WebAudioStart(rate, channels, sampleBytes) == 0) return false;
   WebAudio.Open = true;

@@ -104,14 +104,42 @@ void PresentIfChanged(bool now) {
 // The page's names of keys without a character, as the key names of the
 // host (keymap.cpp) call them.
 const char* KeyBaseName(const std::string& key) {
-  static const struct { const char* Page; const char* Host; } names[] = {
-      {"F1", "f1"}, {"F2", "f2"}, {"F3", "f3"}, {"F4", "f4"}, {"F5", "f5"}, {"F6", "f6"},
-      {"F7", "f7"}, {"F8", "f8"}, {"F9", "f9"}, {"F10", "f10"}, {"F11", "f11"}, {"F12", "f12"},
-      {"Home", "home"}, {"End", "end"}, {"PageUp", "pgup"}, {"PageDown", "pgdn"},
-      {"ArrowUp", "up"}, {"ArrowDown", "down"}, {"ArrowLeft", "left"}, {"ArrowRight", "right"},
-      {"Up", "up"}, {"Down", "down"}, {"Left", "left"}, {"Right", "right"},
-      {"Insert", "ins"}, {"Delete", "del"}, {"Del", "del"}, {"Enter", "enter"},
-      {"Escape", "esc"}, {"Esc", "esc"}, {"Backspace", "backspace"}, {"Tab", "tab"},
+  static const struct {
+    const char* Page;
+    const char* Host;
+  } names[] = {
+      {"F1", "f1"},
+      {"F2", "f2"},
+      {"F3", "f3"},
+      {"F4", "f4"},
+      {"F5", "f5"},
+      {"F6", "f6"},
+      {"F7", "f7"},
+      {"F8", "f8"},
+      {"F9", "f9"},
+      {"F10", "f10"},
+      {"F11", "f11"},
+      {"F12", "f12"},
+      {"Home", "home"},
+      {"End", "end"},
+      {"PageUp", "pgup"},
+      {"PageDown", "pgdn"},
+      {"ArrowUp", "up"},
+      {"ArrowDown", "down"},
+      {"ArrowLeft", "left"},
+      {"ArrowRight", "right"},
+      {"Up", "up"},
+      {"Down", "down"},
+      {"Left", "left"},
+      {"Right", "right"},
+      {"Insert", "ins"},
+      {"Delete", "del"},
+      {"Del", "del"},
+      {"Enter", "enter"},
+      {"Escape", "esc"},
+      {"Esc", "esc"},
+      {"Backspace", "backspace"},
+      {"Tab", "tab"},
   };
   for (const auto& n : names)
     if (key == n.Page) return n.Host;
@@ -160,12 +188,13 @@ bool CopyPageText() {
 // modifiers): false for a key the reader has no code for.
 bool KeyCodes(const std::string& key, int mods, uint8_t& c, uint8_t& scan) {
   const bool shift = (mods & ShiftKey) != 0;
-  const bool ctrl = (mods & CtrlKey) != 0 && (mods & AltKey) == 0;   // Ctrl+Alt is AltGr
+  const bool ctrl = (mods & CtrlKey) != 0 && (mods & AltKey) == 0;  // Ctrl+Alt is AltGr
   const bool alt = (mods & AltKey) != 0 && (mods & CtrlKey) == 0;
   std::string base;
   if (const char* n = KeyBaseName(key)) {
     base = n;
-  } else if ((ctrl || alt) && key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
+  } else if ((ctrl || alt) && key.size() == 1 &&
+             ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
     base = static_cast<char>(key[0] | 0x20);
   } else {
     // A character: the one code page 437 has for it.
@@ -190,7 +219,7 @@ void KeyDown(const std::string& key, int mods) {
 // The pointer: the page gives the place on the canvas in 1/65536ths of its
 // width and height; the mouse driver wants pixels of the mode in use.
 void Pointer(int fx, int fy, int buttons) {
-  int w = 640, h = 200;   // the driver's screen in text modes
+  int w = 640, h = 200;  // the driver's screen in text modes
   if (GraphActive() && GraphScreenWidth() > 0 && GraphScreenHeight() > 0) {
     w = GraphScreenWidth();
     h = GraphScreenHeight();

@@ -48,6 +48,19 @@ bool WritePngRgb(const std::string& path, const ShownScreen& screen);
 // or slashes to fit 76 columns.
 void RenderNotice(const std::string& cp437, ShownScreen& out);
 
+// What a backend last showed, so that it shows the screen again only when it
+// changed: the pixels or palette in graphics mode, the text or its blink in
+// text mode, or the mode itself (host_present.cpp).
+struct ShownMarks {
+  bool Need = true;  // set by the backend: show at the next chance
+  uint32_t GraphChanges = 0;
+  uint32_t ConsoleChanges = 0;
+  bool GraphActive = false;
+  bool BlinkOn = false;
+};
+bool ScreenChangedSince(const ShownMarks& marks, bool graph, bool blinkOn);
+void MarkShown(ShownMarks& marks, bool graph, bool blinkOn);
+
 // Console (console.cpp): the start-up screen shows the prompt that started
 // the program, the cursor on the line below.
 void ConsoleInitForStart(const std::string& promptLine);

@@ -159,3 +159,17 @@ void RenderNotice(const std::string& cp437, ShownScreen& out) {
     }
   }
 }
+
+bool ScreenChangedSince(const ShownMarks& marks, bool graph, bool blinkOn) {
+  return marks.Need || graph != marks.GraphActive ||
+         (graph ? GraphChangeCount() != marks.GraphChanges
+                : (ConsoleChangeCount() != marks.ConsoleChanges || blinkOn != marks.BlinkOn));
+}
+
+void MarkShown(ShownMarks& marks, bool graph, bool blinkOn) {
+  marks.GraphChanges = GraphChangeCount();
+  marks.ConsoleChanges = ConsoleChangeCount();
+  marks.GraphActive = graph;
+  marks.BlinkOn = blinkOn;
+  marks.Need = false;
+}

@@ -37,12 +37,8 @@ struct WindowRecord {
   // place and size before, to go back to.
   bool HandFullscreen = false;
   SDL_Rect Windowed{0, 0, 640, 480};
-  bool NeedPresent = true;
+  ShownMarks Shown;
   uint64_t LastPresentMs = 0;
-  uint32_t LastGraphChanges = 0;
-  uint32_t LastConsoleChanges = 0;
-  bool LastGraphActive = false;
-  bool LastBlinkOn = false;
   SDL_Rect Dest{0, 0, 640, 480};   // where the screen lies, renderer pixels
   int ShownW = 640, ShownH = 480;  // framebuffer size last shown
   ShownScreen Frame;
@@ -141,20 +137,13 @@ void Present() {
   SDL_RenderPresent(Win.Renderer);
   SDL_ShowCursor(graph ? SDL_DISABLE : SDL_ENABLE);
   Win.LastPresentMs = SDL_GetTicks64();
-  Win.LastGraphChanges = GraphChangeCount();
-  Win.LastConsoleChanges = ConsoleChangeCount();
-  Win.LastGraphActive = graph;
-  Win.LastBlinkOn = blinkOn;
-  Win.NeedPresent = false;
+  MarkShown(Win.Shown, graph, blinkOn);
 }
 
 void PresentIfChanged() {
   const bool graph = GraphActive();
   const bool blinkOn = (SDL_GetTicks64() / BlinkMs) % 2 == 0;
-  const bool changed = Win.NeedPresent || graph != Win.LastGraphActive ||
-                       (graph ? GraphChangeCount() != Win.LastGraphChanges
-                              : (ConsoleChangeCount() != Win.LastConsoleChanges || blinkOn != Win.LastBlinkOn));
-  if (!changed) return;
+  if (!ScreenChangedSince(Win.Shown, graph, blinkOn)) return;
   if (SDL_GetTicks64() - Win.LastPresentMs < FrameMs) return;
   Present();
 }
@@ -307,7 +296,7 @@ void SetFullscreen(bool on) {
   }
   // The renderer draws over the whole of the window as it is now.
   SDL_RenderSetViewport(Win.Renderer, nullptr);
-  Win.NeedPresent = true;
+  Win.Shown.Need = true;
 }
 
 void DropNotice() {
@@ -330,13 +319,13 @@ void ShowNotice(const std::string& utf8) {
   Win.NoticeW = band.Width;
   Win.NoticeH = band.Height;
   Win.NoticeUntilMs = SDL_GetTicks64() + 4000;
-  Win.NeedPresent = true;
+  Win.Shown.Need = true;
 }
 
 void EndNoticeWhenDue() {
   if (Win.NoticeUntilMs != 0 && SDL_GetTicks64() >= Win.NoticeUntilMs) {
     DropNotice();
-    Win.NeedPresent = true;
+    Win.Shown.Need = true;
   }
 }
 
@@ -411,9 +400,9 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         SDL_RenderSetViewport(Win.Renderer, nullptr);
-        Win.NeedPresent = true;
+        Win.Shown.Need = true;
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        Win.NeedPresent = true;
+        Win.Shown.Need = true;
       }
       break;
     case SDL_KEYDOWN: KeyDown(e.key); break;
@@ -492,7 +481,7 @@ int WindowStart(std::string& error) {
   // Full screen from the start goes the way Alt+Enter does.
   if (Host().Fullscreen) SetFullscreen(true);
   SDL_StartTextInput();
-  Win.NeedPresent = true;
+  Win.Shown.Need = true;
   Win.LastPresentMs = 0;
   return 0;
 }

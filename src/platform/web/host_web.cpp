@@ -51,15 +51,11 @@ constexpr double BlinkMs = 267;
 
 struct WebRecord {
   bool Started = false;
-  bool NeedPresent = true;
+  ShownMarks Shown;
   double LastPresentMs = -1000;
   double LastYieldMs = 0;
   double LastWaitingPollMs = 0;
-  uint32_t LastGraphChanges = 0;
-  uint32_t LastConsoleChanges = 0;
   uint32_t ChangesAtLastPoll = 0;
-  bool LastGraphActive = false;
-  bool LastBlinkOn = false;
   ShownScreen Frame;
   std::vector<uint32_t> Rgba;
 };
@@ -81,19 +77,10 @@ void Present() {
   }
   WebPresent(reinterpret_cast<const uint8_t*>(Web.Rgba.data()), Web.Frame.Width, Web.Frame.Height, graph ? 1 : 0);
   Web.LastPresentMs = WebNowMs();
-  Web.LastGraphChanges = GraphChangeCount();
-  Web.LastConsoleChanges = ConsoleChangeCount();
-  Web.LastGraphActive = graph;
-  Web.LastBlinkOn = blinkOn;
-  Web.NeedPresent = false;
+  MarkShown(Web.Shown, graph, blinkOn);
 }
 
-bool ScreenChanged() {
-  const bool graph = GraphActive();
-  return Web.NeedPresent || graph != Web.LastGraphActive ||
-         (graph ? GraphChangeCount() != Web.LastGraphChanges
-                : (ConsoleChangeCount() != Web.LastConsoleChanges || BlinkOn() != Web.LastBlinkOn));
-}
+bool ScreenChanged() { return ScreenChangedSince(Web.Shown, GraphActive(), BlinkOn()); }
 
 void PresentIfChanged(bool now) {
   if (!ScreenChanged()) return;

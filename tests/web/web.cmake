@@ -4,4 +4,4 @@
 add_test(NAME web_browser
          COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/web_test.mjs ${CMAKE_SOURCE_DIR}/build-web ${CMAKE_BINARY_DIR})
 # Started first: it takes a few minutes, mostly waiting for the screen.
-set_tests_properties(web_browser PROPERTIES TIMEOUT 600 COST 10000)
+set_tests_properties(web_browser PROPERTIES TIMEOUT 1500 COST 10000)

@@ -23,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "platform/user_files.h"
 #include "lector_version.h"
 
 namespace {
@@ -474,9 +475,7 @@ std::string HostSaveScreenshot(std::string& error) {
     if (::stat(path.c_str(), &st) != 0) break;
   }
   // Written beside its place and renamed, so no half-written picture stays.
-  const std::string temporary = path + ".part";
-  if (!HostSnapshot(temporary) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  if (!HostWriteThrough(path, [](const std::string& temporary) { return HostSnapshot(temporary); })) {
     error = dir;
     return std::string();
   }

@@ -203,6 +203,46 @@ int DosWriteWhole(const std::string& name, const void* data, uint32_t size) {
   return 0;
 }
 
+namespace {
+
+// A new file made exclusively beside hostPath, with the mode a new file
+// gets; its descriptor (-1 when it cannot be made).
+int NewFileBeside(const std::string& hostPath, std::string& temporary) {
+  const int fd = CreateTemporaryBeside(hostPath, temporary);
+  if (fd < 0) return -1;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  return fd;
+}
+
+bool RenameOrRemove(const std::string& temporary, const std::string& hostPath, bool written) {
+  if (written && ::rename(temporary.c_str(), hostPath.c_str()) == 0) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool HostWriteThrough(const std::string& hostPath,
+                      const std::function<bool(const std::string& temporary)>& write) {
+  std::string temporary;
+  const int fd = NewFileBeside(hostPath, temporary);
+  if (fd < 0) return false;
+  ::close(fd);
+  return RenameOrRemove(temporary, hostPath, write(temporary));
+}
+
+bool HostWriteWhole(const std::string& hostPath, const std::string& bytes) {
+  std::string temporary;
+  const int fd = NewFileBeside(hostPath, temporary);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()),
+                          static_cast<uint32_t>(bytes.size())) == 0;
+  written = ::close(fd) == 0 && written;
+  return RenameOrRemove(temporary, hostPath, written);
+}
+
 int DosReadWhole(const std::string& name, std::vector<uint8_t>& bytes) {
   bytes.clear();
   DosFile f;

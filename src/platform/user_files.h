@@ -9,6 +9,7 @@
 // the files of that directory, and reading looks there first.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ std::string UserFileToRead(const std::string& directory, const std::string& name
 // renamed over `name`, so an older file stays whole when the write fails.
 // The DOS error number, 0 when written.
 int DosWriteWhole(const std::string& name, const void* data, uint32_t size);
+
+// The same for a file named by its host path (what cpz writes, the window's
+// screenshots): `write` fills a temporary file made exclusively beside
+// `hostPath` (it is given that file's host path), which is then renamed over
+// it. False, and no temporary file left, when either step fails.
+bool HostWriteThrough(const std::string& hostPath, const std::function<bool(const std::string& temporary)>& write);
+bool HostWriteWhole(const std::string& hostPath, const std::string& bytes);
 
 // Reads a whole file of the reader's own (at most 1 MiB of it), not
 // through a link that leads out of its directory. The DOS error number.

@@ -4,6 +4,7 @@
 // distances are designed for a 350-line screen and scaled with ScaleY.
 #include "render/elements.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/catalogue.h"
@@ -158,30 +159,15 @@ namespace {
 
 // The picture and place of a picture panel; false for a type without them.
 bool PicturePanelPlace(int16_t type, int16_t& number, int16_t& x, int16_t& y) {
-  switch (type) {
-    case 0:
-      number = 15;
-      x = static_cast<int16_t>(State.HalfX - 178);
-      y = ScaleY(30);
-      break;
-    case 1:
-      number = 22;
-      x = static_cast<int16_t>(State.HalfX - 160);
-      y = ScaleY(38);
-      break;
-    case 2:
-      number = 20;
-      x = static_cast<int16_t>(State.HalfX - 95);
-      y = ScaleY(32);
-      break;
-    case 3:
-      number = 22;
-      x = static_cast<int16_t>(State.HalfX - 200);
-      y = ScaleY(32);
-      break;
-    default: return false;  // no picture or place for another type
-  }
-  y = static_cast<int16_t>(y + State.LineHeight);
+  struct Place {
+    int16_t Number, FromCentre, Top;  // x = HalfX + FromCentre, y = ScaleY(Top) below the header row
+  };
+  static constexpr Place Places[] = {{15, -178, 30}, {22, -160, 38}, {20, -95, 32}, {22, -200, 32}};
+  if (type < 0 || type >= static_cast<int16_t>(std::size(Places))) return false;
+  const Place& p = Places[type];
+  number = p.Number;
+  x = static_cast<int16_t>(State.HalfX + p.FromCentre);
+  y = static_cast<int16_t>(ScaleY(p.Top) + State.LineHeight);
   return true;
 }
 

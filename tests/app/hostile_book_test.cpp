@@ -20,6 +20,7 @@
 
 #include "app/run_lector.h"
 #include "support/files.h"
+#include "support/reader_child.h"
 
 namespace fs = std::filesystem;
 
@@ -128,29 +129,14 @@ class HostileBook : public ::testing::TestWithParam<HostileCase> {
   int Run(const std::string& keys) {
     std::vector<std::string> args{"--headless", "--book=" + Book.string(), "--keys=" + keys};
     if (GetParam().PrinterOption) args.push_back("--printer=" + (Cwd / "elegida.prn").string());
-    const fs::path errFile = Cwd / "err.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(null, 1);
-      dup2(err, 2);
-      if (chdir(Cwd.c_str()) != 0) _exit(126);
-      setenv("XDG_DATA_HOME", Data.c_str(), 1);
-      setenv("HOME", Data.c_str(), 1);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      const std::string program = LECTOR_BINARY_DIR "/lector";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Err = ReadAll(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReaderChild run;
+    run.Cwd = Cwd;
+    run.Data = Data;
+    run.DataIsHome = true;
+    run.ErrFile = Cwd / "err.txt";
+    const int code = RunReaderChild(run, args);
+    Err = ReadAll(run.ErrFile);
+    return code;
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "notes_support.h"
 #include "support/other_user.h"
+#include "support/reader_child.h"
 
 using namespace notestest;
 namespace fs = std::filesystem;
@@ -21,25 +22,12 @@ namespace {
 // not 0; the exit code.
 int RunReader(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& xdg, uid_t uid,
               const std::string& program = LECTOR_BINARY_DIR "/lector") {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(125);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ReaderChild run;
+  run.Program = program;
+  run.Cwd = cwd;
+  run.Data = xdg;
+  run.As = uid;
+  return RunReaderChild(run, args);
 }
 
 const std::string ToPage12 = "wait 10s Enter wait 10s P \"12\" Enter wait 10s ";

@@ -15,6 +15,7 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/png_file.h"
+#include "platform/user_files.h"
 #include "render/elements.h"
 #include "render/header.h"
 #include "render/interpreter.h"
@@ -134,16 +135,7 @@ std::string DrawBookPage(int16_t page) {
 }
 
 bool WriteScreenPng(const std::string& path) {
-  const std::string temporary = path + ".part";
-  if (!GraphWritePng(temporary)) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return HostWriteThrough(path, [](const std::string& temporary) { return GraphWritePng(temporary); });
 }
 
 bool WriteDrawnAreaPng(const std::string& path, bool trim, int& width, int& height) {
@@ -185,16 +177,14 @@ bool WriteDrawnAreaPng(const std::string& path, bool trim, int& width, int& heig
   layout.PaletteSize = 16;
   width = layout.Width;
   height = layout.Height;
-  const std::string temporary = path + ".part";
-  const std::string fault = WritePngFile(temporary, layout, [&](int y, uint8_t* row) {
-    const uint8_t* from = pixels + static_cast<size_t>(top + y) * w + left;
-    for (int x = 0; x < layout.Width; x++) row[x] = from[x];
+  return HostWriteThrough(path, [&](const std::string& temporary) {
+    return WritePngFile(temporary, layout,
+                        [&](int y, uint8_t* row) {
+                          const uint8_t* from = pixels + static_cast<size_t>(top + y) * w + left;
+                          for (int x = 0; x < layout.Width; x++) row[x] = from[x];
+                        })
+        .empty();
   });
-  if (!fault.empty() || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 void StopPageDrawing() {

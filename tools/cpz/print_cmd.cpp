@@ -1,9 +1,5 @@
 // cpz print and cpz text: the pages the print dialog prints or saves, from
 // the same page code, without a screen.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +11,7 @@
 #include "content/catalogue.h"
 #include "platform/console.h"
 #include "platform/printer_pdf.h"
+#include "platform/user_files.h"
 #include "search_print/page_text.h"
 
 namespace {
@@ -74,30 +71,6 @@ std::string ToUtf8Lines(const std::string& cp437) {
   return out;
 }
 
-// Writes beside the target and renames it into place. The temporary file
-// is made exclusively (mkstemp): it never follows a link left there.
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-  std::string pattern = path + ".tmp-cpz-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool closed = ::close(fd) == 0;
-  if (done != bytes.size() || !closed || std::rename(pattern.c_str(), path.c_str()) != 0) {
-    std::remove(pattern.c_str());
-    return false;
-  }
-  return true;
-}
-
 int RangeCommand(const CpzArgs& args, bool printer) {
   const char* usage = printer ? "print takes BOOK FROM TO OUT" : "text takes BOOK FROM TO OUT [--utf8]";
   bool utf8 = false;
@@ -128,7 +101,7 @@ int RangeCommand(const CpzArgs& args, bool printer) {
     return CpzOk;
   }
   if (utf8) bytes = ToUtf8Lines(bytes);
-  if (!WriteWhole(out, bytes)) return CpzFail(rest[3] + ": cannot write");
+  if (!HostWriteWhole(out, bytes)) return CpzFail(rest[3] + ": cannot write");
   return CpzOk;
 }
 

@@ -11,11 +11,11 @@
 
 struct ReaderChild {
   std::string Program = LECTOR_BINARY_DIR "/lector";
-  std::filesystem::path Cwd;       // where it starts
-  std::filesystem::path Data;      // XDG_DATA_HOME (and HOME when DataIsHome)
+  std::filesystem::path Cwd;   // where it starts
+  std::filesystem::path Data;  // XDG_DATA_HOME (and HOME when DataIsHome)
   bool DataIsHome = false;
-  uid_t As = 0;                    // who runs it; 0: this user
-  std::filesystem::path ErrFile;   // its standard error; empty: dropped
+  uid_t As = 0;                   // who runs it; 0: this user
+  std::filesystem::path ErrFile;  // its standard error; empty: dropped
 };
 
 // Runs the reader with `args`; its exit code, or -1 when it did not exit.
